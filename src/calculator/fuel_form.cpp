@@ -1,0 +1,303 @@
+#include "calculator/fuel_form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "calculator/fuel_unit.h"
+#include "platform/application.h"
+#include "platform/fonts.h"
+#include "settings/opto_form.h"
+
+TFuelForm* FuelForm = nullptr;
+
+using FuelUnit::Control;
+
+namespace {
+
+// Layout of the main window, in client pixels.
+constexpr QSize kClientSize{516, 362};
+constexpr QPoint kDesignedPlace{281, 204};
+constexpr std::uint32_t kWindowColor = 8413248;
+constexpr std::uint32_t kPanelColor = 16773352;
+constexpr std::uint32_t kButtonColor = 16768460;
+constexpr const char* kCaption = "Odrey - V 3.00    ";
+
+struct BevelSpec {
+  QRect geometry;
+  Bevel::Shape shape;
+};
+constexpr BevelSpec kBevels[] = {
+    {{8, 56, 278, 260}, Bevel::Shape::Frame},
+    {{148, 56, 10, 260}, Bevel::Shape::LeftLine},
+    {{284, 56, 224, 260}, Bevel::Shape::Frame},
+};
+
+struct CaptionSpec {
+  QRect geometry;
+  const char* text;
+  int pixel_size;
+  bool bold;
+  Qt::Alignment align;
+};
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr CaptionSpec kCaptions[] = {
+    // Headings
+    {{44, 64, 70, 18}, "Trip Distance", 11, false, kLeft},
+    {{54, 136, 43, 20}, "Fuel 1", 13, true, kLeft},
+    {{34, 158, 94, 18}, "Fuel Used 1 - Ltrs", 11, false, kLeft},
+    {{48, 204, 61, 18}, "Fuel Cost 1", 11, false, kLeft},
+    {{196, 136, 43, 20}, "Fuel 2", 13, true, kLeft},
+    {{176, 158, 94, 18}, "Fuel Used 2 - Ltrs", 11, false, kLeft},
+    {{190, 204, 63, 18}, "Fuel Cost 2 ", 11, false, kLeft},
+    {{372, 64, 49, 20}, "Results", 13, true, kLeft},
+    // Labels beside the result panels end at x = 404.
+    {{341, 90, 63, 14}, "Miles / Gallon", 11, false, kRight},
+    {{350, 114, 54, 14}, "Miles / Litre", 11, false, kRight},
+    {{324, 138, 80, 14}, "Kilometres / Litre", 11, false, kRight},
+    {{305, 162, 99, 14}, "Fuel Cost / 100 Miles", 11, false, kRight},
+    {{305, 186, 99, 14}, "Fuel Cost / 100 Klmtr", 11, false, kRight},
+    {{325, 210, 79, 14}, "Max Miles / Tank", 11, false, kRight},
+    {{299, 234, 105, 14}, "Max Kilometres / Tank", 11, false, kRight},
+    {{312, 258, 92, 14}, "Current Tank Sizes", 11, false, kRight},
+    {{358, 282, 48, 14}, "Currency", 11, false, kLeft},
+    {{40, 270, 77, 14}, "Total Fuel Cost", 11, false, kLeft},
+    {{180, 270, 93, 14}, "Fuel Cost Saving", 11, false, kLeft},
+};
+
+struct EditSpec {
+  Control id;
+  QRect geometry;
+  int max_length;  // 0: no limit
+  const char* hint;
+};
+constexpr EditSpec kEdits[] = {
+    {Control::Edit_1, {30, 100, 94, 22}, 7, "Enter Trip Distance"},
+    {Control::Edit_2, {30, 172, 94, 22}, 7, "Fuel 1 Used in Litres."},
+    {Control::Edit_3, {30, 240, 94, 22}, 7, "Fuel 1 Cost in £s"},
+    {Control::Edit_4, {172, 172, 94, 23}, 0, "Fuel 2 Used in Litres."},
+    {Control::Edit_5, {172, 240, 94, 23}, 0, "Fuel 2 Cost in £s"},
+};
+
+struct ListSpec {
+  Control id;
+  QRect geometry;
+  const char* items[2];
+  const char* hint;
+};
+constexpr ListSpec kLists[] = {
+    {Control::DistaPick, {30, 78, 94, 22}, {"  Miles", "  Kilometres"},
+     "Select Miles or Kilometres."},
+    {Control::CostPick1, {30, 218, 94, 22}, {"Total Fuel Cost", "Cost per Litre"},
+     "Total or per Litre - £"},
+    {Control::CostPick2, {172, 218, 94, 22}, {"Total Fuel Cost", "Cost per Litre"},
+     "Total or per Litre - £"},
+};
+
+enum class PanelFont { Bold12, Regular11, Window };
+struct PanelSpec {
+  Control id;
+  QRect geometry;
+  const char* hint;
+  PanelFont font;
+};
+constexpr PanelSpec kPanels[] = {
+    {Control::Fdata_1, {412, 86, 80, 22}, "Miles per Gallon", PanelFont::Bold12},
+    {Control::Fdata_2, {412, 110, 80, 22}, "Miles per Litre", PanelFont::Bold12},
+    {Control::Fdata_3, {412, 134, 80, 22}, "Kilometers per Litre", PanelFont::Bold12},
+    {Control::Fdata_4, {412, 158, 80, 22}, "Fuel Cost per 100 Miles.", PanelFont::Bold12},
+    {Control::Fdata_5, {412, 182, 80, 22}, "Fuel Cost per 100 Kilometres.", PanelFont::Bold12},
+    {Control::Fdata_6, {412, 206, 80, 22}, "Maximum Miles per Tank.", PanelFont::Bold12},
+    {Control::Fdata_7, {412, 230, 80, 22}, "Maximum Kilometres per Tank.", PanelFont::Bold12},
+    {Control::Fdata_8, {412, 254, 80, 22}, "Current Tanks - Litres.", PanelFont::Bold12},
+    {Control::CrcyPan, {412, 278, 80, 22}, "Metric Currency", PanelFont::Regular11},
+    {Control::CostPan, {30, 286, 94, 22}, "Combined Total Cost.", PanelFont::Bold12},
+    {Control::SavePan, {172, 286, 94, 21}, "Fuel cost saving using Fuel 2.", PanelFont::Bold12},
+    {Control::NamePan, {212, 328, 100, 22}, "Vehicle Number.", PanelFont::Window},
+};
+
+struct ButtonSpec {
+  QPoint place;
+  const char* caption;
+  const char* hint;
+  const char* font_family;
+  bool tab_stop;
+};
+constexpr QSize kButtonSize{84, 32};
+constexpr ButtonSpec kExitBtn{{10, 324}, "&Exit", "Exit Program", "MS Sans Serif", false};
+constexpr ButtonSpec kCalcBtn{{98, 324}, "&Apply", "Calculate Results", "MS Sans Serif", true};
+constexpr ButtonSpec kClipBtn{
+    {338, 324}, "&Clip", "Copy Results to Windows Clipboard", "MS Sans Serif", false};
+constexpr ButtonSpec kOptoBtn{{426, 324}, "Setup", "Change Configuration Data..", "Arial", false};
+
+constexpr QRect kImage2{144, 18, 345, 28};
+constexpr QRect kImage3{184, 68, 65, 65};
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QPushButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
+  auto* button = new QPushButton(Utf8(spec.caption), parent);
+  Place(button, QRect(spec.place, kButtonSize));
+  button->setFont(UiFont(spec.font_family, 11, true));
+  button->setToolTip(Utf8(spec.hint));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, ColorOf(kButtonColor));
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  button->setPalette(palette);
+  return button;
+}
+
+}  // namespace
+
+TFuelForm::TFuelForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setFixedSize(kClientSize);
+  move(kDesignedPlace);
+  setWindowTitle(Utf8(kCaption));
+  SetBackground(this, kWindowColor);
+  setFont(UiFont("MS Sans Serif", 11));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/tovycalc-32.png")));
+
+  for (const BevelSpec& spec : kBevels) Place(new Bevel(this, spec.shape), spec.geometry);
+
+  Image2 = new QLabel(this);
+  Place(Image2, kImage2);
+  Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/title_banner.png")));
+  Image3 = new QLabel(this);
+  Place(Image3, kImage3);
+  Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/fuel_gauge.png")));
+
+  for (const CaptionSpec& spec : kCaptions) {
+    auto* label = new QLabel(Utf8(spec.text), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(UiFont("Arial", spec.pixel_size, spec.bold));
+    label->setAlignment(spec.align);
+    PlaceAutoSized(label, spec.geometry, spec.align);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+  }
+
+  for (const EditSpec& spec : kEdits) {
+    auto* edit = new KeyPressEdit(this);
+    Place(edit, spec.geometry);
+    edit->setFont(UiFont("Arial", 12, true));
+    if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
+    edit->setToolTip(Utf8(spec.hint));
+    controls_[spec.id] = edit;
+  }
+  Edit_1 = static_cast<KeyPressEdit*>(controls_[Control::Edit_1]);
+  Edit_2 = static_cast<KeyPressEdit*>(controls_[Control::Edit_2]);
+  Edit_3 = static_cast<KeyPressEdit*>(controls_[Control::Edit_3]);
+  Edit_4 = static_cast<KeyPressEdit*>(controls_[Control::Edit_4]);
+  Edit_5 = static_cast<KeyPressEdit*>(controls_[Control::Edit_5]);
+
+  for (const ListSpec& spec : kLists) {
+    auto* list = new ListBox(this);
+    Place(list, spec.geometry);
+    list->setFont(UiFont("Arial", 11));
+    list->addItems({Utf8(spec.items[0]), Utf8(spec.items[1])});
+    list->setToolTip(Utf8(spec.hint));
+    list->setCursor(Qt::PointingHandCursor);
+    list->setFocusPolicy(Qt::ClickFocus);
+    controls_[spec.id] = list;
+  }
+  DistaPick = static_cast<ListBox*>(controls_[Control::DistaPick]);
+  CostPick1 = static_cast<ListBox*>(controls_[Control::CostPick1]);
+  CostPick2 = static_cast<ListBox*>(controls_[Control::CostPick2]);
+
+  for (const PanelSpec& spec : kPanels) {
+    auto* panel = new PanelLabel(this, kPanelColor);
+    Place(panel, spec.geometry);
+    panel->setToolTip(Utf8(spec.hint));
+    panel->setCursor(Qt::WhatsThisCursor);
+    if (spec.font == PanelFont::Bold12) panel->setFont(UiFont("Arial", 12, true));
+    if (spec.font == PanelFont::Regular11) panel->setFont(UiFont("Arial", 11));
+    controls_[spec.id] = panel;
+  }
+  auto panel = [this](Control c) { return static_cast<PanelLabel*>(controls_[c]); };
+  Fdata_1 = panel(Control::Fdata_1);
+  Fdata_2 = panel(Control::Fdata_2);
+  Fdata_3 = panel(Control::Fdata_3);
+  Fdata_4 = panel(Control::Fdata_4);
+  Fdata_5 = panel(Control::Fdata_5);
+  Fdata_6 = panel(Control::Fdata_6);
+  Fdata_7 = panel(Control::Fdata_7);
+  Fdata_8 = panel(Control::Fdata_8);
+  CrcyPan = panel(Control::CrcyPan);
+  CostPan = panel(Control::CostPan);
+  SavePan = panel(Control::SavePan);
+  NamePan = panel(Control::NamePan);
+
+  ExitBtn = MakeButton(this, kExitBtn);
+  CalcBtn = MakeButton(this, kCalcBtn);
+  ClipBtn = MakeButton(this, kClipBtn);
+  OptoBtn = MakeButton(this, kOptoBtn);
+  OptoBtn->setFont(UiFont("Arial", 11, true));
+  connect(ExitBtn, &QPushButton::clicked, this, &TFuelForm::ExitBtnClick);
+  connect(OptoBtn, &QPushButton::clicked, this, &TFuelForm::OptoBtnClick);
+
+  // Tab: Edit_1, Edit_2, Edit_3, Apply, Edit_4, Edit_5, and round again.
+  setTabOrder(Edit_1, Edit_2);
+  setTabOrder(Edit_2, Edit_3);
+  setTabOrder(Edit_3, CalcBtn);
+  setTabOrder(CalcBtn, Edit_4);
+  setTabOrder(Edit_4, Edit_5);
+
+  // Shown at the centre of the screen; a message at start is centred over it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  FormCreate();
+  Edit_1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFuelForm::FormCreate() { FuelUnit::FormCreate(*this); }
+
+void TFuelForm::StartData() { FuelUnit::StartData(*this); }
+
+void TFuelForm::OptoBtnClick() {
+  OptoForm->ShowModal();
+  StartData();
+}
+
+void TFuelForm::ExitBtnClick() { Application.Terminate(); }
+
+void TFuelForm::closeEvent(QCloseEvent* event) {
+  Application.Terminate();
+  QWidget::closeEvent(event);
+}
+
+QWidget* TFuelForm::ControlWidget(Control control) const { return controls_.at(control); }
+
+std::string TFuelForm::Text(Control control) const {
+  QWidget* widget = ControlWidget(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
+  return {};
+}
+
+void TFuelForm::SetText(Control control, std::string_view text) {
+  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QWidget* widget = ControlWidget(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
+  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(value);
+}
+
+int TFuelForm::ItemIndex(Control list) const {
+  return static_cast<ListBox*>(ControlWidget(list))->currentIndex();
+}
+
+void TFuelForm::SetItemIndex(Control list, int index) {
+  static_cast<ListBox*>(ControlWidget(list))->SetItemIndex(index);
+}
+
+void TFuelForm::SetFocus(Control control) {
+  ControlWidget(control)->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,44 @@
+// TFuelForm: the main window. Its handlers' logic lives in fuel_unit.h; this
+// class lays out the controls and gives the logic access to them.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <map>
+
+#include "calculator/fuel_window.h"
+#include "platform/widgets.h"
+
+class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
+ public:
+  explicit TFuelForm(QWidget* parent = nullptr);
+
+  void FormCreate();
+  void StartData();
+  void OptoBtnClick();
+  void ExitBtnClick();
+
+  // FuelUnit::FuelWindow
+  std::string Text(FuelUnit::Control control) const override;
+  void SetText(FuelUnit::Control control, std::string_view text) override;
+  int ItemIndex(FuelUnit::Control list) const override;
+  void SetItemIndex(FuelUnit::Control list, int index) override;
+  void SetFocus(FuelUnit::Control control) override;
+
+  KeyPressEdit *Edit_1, *Edit_2, *Edit_3, *Edit_4, *Edit_5;
+  ListBox *DistaPick, *CostPick1, *CostPick2;
+  PanelLabel *Fdata_1, *Fdata_2, *Fdata_3, *Fdata_4, *Fdata_5, *Fdata_6, *Fdata_7, *Fdata_8;
+  PanelLabel *CrcyPan, *CostPan, *SavePan, *NamePan;
+  QPushButton *ExitBtn, *CalcBtn, *ClipBtn, *OptoBtn;
+  QLabel *Image2, *Image3;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+
+ private:
+  QWidget* ControlWidget(FuelUnit::Control control) const;
+  std::map<FuelUnit::Control, QWidget*> controls_;
+};
+
+extern TFuelForm* FuelForm;

@@ -1,0 +1,136 @@
+#include "dialogs/mess_form.h"
+
+#include <QKeyEvent>
+
+#include "platform/application.h"
+#include "platform/fonts.h"
+
+TMessForm* MessForm = nullptr;
+
+namespace {
+
+// Layout, in client pixels.
+constexpr QSize kClientSize{276, 96};
+constexpr QPoint kDesignedPlace{474, 367};
+constexpr QRect kMessPan1{8, 6, 260, 24};
+constexpr QRect kMessPan2{8, 30, 260, 24};
+constexpr int kButtonTop = 64;
+constexpr QSize kButtonSize{68, 25};
+constexpr int kYesLeft = 8, kInfoLeft = 108, kNoLeft = 200;
+constexpr std::uint32_t kWindowColor = 8413248;
+constexpr std::uint32_t kButtonColor = 16768460;
+constexpr std::uint32_t kPanelColor = 0xFFFFFF;
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int left) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  Place(button, QRect(QPoint(left, kButtonTop), kButtonSize));
+  button->setFont(UiFont("MS Sans Serif", 11));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setAutoDefault(true);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, ColorOf(kButtonColor));
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  button->setPalette(palette);
+  return button;
+}
+
+}  // namespace
+
+TMessForm::TMessForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setFixedSize(kClientSize);
+  move(kDesignedPlace);
+  setModal(true);
+  SetBackground(this, kWindowColor);
+  setFont(UiFont("MS Sans Serif", 11));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/tovycalc-32.png")));
+
+  MessPan1 = new PanelLabel(this, kPanelColor);
+  Place(MessPan1, kMessPan1);
+  MessPan1->setFrameStyle(QFrame::NoFrame);
+  MessPan1->setFont(UiFont("MS Sans Serif", 11));
+  MessPan2 = new PanelLabel(this, kPanelColor);
+  Place(MessPan2, kMessPan2);
+  MessPan2->setFrameStyle(QFrame::NoFrame);
+
+  YesBtn = MakeButton(this, "&Yes", kYesLeft);
+  InfoBtn = MakeButton(this, "&OK", kInfoLeft);
+  NoBtn = MakeButton(this, "&No", kNoLeft);
+  setTabOrder(YesBtn, InfoBtn);
+  setTabOrder(InfoBtn, NoBtn);
+  connect(YesBtn, &QPushButton::clicked, this, &TMessForm::YesBtnClick);
+  connect(InfoBtn, &QPushButton::clicked, this, &TMessForm::InfoBtnClick);
+  connect(NoBtn, &QPushButton::clicked, this, &TMessForm::NoBtnClick);
+
+  FormCenter1 = new TFormCenter(this);
+}
+
+TMessForm::~TMessForm() {
+  if (MessForm == this) MessForm = nullptr;
+}
+
+void TMessForm::ShowModal() {
+  FormShow();
+  exec();
+}
+
+void TMessForm::FormShow() {
+  FormCenter1->ReferenceForm = Application.MainForm();
+  FormCenter1->CenterForm();
+  const ShowMess::MessFormContent content = ShowMess::ContentForMode();
+  setWindowTitle(QString::fromStdString(content.caption));
+  MessPan1->setText(QString::fromStdString(content.line1));
+  MessPan2->setText(QString::fromStdString(content.line2));
+  if (!content.mode_known) return;
+  YesBtn->setVisible(content.yes_visible);
+  NoBtn->setVisible(content.no_visible);
+  InfoBtn->setVisible(content.info_visible);
+  using Button = ShowMess::MessFormContent::Button;
+  QPushButton* focus = content.focus == Button::Yes ? YesBtn : InfoBtn;
+  focus->setDefault(true);
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TMessForm::YesBtnClick() {
+  ShowMess::MessAnswer = "Yes";
+  accept();
+}
+
+void TMessForm::NoBtnClick() {
+  ShowMess::MessAnswer = "No";
+  reject();
+}
+
+void TMessForm::InfoBtnClick() {
+  ShowMess::MessAnswer = "";
+  accept();
+}
+
+void TMessForm::keyPressEvent(QKeyEvent* event) {
+  // Escape is the No button's: it closes a question as "No" and does nothing
+  // to an information message.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (NoBtn->isVisible()) NoBtn->click();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+TMessForm* EnsureMessForm() {
+  if (MessForm == nullptr) MessForm = new TMessForm();
+  return MessForm;
+}
+
+namespace {
+// Shows MessForm, making it first when a message comes before it was created.
+class MessFormOnDemand final : public ShowMess::MessDialog {
+ public:
+  void ShowModal() override { EnsureMessForm()->ShowModal(); }
+};
+}  // namespace
+
+void InstallMessForm() {
+  static MessFormOnDemand on_demand;
+  ShowMess::SetMessDialog(&on_demand);
+}

@@ -1,0 +1,49 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/desktop.h"
+#include "platform/locale_settings.h"
+#include "platform/fonts.h"
+
+TApplication Application;
+
+// The pictures and icons live in a static library: register them by hand.
+void InitResources() { Q_INIT_RESOURCE(tovycalc); }
+
+void TApplication::Initialize() {
+  if (QApplication::instance() == nullptr) {
+    // The program reads no command line: Qt gets only the program's name.
+    static int argc = 1;
+    static char name[] = "tovycalc";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  InitResources();
+  InstallFontSubstitutes();
+  InstallLocaleWatcher();
+  InstallDesktopBeep();
+}
+
+int TApplication::Run() {
+  if (main_form_ != nullptr) main_form_->show();
+  return QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+QString ErrorReportText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+void TApplication::ShowException(const rtl::Exception& error) {
+  const QString text = ErrorReportText(QString::fromUtf8(error.what()));
+  if (presenter_) {
+    presenter_(Title(), text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, main_form_);
+  box.exec();
+}

@@ -1,0 +1,70 @@
+// The application object: creates the windows, runs the event loop, and
+// reports a platform error that ended an event handler.
+//
+//   Application.Initialize();
+//   Application.CreateForm(FuelForm);     // the first form is the main window
+//   Application.Run();
+//
+// Handlers that can meet a platform error (text that is not a number, a value
+// too large for a 6-byte real, a clipboard that refuses) run through Guard:
+// the error ends the handler and its message is shown in a message box with
+// the application's title, the error icon and OK; the program goes on.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "runtime/errors.h"
+
+class TApplication {
+ public:
+  // Creates the Qt application when none exists, with no command-line
+  // arguments of the user's, and sets up fonts, locale and beep.
+  void Initialize();
+
+  // Creates a form of type T into `reference` unless it already exists (a
+  // dialog may have been made ready early because a message was needed while
+  // the main window was being created). The first form becomes the main window.
+  template <class T>
+  void CreateForm(T*& reference) {
+    if (reference == nullptr) reference = new T();
+    if (main_form_ == nullptr) main_form_ = reference;
+  }
+
+  QWidget* MainForm() const { return main_form_; }
+
+  // Shows the main window and runs the event loop until Terminate.
+  int Run();
+  void Terminate();
+
+  QString Title() const { return QStringLiteral("Tovycalc"); }
+
+  // The default error report. Tests replace how it is shown.
+  void ShowException(const rtl::Exception& error);
+  using ErrorPresenter = std::function<void(const QString& title, const QString& message)>;
+  void SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
+
+  // Runs one event handler; a platform error ends it and goes to ShowException.
+  template <class F>
+  void Guard(F&& handler) {
+    try {
+      handler();
+    } catch (const rtl::Exception& error) {
+      ShowException(error);
+    }
+  }
+
+ private:
+  QWidget* main_form_ = nullptr;
+  ErrorPresenter presenter_;
+};
+
+extern TApplication Application;
+
+// Registers the pictures and icons compiled into the program.
+void InitResources();
+
+// The message of the default report: a full stop is added when the last
+// character sorts after "." (a letter or a digit, say).
+QString ErrorReportText(const QString& message);

@@ -1,0 +1,40 @@
+// Errors raised by the run-time layer, as the platform would raise them.
+//
+// The program's own code raises none and catches none: an error of this kind
+// ends the event handler in progress and reaches the application object's
+// default error report (a message box with the error's text).
+//
+//   StrToFloat("abc")           throws EConvertError("'abc' is not a valid floating point value")
+//   Real48(1e39L)               throws EOverflow("Floating point overflow")
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rtl {
+
+// Base of every platform error; what() is the message shown to the user.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Text that is not a number.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A value too large for the 6-byte real.
+class EOverflow : public Exception {
+ public:
+  EOverflow() : Exception("Floating point overflow") {}
+};
+
+// A clipboard or other desktop service that refused its request.
+class EPlatformError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+}  // namespace rtl

@@ -1,0 +1,224 @@
+#include "settings/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "support/failing_file_system.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::FailingFileSystem;
+using testing_support::FileStep;
+using testing_support::MessageRecorder;
+using testing_support::ReadBytes;
+using testing_support::ShownMessage;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kDefaultFile = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x81, 0x00, 0x00, 0x00, 0x00, 0x40, 0x86, 0x00,
+    0x00, 0x00, 0x00, 0x5C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0x00, 0x00, 0x00, 0x00, 0x20,
+    0x86, 0x00, 0x00, 0x00, 0x00, 0x20, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x0B, 0x4D, 0x61, 0x7A, 0x64, 0x61, 0x20, 0x42, 0x6F, 0x6E, 0x67, 0x6F, 0x00, 0x0B,
+    0x55, 0x4B, 0x20, 0x53, 0x74, 0x65, 0x72, 0x6C, 0x69, 0x6E, 0x67, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+// A record unlike the defaults: kilometres, US gallons, two tanks, "£" currency.
+Bytes CustomFile() {
+  Options::TConfigRecord r{};
+  r.DistanceUnit = 1;
+  r.Cost1Mode = 1;
+  r.GallonKind = 1;
+  r.PumpPrice = rtl::Real48(1.25L);
+  r.TankSize1 = rtl::Real48(60.0L);
+  r.TankSize2 = rtl::Real48(45.5L);
+  r.MinMpg = rtl::Real48(15.0L);
+  r.MaxMpg = rtl::Real48(35.0L);
+  r.MinCost = rtl::Real48(0.75L);
+  r.MaxCost = rtl::Real48(1.9L);
+  r.VehicleName.SetText("Café Van");
+  r.CurrencyName.SetText("£ Sterling");
+  r.Reserved = {1, 2, 3, 4};
+  const Options::TConfigBytes b = Options::ToBytes(r);
+  return Bytes(b.begin(), b.end());
+}
+
+Bytes ConfigBytes() {
+  const Options::TConfigBytes b = Options::ToBytes(Options::Config);
+  return Bytes(b.begin(), b.end());
+}
+
+const std::filesystem::path kFile = "TovyV300.cfg";
+
+class ReadConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options::Config = {};
+    Options::IoErrorFlag = false;
+  }
+  TempFolder folder_;
+  MessageRecorder messages_;
+};
+
+TEST_F(ReadConfigTest, FirstStartCreatesTheDefaultFileSilently) {
+  Options::ReadConfig();
+  EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+  EXPECT_EQ(ConfigBytes(), kDefaultFile);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "Mazda Bongo");
+  EXPECT_EQ(static_cast<long double>(Options::Config.TankSize1), 55.0L);
+}
+
+TEST_F(ReadConfigTest, AValidFileIsReadAndLeftUnchanged) {
+  const Bytes custom = CustomFile();
+  WriteBytes(kFile, custom);
+  Options::ReadConfig();
+  EXPECT_EQ(ConfigBytes(), custom);
+  EXPECT_EQ(ReadBytes(kFile), custom);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(Options::Config.CurrencyName.Text(), "£ Sterling");
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "Café Van");
+  EXPECT_EQ(static_cast<long double>(Options::Config.TankSize2), 45.5L);
+}
+
+TEST_F(ReadConfigTest, ShortAndLongFilesFillTheStartOfTheRecord) {
+  struct Case {
+    std::size_t file_size;
+    std::size_t bytes_taken;
+  };
+  const Bytes custom = CustomFile();
+  for (const Case c : {Case{0, 0}, Case{38, 38}, Case{79, 79}, Case{120, 80}}) {
+    SCOPED_TRACE(c.file_size);
+    Options::Config = {};
+    Bytes file(custom);
+    file.resize(c.file_size, 0xEE);
+    WriteBytes(kFile, file);
+
+    Options::ReadConfig();
+
+    Bytes expected(80, 0);
+    std::copy_n(file.begin(), c.bytes_taken, expected.begin());
+    EXPECT_EQ(ConfigBytes(), expected);
+    EXPECT_EQ(ReadBytes(kFile), file);
+    EXPECT_TRUE(messages_.shown.empty());
+  }
+}
+
+TEST_F(ReadConfigTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
+  const Bytes custom = CustomFile();
+  WriteBytes(kFile, Bytes(custom.begin(), custom.begin() + 38));
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.GallonKind, 1);
+  EXPECT_EQ(static_cast<long double>(Options::Config.MaxMpg), 35.0L);
+  EXPECT_EQ(static_cast<long double>(Options::Config.MinCost), 0.0L);
+  EXPECT_EQ(static_cast<long double>(Options::Config.MaxCost), 0.0L);
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "");
+}
+
+TEST_F(ReadConfigTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
+  Bytes file = kDefaultFile;
+  file[50] = 200;  // VehicleName's length byte
+  for (int i = 51; i < 63; ++i) file[i] = 'A' + (i - 51);
+  WriteBytes(kFile, file);
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "ABCDEFGHIJKL");
+  EXPECT_EQ(Options::Config.CurrencyName.Text(), "UK Sterling");
+}
+
+struct FailureCase {
+  const char* name;
+  bool file_exists;
+  FileStep failing;
+  const char* line1;   // the file error shown
+  bool defaults_in_memory;
+  bool last_step_failed;  // IoErrorFlag tells only of the last step checked
+};
+
+class ReadConfigFailureTest : public ReadConfigTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ReadConfigFailureTest, ShowsOneFileErrorAndGoesOn) {
+  const FailureCase& c = GetParam();
+  const Bytes custom = CustomFile();
+  if (c.file_exists) WriteBytes(kFile, custom);
+  FailingFileSystem fs(c.failing);
+  rtl::ScopedFileSystem use(fs);
+
+  Options::ReadConfig();
+
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
+  EXPECT_EQ(messages_.beeps, std::vector<unsigned>{rtl::kBeepWarning});
+  EXPECT_EQ(Options::IoErrorFlag, c.last_step_failed);
+  if (c.file_exists) {
+    EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
+  }
+  if (c.defaults_in_memory) {
+    EXPECT_EQ(ConfigBytes(), kDefaultFile);
+  } else if (!c.file_exists) {
+    EXPECT_EQ(ConfigBytes(), Bytes(80, 0));
+  }
+  EXPECT_EQ(rtl::IOResult(), 0) << "no result code may be left pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, ReadConfigFailureTest,
+    ::testing::Values(
+        FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true, true},
+        FailureCase{"Create", false, FileStep::Create, "File Create Error", false, true},
+        FailureCase{"WriteOfDefaults", false, FileStep::Write, "File Write Error", true, true},
+        FailureCase{"CloseAfterWrite", false, FileStep::Close, "File Close Error", true, true},
+        FailureCase{"Read", true, FileStep::Read, "File Read Error", false, false},
+        FailureCase{"CloseAfterRead", true, FileStep::Close, "File Close Error", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadConfigTest, CloseAfterReadFailingStillUsesTheValuesRead) {
+  const Bytes custom = CustomFile();
+  WriteBytes(kFile, custom);
+  FailingFileSystem fs(FileStep::Close);
+  rtl::ScopedFileSystem use(fs);
+  Options::ReadConfig();
+  EXPECT_EQ(ConfigBytes(), custom);
+}
+
+TEST_F(ReadConfigTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
+  std::filesystem::create_directory(kFile);
+  Options::ReadConfig();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
+  EXPECT_TRUE(std::filesystem::is_directory(kFile));
+  EXPECT_EQ(ConfigBytes(), kDefaultFile);
+}
+
+TEST_F(ReadConfigTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
+  for (auto& b : Options::Config.Reserved) b = 0x5A;
+  Options::Config.VehicleName.Chars[11] = 'Z';
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.Reserved[0], 0x5A);
+  EXPECT_EQ(Options::Config.VehicleName.Chars[11], 'Z');
+  EXPECT_EQ(ReadBytes(kFile)[62], 'Z');
+}
+
+TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
+  MessageRecorder messages;
+  Options::IoErrorFlag = true;
+  rtl::IOResult();
+  Options::CheckIoResult(3, 0);
+  EXPECT_FALSE(Options::IoErrorFlag);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(TName12Test, NamesAreSingleByteWindowsTextCutToTwelve) {
+  Options::TName12 name{};
+  name.SetText("€uro ł and more text");
+  EXPECT_EQ(name.Length, 12);
+  EXPECT_EQ(static_cast<unsigned char>(name.Chars[0]), 0x80);
+  EXPECT_EQ(name.Chars[5], '?');
+  EXPECT_EQ(name.Text(), "€uro ? and m");
+}
+
+}  // namespace
