@@ -11,6 +11,7 @@
 // the application's title, the error icon and OK; the program goes on.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -29,7 +30,7 @@ class TApplication {
   template <class T>
   void CreateForm(T*& reference) {
     if (reference == nullptr) reference = new T();
-    if (main_form_ == nullptr) main_form_ = reference;
+    if (main_form_.isNull()) main_form_ = reference;
   }
 
   QWidget* MainForm() const { return main_form_; }
@@ -56,7 +57,7 @@ class TApplication {
   }
 
  private:
-  QWidget* main_form_ = nullptr;
+  QPointer<QWidget> main_form_;
   ErrorPresenter presenter_;
 };
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# First start in an empty folder: the window opens, the settings file is
+# created with the defaults, and Exit ends the program with code 0.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+folder="$e2e_tmp/home"
+mkdir "$folder"
+e2e_start_xvfb
+e2e_start_app "$folder"
+win=$(e2e_wait_window "Odrey - V 3.00")
+
+expected="00000000000000008100000000408600\
+0000005c000000000000850000000020\
+86000000002080000000000082000000\
+00000b4d617a646120426f6e676f000b\
+554b20537465726c696e670000000000"
+actual=$(xxd -p "$folder/TovyV300.cfg" | tr -d '\n')
+[ "$actual" = "$expected" ] || e2e_fail "settings file differs: $actual"
+
+# No message dialog at first start: the main window is the only one.
+[ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -ge 1 ]
+if xdotool search --onlyvisible --name "File System" >/dev/null 2>&1; then
+  e2e_fail "a file error was shown"
+fi
+
+# Exit is the first button, 84 x 32 at (10, 324).
+e2e_click "$win" 52 340
+code=$(e2e_wait_exit)
+[ "$code" = 0 ] || e2e_fail "exit code $code"
+echo "first start: ok"

@@ -1,0 +1,61 @@
+# Helpers for driving the built program in a real X server, as a person would.
+# Source it, then: e2e_start_xvfb; e2e_start_app FOLDER; e2e_wait_window TITLE.
+# Everything started is stopped on exit; every wait is bounded.
+
+E2E_APP=${E2E_APP:?set E2E_APP to the built program}
+e2e_pids=()
+e2e_tmp=$(mktemp -d)
+
+e2e_cleanup() {
+  for p in "${e2e_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$e2e_tmp"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+e2e_start_xvfb() {
+  exec {fd}>"$e2e_tmp/display"
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  e2e_pids+=($!)
+  for _ in $(seq 100); do [ -s "$e2e_tmp/display" ] && break; sleep 0.05; done
+  [ -s "$e2e_tmp/display" ] || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
+  export NO_AT_BRIDGE=1
+}
+
+# Starts the program in FOLDER; its pid is in e2e_app.
+e2e_start_app() {
+  (cd "$1" && exec "$E2E_APP") >"$e2e_tmp/app.log" 2>&1 &
+  e2e_app=$!
+  e2e_pids+=("$e2e_app")
+}
+
+# Waits up to 10 s for a visible window whose title contains TITLE; prints its id.
+e2e_wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  e2e_fail "no window titled '$1'"
+}
+
+# Clicks at client coordinates X Y of window W.
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Waits up to 10 s for the program to end; prints its exit code.
+e2e_wait_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$e2e_app" 2>/dev/null || { wait "$e2e_app"; echo $?; return 0; }
+    sleep 0.05
+  done
+  e2e_fail "the program did not end"
+}
