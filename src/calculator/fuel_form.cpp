@@ -187,6 +187,7 @@ TFuelForm::TFuelForm(QWidget* parent)
     Place(edit, spec.geometry);
     edit->setFont(UiFont("Arial", 12, true));
     if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
+    edit->SetKeyPressHandler([this](KeyPressEdit& box, char32_t& key) { Edit_1KeyPress(box, key); });
     edit->setToolTip(Utf8(spec.hint));
     controls_[spec.id] = edit;
   }
@@ -239,6 +240,7 @@ TFuelForm::TFuelForm(QWidget* parent)
   OptoBtn = MakeButton(this, kOptoBtn);
   OptoBtn->setFont(UiFont("Arial", 11, true));
   connect(ExitBtn, &QPushButton::clicked, this, &TFuelForm::ExitBtnClick);
+  connect(CalcBtn, &QPushButton::clicked, this, &TFuelForm::CalcBtnClick);
   connect(OptoBtn, &QPushButton::clicked, this, &TFuelForm::OptoBtnClick);
 
   // Tab: Edit_1, Edit_2, Edit_3, Apply, Edit_4, Edit_5, and round again.
@@ -260,6 +262,14 @@ TFuelForm::TFuelForm(QWidget* parent)
 void TFuelForm::FormCreate() { FuelUnit::FormCreate(*this); }
 
 void TFuelForm::StartData() { FuelUnit::StartData(*this); }
+
+void TFuelForm::CalcBtnClick() {
+  Application.Guard([this] { FuelUnit::CalcBtnClick(*this); });
+}
+
+void TFuelForm::Edit_1KeyPress(KeyPressEdit& box, char32_t& key) {
+  FuelUnit::Edit_1KeyPress(box.text().toStdString(), key);
+}
 
 void TFuelForm::OptoBtnClick() {
   OptoForm->ShowModal();

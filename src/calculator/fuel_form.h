@@ -16,6 +16,8 @@ class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
 
   void FormCreate();
   void StartData();
+  void CalcBtnClick();
+  void Edit_1KeyPress(KeyPressEdit& box, char32_t& key);
   void OptoBtnClick();
   void ExitBtnClick();
 

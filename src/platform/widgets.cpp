@@ -102,10 +102,18 @@ char32_t KeyPressEdit::TypedCharacter(const QKeyEvent& event) {
 }
 
 void KeyPressEdit::keyPressEvent(QKeyEvent* event) {
-  char32_t key = TypedCharacter(*event);
+  const char32_t typed = TypedCharacter(*event);
+  char32_t key = typed;
   if (key != 0 && on_key_press_) {
     on_key_press_(*this, key);
     if (key == 0) {
+      event->accept();
+      return;
+    }
+    if (key != typed) {
+      // The handler typed another character in place of the key's own.
+      QKeyEvent replaced(event->type(), 0, Qt::NoModifier, QString::fromUcs4(&key, 1));
+      QLineEdit::keyPressEvent(&replaced);
       event->accept();
       return;
     }

@@ -22,6 +22,13 @@ std::size_t Utf8Length(std::string_view text);
 // The first `count` code points of UTF-8 text.
 std::string Utf8Left(std::string_view text, std::size_t count);
 
+// The code point at text[at], moving `at` past it; U+FFFD for a malformed
+// sequence (one byte is then consumed, or the bytes read so far).
+char32_t Utf8Next(std::string_view text, std::size_t& at);
+
+// UTF-8 text as code points.
+std::u32string Utf8Decode(std::string_view text);
+
 class ShortString {
  public:
   static constexpr std::size_t kMaxLength = 255;
