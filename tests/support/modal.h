@@ -13,6 +13,7 @@ namespace testing_support {
 inline void WhenModalShows(std::function<void(QWidget*)> act) {
   auto pending = std::make_shared<std::function<void(QWidget*)>>(std::move(act));
   auto* poll = new QTimer(qApp);
+  poll->setObjectName(QStringLiteral("modal-answer"));
   poll->setInterval(0);
   auto polls = std::make_shared<int>(0);
   QObject::connect(poll, &QTimer::timeout, [poll, pending, polls] {
@@ -25,6 +26,14 @@ inline void WhenModalShows(std::function<void(QWidget*)> act) {
     (*pending)(modal);
   });
   poll->start();
+}
+
+// Drops answers still waiting for a dialog that never came.
+inline void CancelModalAnswers() {
+  for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("modal-answer"))) {
+    t->stop();
+    t->deleteLater();
+  }
 }
 
 }  // namespace testing_support
