@@ -1,0 +1,76 @@
+// Reports how long one Apply takes: through the real main window (offscreen)
+// and through the logic alone with the window's controls as plain values.
+// A measuring tool, not a test: run build/apply_benchmark.
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "calculator/fuel_form.h"
+#include "calculator/fuel_unit.h"
+#include "dialogs/mess_form.h"
+#include "platform/application.h"
+#include "settings/opto_form.h"
+#include "support/fake_fuel_window.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double MedianMicroseconds(int rounds, int per_round, F&& apply) {
+  std::vector<double> samples;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = Clock::now();
+    for (int i = 0; i < per_round; ++i) apply();
+    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+    samples.push_back(spent.count() / per_round);
+  }
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+template <class Window>
+void EnterFirstExample(Window& window) {
+  using FuelUnit::Control;
+  const char* values[] = {"320", "40", "60", "0", "0"};
+  const Control boxes[] = {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
+                           Control::Edit_5};
+  for (int i = 0; i < 5; ++i) window.SetText(boxes[i], values[i]);
+}
+
+}  // namespace
+
+int main() {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  Application.Initialize();
+  InstallMessForm();
+  testing_support::TempFolder folder;
+  Application.CreateForm(FuelForm);
+  Application.CreateForm(OptoForm);
+  FuelForm->show();
+  QApplication::processEvents();
+
+  constexpr int kRounds = 15, kPerRound = 2000;
+  EnterFirstExample(*FuelForm);
+  const double window_us = MedianMicroseconds(kRounds, kPerRound, [] { FuelForm->CalcBtnClick(); });
+
+  testing_support::FakeFuelWindow fake;
+  FuelUnit::StartData(fake);
+  EnterFirstExample(fake);
+  const double logic_us =
+      MedianMicroseconds(kRounds, kPerRound, [&] { FuelUnit::CalcBtnClick(fake); });
+
+  std::printf("One Apply (320 miles, 40 litres, 60; no messages), median of %d rounds of %d:\n",
+              kRounds, kPerRound);
+  std::printf("  through the real window: %8.2f us\n", window_us);
+  std::printf("  logic alone:             %8.2f us\n", logic_us);
+  std::printf("  result shown: %s mpg\n", FuelForm->Fdata_1->text().toUtf8().constData());
+  delete OptoForm;
+  delete FuelForm;
+  return 0;
+}
