@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "calculator/clip_report.h"
 #include "calculator/fuel_unit.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
@@ -241,6 +242,7 @@ TFuelForm::TFuelForm(QWidget* parent)
   OptoBtn->setFont(UiFont("Arial", 11, true));
   connect(ExitBtn, &QPushButton::clicked, this, &TFuelForm::ExitBtnClick);
   connect(CalcBtn, &QPushButton::clicked, this, &TFuelForm::CalcBtnClick);
+  connect(ClipBtn, &QPushButton::clicked, this, &TFuelForm::ClipBtnClick);
   connect(OptoBtn, &QPushButton::clicked, this, &TFuelForm::OptoBtnClick);
 
   // Tab: Edit_1, Edit_2, Edit_3, Apply, Edit_4, Edit_5, and round again.
@@ -266,6 +268,14 @@ void TFuelForm::StartData() { FuelUnit::StartData(*this); }
 void TFuelForm::CalcBtnClick() {
   Application.Guard([this] { FuelUnit::CalcBtnClick(*this); });
 }
+
+void TFuelForm::ClipBtnClick() {
+  Application.Guard([this] { FuelUnit::ClipBtnClick(*this, rtl::Now()); });
+}
+
+void TFuelForm::SetMonoBuffer() { FuelUnit::SetMonoBuffer(*this, rtl::Now()); }
+
+void TFuelForm::SetDualBuffer() { FuelUnit::SetDualBuffer(*this, rtl::Now()); }
 
 void TFuelForm::Edit_1KeyPress(KeyPressEdit& box, char32_t& key) {
   FuelUnit::Edit_1KeyPress(box.text().toStdString(), key);

@@ -17,6 +17,9 @@ class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
   void FormCreate();
   void StartData();
   void CalcBtnClick();
+  void ClipBtnClick();
+  void SetMonoBuffer();
+  void SetDualBuffer();
   void Edit_1KeyPress(KeyPressEdit& box, char32_t& key);
   void OptoBtnClick();
   void ExitBtnClick();

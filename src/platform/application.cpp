@@ -24,6 +24,7 @@ void TApplication::Initialize() {
   InstallFontSubstitutes();
   InstallLocaleWatcher();
   InstallDesktopBeep();
+  InstallDesktopClipboard();
 }
 
 int TApplication::Run() {

@@ -5,15 +5,11 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "runtime/clipboard.h"
 #include "runtime/errors.h"
 #include "runtime/sound.h"
 
 namespace {
-
-std::function<void(const QString&)>& ClipboardHandler() {
-  static std::function<void(const QString&)> handler;
-  return handler;
-}
 
 std::function<void(const QString&)>& DocumentOpener() {
   static std::function<void(const QString&)> opener;
@@ -26,18 +22,12 @@ void InstallDesktopBeep() {
   rtl::SetBeepHandler([](unsigned) { QApplication::beep(); });
 }
 
-void SetClipboardText(const QString& text) {
-  if (ClipboardHandler()) {
-    ClipboardHandler()(text);
-    return;
-  }
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr) throw rtl::EPlatformError("Cannot open clipboard");
-  clipboard->setText(text, QClipboard::Clipboard);
-}
-
-void SetClipboardHandler(std::function<void(const QString&)> handler) {
-  ClipboardHandler() = std::move(handler);
+void InstallDesktopClipboard() {
+  rtl::SetClipboardHandler([](const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) throw rtl::EPlatformError("Cannot open clipboard");
+    clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+  });
 }
 
 void OpenDocument(const QString& absolute_path) {

@@ -3,7 +3,6 @@
 // Each goes through a replaceable function so tests can see what was asked
 // without a desktop.
 //
-//   SetClipboardText("Van 2 ...");           // throws rtl::EPlatformError when refused
 //   OpenDocument("/home/u/Tovyhelp.chm");    // asks the desktop; no command line
 #pragma once
 
@@ -13,9 +12,9 @@
 // Routes the run-time beep to the desktop's beep.
 void InstallDesktopBeep();
 
-// Places text on the system clipboard.
-void SetClipboardText(const QString& text);
-void SetClipboardHandler(std::function<void(const QString&)> handler);
+// Routes the run-time clipboard to the desktop's clipboard, where other
+// programs can paste the text while this one runs.
+void InstallDesktopClipboard();
 
 // Asks the desktop to open a document by its absolute path; the answer is not
 // looked at.
