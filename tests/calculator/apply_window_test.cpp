@@ -6,6 +6,7 @@
 #include "calculator/fuel_form.h"
 #include "dialogs/mess_form.h"
 #include "platform/application.h"
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "runtime/format_settings.h"
 #include "runtime/sound.h"
@@ -25,6 +26,7 @@ class ApplyWindowTest : public QObject {
     InitResources();
     InstallFontSubstitutes();
     InstallMessForm();
+    InstallDesktopClipboard();
     rtl::SetBeepHandler([this](unsigned) { ++beeps_; });
     Application.SetErrorPresenter(
         [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
@@ -232,7 +234,36 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(FuelForm->CostPan->text(), QString("60,00"));
   }
 
+  void clipPlacesTheReportOnTheClipboard() {
+    QApplication::clipboard()->setText("before");
+    ClickClip();
+    QCOMPARE(messages_, QStringList{"Nothing to COPY - Apply first."});
+    QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+
+    Options::Config.CurrencyName.SetText("£ Sterling");
+    FuelForm->StartData();
+    for (const auto& [box, text] : {std::pair{FuelForm->Edit_1, "320"}, {FuelForm->Edit_2, "40"},
+                                    {FuelForm->Edit_3, "60"}}) {
+      TypeInto(box, text);
+    }
+    ClickApply();
+    ClickClip();
+    QCOMPARE(messages_, QStringList{"Results copied to clipboard."});
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    QCOMPARE(lines.size(), 16);  // 15 lines, each ended by CR LF
+    QCOMPARE(lines[2], QString("Display Currency:   £ Sterling"));
+    QCOMPARE(lines[8], QString("Miles Per Gallon:        36.37"));
+    QCOMPARE(FuelForm->focusWidget(), FuelForm->Edit_1);
+  }
+
  private:
+  void ClickClip() {
+    messages_.clear();
+    AnswerNext();
+    QTest::mouseClick(FuelForm->ClipBtn, Qt::LeftButton);
+    testing_support::CancelModalAnswers();
+  }
+
   QList<KeyPressEdit*> Boxes() const {
     return {FuelForm->Edit_1, FuelForm->Edit_2, FuelForm->Edit_3, FuelForm->Edit_4,
             FuelForm->Edit_5};

@@ -59,3 +59,35 @@ e2e_wait_exit() {
   done
   e2e_fail "the program did not end"
 }
+
+# Clicks into an edit box at client X Y of window W, clears it, types TEXT.
+e2e_type_into() {
+  e2e_click "$1" "$2" "$3"
+  xdotool key --clearmodifiers End
+  for _ in $(seq 12); do xdotool key BackSpace; done
+  xdotool type --delay 20 "$4"
+}
+
+# Waits for a dialog titled TITLE, parks the pointer on it and presses KEY.
+e2e_answer() {
+  local dialog
+  dialog=$(e2e_wait_window "$1")
+  xdotool mousemove --window "$dialog" 10 10
+  sleep 0.2
+  xdotool key "$2"
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  e2e_fail "dialog '$1' did not close"
+}
+
+# Compares two texts line by line; on a difference prints it readably and fails.
+e2e_compare() {
+  local what=$1 expected=$2 actual=$3
+  if ! cmp -s "$expected" "$actual"; then
+    echo "$what differs (- expected, + actual; CR shown as ^M):" >&2
+    diff -u <(cat -A "$expected") <(cat -A "$actual") >&2 || true
+    e2e_fail "$what"
+  fi
+}
