@@ -1,0 +1,56 @@
+// Val and StrToFloat fed any text: no crash, Val's error position within the
+// text (or one past it), and a plain decimal read alike by both.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/errors.h"
+#include "runtime/number_text.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// An optional sign, digits with at most one ".", at least one digit.
+bool IsPlainDecimal(const std::string& text) {
+  std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digit = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  rtl::Extended by_val = 0;
+  int code = -1;
+  rtl::Val(text, by_val, code);
+  Require(code >= 0 && code <= static_cast<int>(text.size()) + 1);
+  if (code != 0) Require(by_val == 0);
+
+  rtl::TFormatSettings point;  // "." and ","
+  bool converted = false;
+  rtl::Extended by_str = 0;
+  try {
+    by_str = rtl::StrToFloat(text, point);
+    converted = true;
+  } catch (const rtl::EConvertError& error) {
+    Require(std::string(error.what()) == "'" + text + "' is not a valid floating point value");
+  }
+  if (IsPlainDecimal(text)) {
+    Require(converted && code == 0);
+    Require(by_val == by_str || (by_val != by_val && by_str != by_str));
+  }
+  return 0;
+}
