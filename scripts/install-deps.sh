@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fontconfig)
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev xvfb xdotool xclip imagemagick)
+  packages+=(libgtest-dev xvfb xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev)
 fi
 
 missing=()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The installed files: validated as a desktop entry and AppStream metadata,
+# and the menu entry's command starts the program in the user's own folder,
+# where the first start writes the settings file.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+build=${E2E_BUILD:?set E2E_BUILD to the build folder}
+
+root="$e2e_tmp/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+desktop="$root/usr/share/applications/net.odrey.tovycalc.desktop"
+desktop-file-validate "$desktop" || e2e_fail "desktop entry"
+appstreamcli validate --no-net "$root/usr/share/metainfo/net.odrey.tovycalc.metainfo.xml" >/dev/null ||
+  e2e_fail "AppStream metadata"
+for size in 16 32 48 64 128 256; do
+  [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/tovycalc.png" ] || e2e_fail "icon $size"
+done
+
+command=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$command" = tovycalc-launcher ] || e2e_fail "menu command is '$command'"
+e2e_start_xvfb
+export XDG_DATA_HOME="$e2e_tmp/data"
+E2E_APP="$root/usr/bin/$command"
+e2e_start_app "$e2e_tmp"
+win=$(e2e_wait_window "Odrey - V 3.00")
+[ "$(stat -c %s "$XDG_DATA_HOME/tovycalc/TovyV300.cfg")" = 80 ] || e2e_fail "no settings file"
+[ ! -e "$e2e_tmp/TovyV300.cfg" ] || e2e_fail "settings written outside the user's folder"
+e2e_click "$win" 52 340
+[ "$(e2e_wait_exit)" = 0 ] || e2e_fail "exit code"
+echo "install: ok"
