@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Start-up time (launch to main window mapped) and peak resident memory of
+# build/tovycalc against a bare Qt window, side by side under Xvfb, with warm
+# font caches and no accessibility bridge: scripts/startup_benchmark.sh [RUNS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-15}
+"$here/scripts/build.sh" >/dev/null
+fc-cache >/dev/null 2>&1 || true
+
+work=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+mkdir -m 700 "$work/runtime"; export XDG_RUNTIME_DIR="$work/runtime"
+cd "$work"  # the program keeps its settings here
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+# One warm-up run each, then interleaved measured runs.
+"$here/build/launch_timer" 1 300 "$here/build/bare_window" >/dev/null
+"$here/build/launch_timer" 1 300 "$here/build/tovycalc" >/dev/null
+: >bare.txt; : >prog.txt
+for _ in $(seq "$runs"); do
+  "$here/build/launch_timer" 1 300 "$here/build/bare_window" >>bare.txt
+  "$here/build/launch_timer" 1 300 "$here/build/tovycalc" >>prog.txt
+done
+bare_ms=$(cut -d' ' -f1 bare.txt | median); prog_ms=$(cut -d' ' -f1 prog.txt | median)
+bare_kb=$(cut -d' ' -f2 bare.txt | median); prog_kb=$(cut -d' ' -f2 prog.txt | median)
+printf '%-12s %12s %14s\n' "" "start (ms)" "peak RSS (KiB)"
+printf '%-12s %12s %14s\n' "bare window" "$bare_ms" "$bare_kb"
+printf '%-12s %12s %14s\n' "tovycalc" "$prog_ms" "$prog_kb"
+awk -v a="$prog_ms" -v b="$bare_ms" -v c="$prog_kb" -v d="$bare_kb" \
+  'BEGIN {printf "%-12s %12.2f %14.2f\n", "ratio", a/b, c/d}'
+echo "($runs runs each, medians)"
