@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/failing_file_system.h"
+#include "support/memory_file_system.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -201,6 +202,18 @@ TEST_F(ReadConfigTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
   EXPECT_EQ(Options::Config.Reserved[0], 0x5A);
   EXPECT_EQ(Options::Config.VehicleName.Chars[11], 'Z');
   EXPECT_EQ(ReadBytes(kFile)[62], 'Z');
+}
+
+TEST_F(ReadConfigTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
+  testing_support::MemoryFileSystem fs;
+  fs.files["TovyV300.cfg"] = CustomFile();
+  fs.vanish_after_open = true;
+  rtl::ScopedFileSystem use(fs);
+  Options::ReadConfig();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "File Read Error");
+  EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
+  EXPECT_EQ(rtl::IOResult(), 0);
 }
 
 TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
