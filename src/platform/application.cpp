@@ -32,7 +32,10 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::quit();
+}
 
 QString ErrorReportText(const QString& message) {
   if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');

@@ -38,6 +38,8 @@ class TApplication {
   // Shows the main window and runs the event loop until Terminate.
   int Run();
   void Terminate();
+  // Whether Terminate has been asked for.
+  bool Terminated() const { return terminated_; }
 
   QString Title() const { return QStringLiteral("Tovycalc"); }
 
@@ -58,6 +60,7 @@ class TApplication {
 
  private:
   QPointer<QWidget> main_form_;
+  bool terminated_ = false;
   ErrorPresenter presenter_;
 };
 

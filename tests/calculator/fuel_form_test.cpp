@@ -156,6 +156,17 @@ class FuelFormTest : public QObject {
     QCOMPARE(FuelForm->Fdata_8->text(), QString("55.00"));
   }
 
+  void closingTheWindowEndsTheProgramWithoutWriting() {
+    Create();
+    const auto written = std::filesystem::last_write_time("TovyV300.cfg");
+    QVERIFY(!Application.Terminated());
+    FuelForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FuelForm));
+    FuelForm->close();
+    QVERIFY(Application.Terminated());
+    QCOMPARE(std::filesystem::last_write_time("TovyV300.cfg"), written);
+  }
+
  private:
   void Create() {
     Application.CreateForm(FuelForm);
