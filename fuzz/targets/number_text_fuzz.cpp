@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     by_str = rtl::StrToFloat(text, point);
     converted = true;
   } catch (const rtl::EConvertError& error) {
-    Require(std::string(error.what()) == "'" + text + "' is not a valid floating point value");
+    // what() is a C string: compare up to a NUL the text may hold.
+    const std::string expected = "'" + text + "' is not a valid floating point value";
+    Require(std::string(error.what()) == expected.substr(0, expected.find('\0')));
   }
   if (IsPlainDecimal(text)) {
     Require(converted && code == 0);
