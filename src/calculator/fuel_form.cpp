@@ -123,29 +123,37 @@ struct ButtonSpec {
   const char* caption;
   const char* hint;
   const char* font_family;
+  int spacing;
   bool tab_stop;
+  const char* glyph;
 };
 constexpr QSize kButtonSize{84, 32};
-constexpr ButtonSpec kExitBtn{{10, 324}, "&Exit", "Exit Program", "MS Sans Serif", false};
-constexpr ButtonSpec kCalcBtn{{98, 324}, "&Apply", "Calculate Results", "MS Sans Serif", true};
-constexpr ButtonSpec kClipBtn{
-    {338, 324}, "&Clip", "Copy Results to Windows Clipboard", "MS Sans Serif", false};
-constexpr ButtonSpec kOptoBtn{{426, 324}, "Setup", "Change Configuration Data..", "Arial", false};
+constexpr ButtonSpec kExitBtn{
+    {10, 324}, "&Exit", "Exit Program", "MS Sans Serif", 12, false, "main_exit"};
+constexpr ButtonSpec kCalcBtn{
+    {98, 324}, "&Apply", "Calculate Results", "MS Sans Serif", 4, true, "main_apply"};
+constexpr ButtonSpec kClipBtn{{338, 324}, "&Clip", "Copy Results to Windows Clipboard",
+                              "MS Sans Serif", 8, false, "main_clip"};
+constexpr ButtonSpec kOptoBtn{
+    {426, 324}, "Setup", "Change Configuration Data..", "Arial", 4, false, "main_setup"};
 
 constexpr QRect kImage2{144, 18, 345, 28};
 constexpr QRect kImage3{184, 68, 65, 65};
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-QPushButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = new QPushButton(Utf8(spec.caption), parent);
+TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
+  auto* button = new TBitBtnWithColor(parent);
+  button->setText(Utf8(spec.caption));
   Place(button, QRect(spec.place, kButtonSize));
   button->setFont(UiFont(spec.font_family, 11, true));
+  button->SetColor(kButtonColor);
+  button->SetSpacing(spec.spacing);
+  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(spec.glyph))));
   button->setToolTip(Utf8(spec.hint));
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, ColorOf(kButtonColor));
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);
   return button;
@@ -239,11 +247,10 @@ TFuelForm::TFuelForm(QWidget* parent)
   CalcBtn = MakeButton(this, kCalcBtn);
   ClipBtn = MakeButton(this, kClipBtn);
   OptoBtn = MakeButton(this, kOptoBtn);
-  OptoBtn->setFont(UiFont("Arial", 11, true));
-  connect(ExitBtn, &QPushButton::clicked, this, &TFuelForm::ExitBtnClick);
-  connect(CalcBtn, &QPushButton::clicked, this, &TFuelForm::CalcBtnClick);
-  connect(ClipBtn, &QPushButton::clicked, this, &TFuelForm::ClipBtnClick);
-  connect(OptoBtn, &QPushButton::clicked, this, &TFuelForm::OptoBtnClick);
+  connect(ExitBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::ExitBtnClick);
+  connect(CalcBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::CalcBtnClick);
+  connect(ClipBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::ClipBtnClick);
+  connect(OptoBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::OptoBtnClick);
 
   // Tab: Edit_1, Edit_2, Edit_3, Apply, Edit_4, Edit_5, and round again.
   setTabOrder(Edit_1, Edit_2);

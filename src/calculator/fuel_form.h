@@ -3,11 +3,11 @@
 #pragma once
 
 #include <QLabel>
-#include <QPushButton>
 #include <QWidget>
 #include <map>
 
 #include "calculator/fuel_window.h"
+#include "controls/button_with_color.h"
 #include "platform/widgets.h"
 
 class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
@@ -35,7 +35,7 @@ class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
   ListBox *DistaPick, *CostPick1, *CostPick2;
   PanelLabel *Fdata_1, *Fdata_2, *Fdata_3, *Fdata_4, *Fdata_5, *Fdata_6, *Fdata_7, *Fdata_8;
   PanelLabel *CrcyPan, *CostPan, *SavePan, *NamePan;
-  QPushButton *ExitBtn, *CalcBtn, *ClipBtn, *OptoBtn;
+  TBitBtnWithColor *ExitBtn, *CalcBtn, *ClipBtn, *OptoBtn;
   QLabel *Image2, *Image3;
 
  protected:

@@ -17,18 +17,25 @@ constexpr QRect kMessPan2{8, 30, 260, 24};
 constexpr int kButtonTop = 64;
 constexpr QSize kButtonSize{68, 25};
 constexpr int kYesLeft = 8, kInfoLeft = 108, kNoLeft = 200;
+constexpr int kButtonSpacing = 8;
 constexpr std::uint32_t kWindowColor = 8413248;
 constexpr std::uint32_t kButtonColor = 16768460;
 constexpr std::uint32_t kPanelColor = 0xFFFFFF;
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, int left) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+// A button with a two-image glyph strip (normal and disabled).
+TBitBtnWithColor* MakeButton(QWidget* parent, const char* caption, int left, const char* glyph,
+                             int modal_result) {
+  auto* button = new TBitBtnWithColor(parent);
+  button->setText(QString::fromLatin1(caption));
   Place(button, QRect(QPoint(left, kButtonTop), kButtonSize));
   button->setFont(UiFont("MS Sans Serif", 11));
   button->setCursor(Qt::PointingHandCursor);
-  button->setAutoDefault(true);
+  button->SetColor(kButtonColor);
+  button->SetSpacing(kButtonSpacing);
+  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph))));
+  button->SetNumGlyphs(2);
+  button->SetModalResult(modal_result);
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, ColorOf(kButtonColor));
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);
   return button;
@@ -53,14 +60,17 @@ TMessForm::TMessForm(QWidget* parent)
   Place(MessPan2, kMessPan2);
   MessPan2->setFrameStyle(QFrame::NoFrame);
 
-  YesBtn = MakeButton(this, "&Yes", kYesLeft);
-  InfoBtn = MakeButton(this, "&OK", kInfoLeft);
-  NoBtn = MakeButton(this, "&No", kNoLeft);
+  YesBtn = MakeButton(this, "&Yes", kYesLeft, "message_yes", mrYes);
+  InfoBtn = MakeButton(this, "&OK", kInfoLeft, "message_ok", mrOk);
+  NoBtn = MakeButton(this, "&No", kNoLeft, "message_no", mrNo);
+  YesBtn->SetDefault(true);
+  InfoBtn->SetDefault(true);
+  NoBtn->SetCancel(true);
   setTabOrder(YesBtn, InfoBtn);
   setTabOrder(InfoBtn, NoBtn);
-  connect(YesBtn, &QPushButton::clicked, this, &TMessForm::YesBtnClick);
-  connect(InfoBtn, &QPushButton::clicked, this, &TMessForm::InfoBtnClick);
-  connect(NoBtn, &QPushButton::clicked, this, &TMessForm::NoBtnClick);
+  connect(YesBtn, &TBitBtnWithColor::OnClick, this, &TMessForm::YesBtnClick);
+  connect(InfoBtn, &TBitBtnWithColor::OnClick, this, &TMessForm::InfoBtnClick);
+  connect(NoBtn, &TBitBtnWithColor::OnClick, this, &TMessForm::NoBtnClick);
 
   FormCenter1 = new TFormCenter(this);
 }
@@ -86,9 +96,7 @@ void TMessForm::FormShow() {
   NoBtn->setVisible(content.no_visible);
   InfoBtn->setVisible(content.info_visible);
   using Button = ShowMess::MessFormContent::Button;
-  QPushButton* focus = content.focus == Button::Yes ? YesBtn : InfoBtn;
-  focus->setDefault(true);
-  focus->setFocus(Qt::OtherFocusReason);
+  (content.focus == Button::Yes ? YesBtn : InfoBtn)->setFocus(Qt::OtherFocusReason);
 }
 
 void TMessForm::YesBtnClick() {

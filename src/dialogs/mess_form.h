@@ -6,8 +6,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QPushButton>
 
+#include "controls/button_with_color.h"
 #include "dialogs/form_center_component.h"
 #include "dialogs/show_mess.h"
 #include "platform/widgets.h"
@@ -27,9 +27,9 @@ class TMessForm : public QDialog, public ShowMess::MessDialog {
 
   PanelLabel* MessPan1;
   PanelLabel* MessPan2;
-  QPushButton* YesBtn;
-  QPushButton* InfoBtn;
-  QPushButton* NoBtn;
+  TBitBtnWithColor* YesBtn;
+  TBitBtnWithColor* InfoBtn;
+  TBitBtnWithColor* NoBtn;
   TFormCenter* FormCenter1;
 
  protected:
