@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings_reader number_text float_to_str)
+[ ${#targets[@]} -gt 0 ] || targets=(settings_reader number_text float_to_str glyph_strip)
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOVY_FUZZ=ON >/dev/null
@@ -18,7 +18,9 @@ for t in "${targets[@]}"; do
   scratch="$here/build-fuzz/corpus/$t"
   mkdir -p "$scratch"
   echo "== $t for ${seconds}s"
-  "$here/build-fuzz/${t}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+  # Qt and fontconfig keep allocations for the life of the process.
+  leaks=1; [ "$t" = glyph_strip ] && leaks=0
+  ASAN_OPTIONS=detect_leaks=$leaks "$here/build-fuzz/${t}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$here/build-fuzz/findings/$t-" "$scratch" "$here/fuzz/corpus/$t" 2>&1 |
     grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss|==[0-9]+==ERROR|SUMMARY)" || true
 done
