@@ -3,7 +3,11 @@
 # only those that are missing. Usage: scripts/install-deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fontconfig)
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fontconfig
+  fp-utils-3.2.2)  # chmcmd compiles the help document
+if [ "${1:-run}" = run ]; then
+  packages+=(xchm xdg-utils file)  # open the help document
+fi
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev xvfb xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev)
 fi

@@ -61,4 +61,13 @@ void TypedFile::Close() {
   Step(fs_->Close(handle_));
 }
 
+void TypedFile::Rename(const std::string& new_name) {
+  if (!Step(open_ ? kFileStillOpen : 0)) return;
+  if (Step(CurrentFileSystem().Replace(name_, new_name))) name_ = new_name;
+}
+
+void TypedFile::Erase() {
+  if (Step(open_ ? kFileStillOpen : 0)) Step(CurrentFileSystem().Remove(name_));
+}
+
 }  // namespace rtl

@@ -11,6 +11,7 @@
 //   if (IOResult() == 0) { int n; f.BlockRead(&record, 1, n); f.Close(); }
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -20,6 +21,8 @@ namespace rtl {
 
 // Code of a step on a file that is not open.
 constexpr int kFileNotOpen = 103;
+// Code of a step that needs the file closed (Rename, Erase) on an open one.
+constexpr int kFileStillOpen = EBUSY;
 
 class TypedFile {
  public:
@@ -41,6 +44,12 @@ class TypedFile {
   // Pushes what was written to the disk.
   void Flush();
   void Close();
+  // Puts the closed file in the place of `new_name` in one step, replacing a
+  // file of that name; the file is then bound to `new_name`. On failure
+  // neither file changes and the binding stays.
+  void Rename(const std::string& new_name);
+  // Deletes the closed file.
+  void Erase();
 
   const std::string& Name() const { return name_; }
   bool IsOpen() const { return open_; }

@@ -1,15 +1,155 @@
 #include "settings/opto_form.h"
 
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+
 #include "platform/application.h"
+#include "platform/desktop.h"
 #include "platform/fonts.h"
-#include "platform/widgets.h"
+#include "settings/opto_logic.h"
 
 TOptoForm* OptoForm = nullptr;
 
+using Options::Control;
+
 namespace {
+
+// Layout of the settings dialog, in client pixels.
 constexpr QSize kClientSize{444, 304};
 constexpr QPoint kDesignedPlace{370, 242};
 constexpr std::uint32_t kWindowColor = 8413248;
+constexpr std::uint32_t kPanelColor = 16773352;
+constexpr std::uint32_t kButtonColor = 16768460;
+constexpr const char* kCaption = "  Change Default Settings";
+
+struct BevelSpec {
+  QRect geometry;
+  Bevel::Shape shape;
+  bool raised;
+};
+constexpr BevelSpec kBevels[] = {
+    {{8, 52, 428, 213}, Bevel::Shape::Frame, false},     // Bevel1: the settings area
+    {{247, 52, 190, 213}, Bevel::Shape::Frame, false},   // Bevel2: warnings and price
+    {{248, 173, 189, 15}, Bevel::Shape::TopLine, true},  // Bevel3: above the pump price
+};
+
+struct CaptionSpec {
+  QRect geometry;
+  const char* text;
+  bool heading;  // bold 16, else regular 11
+};
+constexpr CaptionSpec kCaptions[] = {
+    {{156, 6, 141, 18}, "Current Program Location", false},  // Static2
+    {{104, 56, 67, 23}, "Settings", true},                   // Static3
+    {{308, 56, 80, 23}, "Warnings", true},                   // Static13
+    {{46, 82, 51, 18}, "Odometer", false},                   // Static7
+    {{156, 82, 72, 18}, "MPG Selector", false},              // Static16
+    {{270, 82, 51, 18}, "Max MPG", false},                   // Static5
+    {{364, 82, 49, 18}, "Min MPG", false},                   // Static6
+    {{40, 126, 61, 18}, " Fuel Cost 1", false},              // Static8
+    {{160, 126, 58, 18}, "Fuel Cost 2", false},              // Static9
+    {{272, 126, 49, 18}, "Max Cost", false},                 // Static14
+    {{364, 126, 45, 18}, "Min Cost", false},                 // Static15
+    {{26, 170, 93, 19}, " Tank Size 1 - Ltrs", false},       // Static1
+    {{144, 170, 90, 19}, "Tank Size 2 - Ltrs", false},       // Static11
+    {{300, 178, 97, 18}, "Pump Price", true},                // Static4
+    {{32, 214, 80, 18}, "Vehicle Number", false},            // Static12
+    {{150, 214, 81, 18}, "Metric Currency", false},          // Static10
+    {{308, 214, 81, 18}, "Estimated Price", false},          // Static17
+};
+
+constexpr QRect kPanel4{8, 24, 428, 24};
+constexpr const char* kPanel4Hint = "Program and Configuration Folder.";
+
+struct EditSpec {
+  Control id;
+  QRect geometry;
+  int max_length;
+  const char* hint;  // nullptr: none
+  bool numeric;      // CheckKeyPress filters its keys
+};
+// Tab stops first, in tab order; the rest are reached by the mouse only.
+constexpr EditSpec kEdits[] = {
+    {Control::MaxiEdit, {262, 96, 68, 22}, 8, "Maximum MPG Warning", true},
+    {Control::MiniEdit, {354, 96, 68, 22}, 8, "Minimum MPG Warning", true},
+    {Control::MaxiCost, {262, 140, 68, 22}, 8, "Maximum Fuel Cost Warning", true},
+    {Control::MiniCost, {354, 140, 68, 22}, 8, "Minimum Fuel Cost Warning", true},
+    {Control::GasPrice, {296, 228, 94, 22}, 8, "Current Commercial Pump Price per Litre.", true},
+    {Control::TnkSize1, {24, 184, 94, 22}, 8, "Primary Tank Size.", true},
+    {Control::TnkSize2, {140, 184, 94, 23}, 8, nullptr, true},
+    {Control::NameEdit, {24, 228, 94, 23}, 12, nullptr, false},
+    {Control::CrcyEdit, {140, 228, 94, 23}, 12, nullptr, false},
+};
+constexpr int kTabStops = 5;
+
+enum class ListFont { Window, Arial11 };
+struct ListSpec {
+  Control id;
+  QRect geometry;
+  const char* items[2];
+  const char* hint;
+  ListFont font;
+  bool changes_settings;  // DropBoxChange is its change handler
+};
+constexpr ListSpec kLists[] = {
+    {Control::DistaPik,
+     {24, 96, 94, 21},
+     {"  Miles", "  Kilometres"},
+     "Miles or Kilometres.",
+     ListFont::Window,
+     true},
+    {Control::GalloPik,
+     {140, 96, 93, 21},
+     {"UK Gallons", "US Gallons"},
+     "Select US or UK Gallons",
+     ListFont::Window,
+     false},
+    {Control::Cost1Pik,
+     {24, 140, 94, 22},
+     {"Total Fuel Cost", "Cost per Litre"},
+     "Total or Per Litre.",
+     ListFont::Arial11,
+     true},
+    {Control::Cost2Pik,
+     {140, 140, 94, 22},
+     {"Total Fuel Cost", "Cost per Litre"},
+     "Total or Per Litre.",
+     ListFont::Arial11,
+     true},
+};
+
+struct ButtonSpec {
+  int left;
+  const char* caption;
+  const char* hint;  // nullptr: none
+  bool tab_stop;
+};
+constexpr int kButtonTop = 272;
+constexpr QSize kButtonSize{76, 26};
+constexpr ButtonSpec kExitBtn{10, "Close", nullptr, false};
+constexpr ButtonSpec kSaveBtn{186, "Save", "Save Default Values.", true};
+constexpr ButtonSpec kHelpBtn{362, "Help", "Display Help.", false};
+
+QString Utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QPushButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
+  auto* button = new QPushButton(Utf8(spec.caption), parent);
+  Place(button, QRect(QPoint(spec.left, kButtonTop), kButtonSize));
+  if (spec.hint != nullptr) button->setToolTip(Utf8(spec.hint));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  // No button is pressed by Enter from a box: none is the default.
+  button->setAutoDefault(false);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, ColorOf(kButtonColor));
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  button->setPalette(palette);
+  return button;
+}
+
 }  // namespace
 
 TOptoForm::TOptoForm(QWidget* parent)
@@ -17,11 +157,98 @@ TOptoForm::TOptoForm(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setFixedSize(kClientSize);
   move(kDesignedPlace);
-  setWindowTitle(QStringLiteral("  Change Default Settings"));
+  setWindowTitle(Utf8(kCaption));
   SetBackground(this, kWindowColor);
   setFont(UiFont("MS Sans Serif", 11));
   setWindowIcon(QIcon(QStringLiteral(":/icons/tovycalc-32.png")));
   FormCenter1 = new TFormCenter(this);
+
+  for (const BevelSpec& spec : kBevels) {
+    Place(new Bevel(this, spec.shape, spec.raised), spec.geometry);
+  }
+
+  for (const CaptionSpec& spec : kCaptions) {
+    auto* label = new QLabel(Utf8(spec.text), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(UiFont("Arial", spec.heading ? 16 : 11, spec.heading));
+    const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    label->setAlignment(align);
+    PlaceAutoSized(label, spec.geometry, align);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+  }
+
+  Panel4 = new PanelLabel(this, kPanelColor);
+  Place(Panel4, kPanel4);
+  Panel4->setToolTip(Utf8(kPanel4Hint));
+  Panel4->setCursor(Qt::WhatsThisCursor);
+  controls_[Control::Panel4] = Panel4;
+
+  QWidget* previous_stop = nullptr;
+  for (int i = 0; i < static_cast<int>(std::size(kEdits)); ++i) {
+    const EditSpec& spec = kEdits[i];
+    QLineEdit* edit = nullptr;
+    if (spec.numeric) {
+      auto* numeric = new KeyPressEdit(this);
+      numeric->SetKeyPressHandler(
+          [this](KeyPressEdit& box, char32_t& key) { CheckKeyPress(box, key); });
+      edit = numeric;
+    } else {
+      edit = new QLineEdit(this);
+    }
+    Place(edit, spec.geometry);
+    edit->setFont(UiFont("Arial", 12, true));
+    edit->setMaxLength(spec.max_length);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    edit->setPalette(palette);
+    if (spec.hint != nullptr) edit->setToolTip(Utf8(spec.hint));
+    const bool tab_stop = i < kTabStops;
+    edit->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (tab_stop && previous_stop != nullptr) setTabOrder(previous_stop, edit);
+    if (tab_stop) previous_stop = edit;
+    controls_[spec.id] = edit;
+  }
+  auto numeric = [this](Control c) { return static_cast<KeyPressEdit*>(controls_[c]); };
+  TnkSize1 = numeric(Control::TnkSize1);
+  TnkSize2 = numeric(Control::TnkSize2);
+  MaxiEdit = numeric(Control::MaxiEdit);
+  MiniEdit = numeric(Control::MiniEdit);
+  MaxiCost = numeric(Control::MaxiCost);
+  MiniCost = numeric(Control::MiniCost);
+  GasPrice = numeric(Control::GasPrice);
+  NameEdit = static_cast<QLineEdit*>(controls_[Control::NameEdit]);
+  CrcyEdit = static_cast<QLineEdit*>(controls_[Control::CrcyEdit]);
+
+  for (const ListSpec& spec : kLists) {
+    auto* list = new ListBox(this);
+    Place(list, spec.geometry);
+    if (spec.font == ListFont::Arial11) list->setFont(UiFont("Arial", 11));
+    list->addItems({Utf8(spec.items[0]), Utf8(spec.items[1])});
+    list->setToolTip(Utf8(spec.hint));
+    list->setCursor(Qt::PointingHandCursor);
+    list->setFocusPolicy(Qt::ClickFocus);
+    // Only a pick by the user counts, not FormShow's selection.
+    if (spec.changes_settings) {
+      connect(list, &QComboBox::activated, this, &TOptoForm::DropBoxChange);
+    }
+    controls_[spec.id] = list;
+  }
+  DistaPik = static_cast<ListBox*>(controls_[Control::DistaPik]);
+  GalloPik = static_cast<ListBox*>(controls_[Control::GalloPik]);
+  Cost1Pik = static_cast<ListBox*>(controls_[Control::Cost1Pik]);
+  Cost2Pik = static_cast<ListBox*>(controls_[Control::Cost2Pik]);
+
+  ExitBtn = MakeButton(this, kExitBtn);
+  SaveBtn = MakeButton(this, kSaveBtn);
+  HelpBtn = MakeButton(this, kHelpBtn);
+  setTabOrder(previous_stop, SaveBtn);
+  connect(ExitBtn, &QPushButton::clicked, this, &TOptoForm::ExitBtnClick);
+  connect(SaveBtn, &QPushButton::clicked, this, &TOptoForm::SaveBtnClick);
+  connect(HelpBtn, &QPushButton::clicked, this, &TOptoForm::HelpBtnClick);
+
+  MaxiEdit->setFocus(Qt::OtherFocusReason);
 }
 
 int TOptoForm::ShowModal() {
@@ -32,4 +259,82 @@ int TOptoForm::ShowModal() {
 void TOptoForm::FormShow() {
   FormCenter1->ReferenceForm = Application.MainForm();
   FormCenter1->CenterForm();
+  Options::FormShow(*this);
+}
+
+void TOptoForm::SaveBtnClick() {
+  Application.Guard([this] { Options::SaveBtnClick(*this); });
+}
+
+void TOptoForm::ExitBtnClick() {
+  Application.Guard([this] { Options::ExitBtnClick(*this); });
+  closing_by_exit_ = true;
+  close();
+  closing_by_exit_ = false;
+}
+
+void TOptoForm::HelpBtnClick() {
+  OpenDocument(QFile::decodeName(QByteArray::fromStdString(Options::HelpFilePath())));
+}
+
+void TOptoForm::DropBoxChange() {
+  Options::DropBoxChange();
+}
+
+void TOptoForm::CheckKeyPress(KeyPressEdit& box, char32_t& key) {
+  Options::CheckKeyPress(box.text().toStdString(), key);
+}
+
+void TOptoForm::closeEvent(QCloseEvent* event) {
+  if (isVisible() && !closing_by_exit_) {
+    Application.Guard([this] { Options::ExitBtnClick(*this); });
+  }
+  QDialog::closeEvent(event);
+}
+
+void TOptoForm::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A focused button is pressed by Enter, as by Space.
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+      event->accept();
+      return;
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+QWidget* TOptoForm::ControlWidget(Control control) const {
+  return controls_.at(control);
+}
+
+std::string TOptoForm::Text(Control control) const {
+  QWidget* widget = ControlWidget(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
+  return {};
+}
+
+void TOptoForm::SetText(Control control, std::string_view text) {
+  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QWidget* widget = ControlWidget(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
+  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(value);
+}
+
+int TOptoForm::ItemIndex(Control list) const {
+  return static_cast<ListBox*>(ControlWidget(list))->currentIndex();
+}
+
+void TOptoForm::SetItemIndex(Control list, int index) {
+  static_cast<ListBox*>(ControlWidget(list))->SetItemIndex(index);
+}
+
+void TOptoForm::SetFocus(Control control) {
+  ControlWidget(control)->setFocus(Qt::OtherFocusReason);
 }

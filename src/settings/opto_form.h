@@ -1,19 +1,59 @@
 // TOptoForm: the settings dialog, shown modally by the main window's Setup.
+// Its handlers' logic lives in opto_logic.h; this class lays out the controls
+// and gives the logic access to them.
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <map>
 
 #include "dialogs/form_center_component.h"
+#include "platform/widgets.h"
+#include "settings/opto_window.h"
 
-class TOptoForm : public QDialog {
+class TOptoForm : public QDialog, public Options::OptoWindow {
  public:
   explicit TOptoForm(QWidget* parent = nullptr);
 
-  // Centres the dialog over the main window, shows it and returns when closed.
+  // Centres the dialog over the main window, fills it from the settings,
+  // shows it and returns when it has closed.
   int ShowModal();
+
   void FormShow();
+  void SaveBtnClick();
+  // Saves first when anything was changed, then closes whatever the save did.
+  void ExitBtnClick();
+  // Opens "Tovyhelp.chm" of the current folder with the desktop's viewer.
+  void HelpBtnClick();
+  void DropBoxChange();
+  void CheckKeyPress(KeyPressEdit& box, char32_t& key);
+
+  // Options::OptoWindow
+  std::string Text(Options::Control control) const override;
+  void SetText(Options::Control control, std::string_view text) override;
+  int ItemIndex(Options::Control list) const override;
+  void SetItemIndex(Options::Control list, int index) override;
+  void SetFocus(Options::Control control) override;
 
   TFormCenter* FormCenter1;
+  PanelLabel* Panel4;
+  KeyPressEdit *TnkSize1, *TnkSize2, *MaxiEdit, *MiniEdit, *MaxiCost, *MiniCost, *GasPrice;
+  QLineEdit *NameEdit, *CrcyEdit;
+  ListBox *DistaPik, *GalloPik, *Cost1Pik, *Cost2Pik;
+  QPushButton *ExitBtn, *SaveBtn, *HelpBtn;
+
+ protected:
+  // FormClose: runs the save step of ExitBtnClick unless this closing was
+  // started by ExitBtnClick, which has run it already.
+  void closeEvent(QCloseEvent* event) override;
+  // Neither Enter nor Escape closes the dialog or presses a button.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* ControlWidget(Options::Control control) const;
+  std::map<Options::Control, QWidget*> controls_;
+  bool closing_by_exit_ = false;
 };
 
 extern TOptoForm* OptoForm;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 #include "runtime/cp1252.h"
 #include "runtime/short_string.h"
@@ -104,6 +105,77 @@ TEST(TypedFileTest, WritingToAFullDiskFails) {
   EXPECT_EQ(done, 0);
   f.Close();
   rtl::IOResult();
+}
+
+TEST(TypedFileTest, RenameReplacesTheTargetInOneStepAndRebinds) {
+  TempFolder folder;
+  rtl::IOResult();
+  WriteBytes("old.bin", {1, 2, 3});
+  WriteBytes("new.bin", {9, 9});
+  rtl::TypedFile f;
+  f.Assign("new.bin");
+  f.Rename("old.bin");
+  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(f.Name(), "old.bin");
+  EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{9, 9}));
+  EXPECT_FALSE(std::filesystem::exists("new.bin"));
+}
+
+TEST(TypedFileTest, AFailingRenameChangesNeitherFileNorTheBinding) {
+  TempFolder folder;
+  WriteBytes("old.bin", {1, 2, 3});
+  WriteBytes("new.bin", {9, 9});
+  FailingFileSystem fs(FileStep::Replace, 28);
+  rtl::ScopedFileSystem use(fs);
+  rtl::TypedFile f;
+  f.Assign("new.bin");
+  f.Rename("old.bin");
+  EXPECT_EQ(rtl::IOResult(), 28);
+  EXPECT_EQ(f.Name(), "new.bin");
+  EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes("new.bin"), (std::vector<std::uint8_t>{9, 9}));
+}
+
+TEST(TypedFileTest, RenameOverAFolderFails) {
+  TempFolder folder;
+  WriteBytes("new.bin", {9});
+  std::filesystem::create_directory("old.bin");
+  rtl::TypedFile f;
+  f.Assign("new.bin");
+  f.Rename("old.bin");
+  EXPECT_NE(rtl::IOResult(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory("old.bin"));
+  EXPECT_TRUE(std::filesystem::exists("new.bin"));
+}
+
+TEST(TypedFileTest, EraseRemovesTheFileAndReportsAMissingOne) {
+  TempFolder folder;
+  rtl::IOResult();
+  WriteBytes("x.bin", {1});
+  rtl::TypedFile f;
+  f.Assign("x.bin");
+  f.Erase();
+  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_FALSE(std::filesystem::exists("x.bin"));
+  f.Erase();
+  EXPECT_EQ(rtl::IOResult(), ENOENT);
+}
+
+TEST(TypedFileTest, RenameAndEraseRefuseAnOpenFile) {
+  TempFolder folder;
+  rtl::IOResult();
+  rtl::TypedFile f;
+  f.Assign("x.bin");
+  f.Rewrite(1);
+  ASSERT_EQ(rtl::IOResult(), 0);
+  f.Rename("y.bin");
+  EXPECT_EQ(rtl::IOResult(), rtl::kFileStillOpen);
+  f.Erase();
+  EXPECT_EQ(rtl::IOResult(), rtl::kFileStillOpen);
+  EXPECT_TRUE(std::filesystem::exists("x.bin"));
+  EXPECT_FALSE(std::filesystem::exists("y.bin"));
+  f.Close();
+  EXPECT_EQ(rtl::IOResult(), 0);
 }
 
 TEST(ShortStringTest, CutsAt255CharactersNotBytes) {
