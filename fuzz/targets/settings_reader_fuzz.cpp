@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Options::TConfigBytes record = Options::ToBytes(Options::Config);
   const std::size_t taken = size < record.size() ? size : record.size();
-  Require(std::memcmp(record.data(), data, taken) == 0);
+  Require(taken == 0 || std::memcmp(record.data(), data, taken) == 0);
   for (std::size_t i = taken; i < record.size(); ++i) Require(record[i] == 0);
   Require(fs.files[Options::kConfigFileName].size() == size);  // the file is left as it was
 

@@ -123,28 +123,32 @@ struct ButtonSpec {
   int left;
   const char* caption;
   const char* hint;  // nullptr: none
+  int spacing;
   bool tab_stop;
+  const char* glyph;
 };
 constexpr int kButtonTop = 272;
 constexpr QSize kButtonSize{76, 26};
-constexpr ButtonSpec kExitBtn{10, "Close", nullptr, false};
-constexpr ButtonSpec kSaveBtn{186, "Save", "Save Default Values.", true};
-constexpr ButtonSpec kHelpBtn{362, "Help", "Display Help.", false};
+constexpr ButtonSpec kExitBtn{10, "Close", nullptr, 12, false, "settings_close"};
+constexpr ButtonSpec kSaveBtn{186, "Save", "Save Default Values.", 8, true, "settings_save"};
+constexpr ButtonSpec kHelpBtn{362, "Help", "Display Help.", 4, false, "settings_help"};
 
 QString Utf8(const char* text) {
   return QString::fromUtf8(text);
 }
 
-QPushButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = new QPushButton(Utf8(spec.caption), parent);
+TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
+  auto* button = new TBitBtnWithColor(parent);
+  button->setText(Utf8(spec.caption));
   Place(button, QRect(QPoint(spec.left, kButtonTop), kButtonSize));
+  button->setFont(UiFont("MS Sans Serif", 11));
+  button->SetColor(kButtonColor);
+  button->SetSpacing(spec.spacing);
+  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(spec.glyph))));
   if (spec.hint != nullptr) button->setToolTip(Utf8(spec.hint));
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
-  // No button is pressed by Enter from a box: none is the default.
-  button->setAutoDefault(false);
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, ColorOf(kButtonColor));
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);
   return button;
@@ -244,9 +248,9 @@ TOptoForm::TOptoForm(QWidget* parent)
   SaveBtn = MakeButton(this, kSaveBtn);
   HelpBtn = MakeButton(this, kHelpBtn);
   setTabOrder(previous_stop, SaveBtn);
-  connect(ExitBtn, &QPushButton::clicked, this, &TOptoForm::ExitBtnClick);
-  connect(SaveBtn, &QPushButton::clicked, this, &TOptoForm::SaveBtnClick);
-  connect(HelpBtn, &QPushButton::clicked, this, &TOptoForm::HelpBtnClick);
+  connect(ExitBtn, &TBitBtnWithColor::OnClick, this, &TOptoForm::ExitBtnClick);
+  connect(SaveBtn, &TBitBtnWithColor::OnClick, this, &TOptoForm::SaveBtnClick);
+  connect(HelpBtn, &TBitBtnWithColor::OnClick, this, &TOptoForm::HelpBtnClick);
 
   MaxiEdit->setFocus(Qt::OtherFocusReason);
 }

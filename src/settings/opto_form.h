@@ -5,9 +5,9 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <map>
 
+#include "controls/button_with_color.h"
 #include "dialogs/form_center_component.h"
 #include "platform/widgets.h"
 #include "settings/opto_window.h"
@@ -41,7 +41,7 @@ class TOptoForm : public QDialog, public Options::OptoWindow {
   KeyPressEdit *TnkSize1, *TnkSize2, *MaxiEdit, *MiniEdit, *MaxiCost, *MiniCost, *GasPrice;
   QLineEdit *NameEdit, *CrcyEdit;
   ListBox *DistaPik, *GalloPik, *Cost1Pik, *Cost2Pik;
-  QPushButton *ExitBtn, *SaveBtn, *HelpBtn;
+  TBitBtnWithColor *ExitBtn, *SaveBtn, *HelpBtn;
 
  protected:
   // FormClose: runs the save step of ExitBtnClick unless this closing was

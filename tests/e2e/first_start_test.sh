@@ -26,6 +26,6 @@ fi
 
 # Exit is the first button, 84 x 32 at (10, 324).
 e2e_click "$win" 52 340
-code=$(e2e_wait_exit)
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_wait_exit
+[ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "first start: ok"

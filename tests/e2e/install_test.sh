@@ -26,5 +26,6 @@ win=$(e2e_wait_window "Odrey - V 3.00")
 [ "$(stat -c %s "$XDG_DATA_HOME/tovycalc/TovyV300.cfg")" = 80 ] || e2e_fail "no settings file"
 [ ! -e "$e2e_tmp/TovyV300.cfg" ] || e2e_fail "settings written outside the user's folder"
 e2e_click "$win" 52 340
-[ "$(e2e_wait_exit)" = 0 ] || e2e_fail "exit code"
+e2e_wait_exit
+[ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "install: ok"

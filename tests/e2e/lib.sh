@@ -51,10 +51,16 @@ e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Waits up to 10 s for the program to end; prints its exit code.
+# Waits up to 10 s for the program to end and sets e2e_exit_code. It runs
+# in this shell, not in a $(...) subshell, which could not wait for the
+# program: only this shell is its parent.
 e2e_wait_exit() {
   for _ in $(seq 200); do
-    kill -0 "$e2e_app" 2>/dev/null || { wait "$e2e_app"; echo $?; return 0; }
+    if ! kill -0 "$e2e_app" 2>/dev/null; then
+      e2e_exit_code=0
+      wait "$e2e_app" || e2e_exit_code=$?
+      return 0
+    fi
     sleep 0.05
   done
   e2e_fail "the program did not end"

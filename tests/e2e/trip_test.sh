@@ -41,6 +41,6 @@ grep -qx "Trip Miles:             320.00" "$e2e_tmp/clipboard.txt" ||
 grep -qx "Miles Per Gallon:        36.37" "$e2e_tmp/clipboard.txt" || e2e_fail "results"
 
 e2e_click "$win" 52 340  # Exit
-code=$(e2e_wait_exit)
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_wait_exit
+[ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "trip: ok"
