@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Setup opened, the tank size changed and saved (the file's bytes compared),
+# the dialog closed, and the main window working with the new tank size.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+folder="$e2e_tmp/home"
+mkdir "$folder"
+e2e_start_xvfb
+e2e_start_app "$folder"
+win=$(e2e_wait_window "Odrey - V 3.00")
+
+e2e_click "$win" 468 340                        # Setup
+dialog=$(e2e_wait_window "Change Default Settings")
+e2e_type_into "$dialog" 71 195 60               # tank 1 size
+e2e_click "$dialog" 224 285                     # Save
+e2e_answer "Confirmation." Return               # "Do you want to Save changes ?." Yes
+
+# The defaults with tank 1 = 60 (86 00 00 00 00 70 at offset 14).
+expected="00000000000000008100000000408600\
+0000007000000000000085000000002086000000002080000000000082000000\
+00000b4d617a646120426f6e676f000b554b20537465726c696e670000000000"
+actual=$(xxd -p "$folder/TovyV300.cfg" | tr -d '\n')
+[ "$actual" = "$expected" ] || e2e_fail "settings file after Save: $actual"
+ls "$folder" | grep -qv '^TovyV300.cfg$' && e2e_fail "files left behind: $(ls "$folder")"
+
+e2e_click "$dialog" 48 285                      # Close: nothing changed since Save
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
+  sleep 0.05
+done
+xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
+  e2e_fail "the dialog did not close"
+xdotool search --onlyvisible --name "Confirmation." >/dev/null 2>&1 && e2e_fail "a question on Close"
+
+e2e_type_into "$win" 77 111 320
+e2e_type_into "$win" 77 183 40
+e2e_type_into "$win" 77 251 60
+e2e_click "$win" 140 340                        # Apply
+sleep 0.3
+e2e_click "$win" 380 340                        # Clip
+e2e_answer " Information." Return
+timeout 5 xclip -o -selection clipboard | tr -d '\r' >"$e2e_tmp/clipboard.txt"
+grep -qx "Tank Size Litres:        60.00" "$e2e_tmp/clipboard.txt" ||
+  e2e_fail "tank size: $(sed -n 5p "$e2e_tmp/clipboard.txt")"
+grep -qx "Max Miles Per Tank:     480.00" "$e2e_tmp/clipboard.txt" || e2e_fail "range"
+echo "setup: ok"
