@@ -1,0 +1,196 @@
+// The save under faults a disk or a crash can bring: a disk that fills while
+// the record is written, and the program stopping after any step. Whatever
+// happens, the settings file is afterwards the old one or the new one, whole,
+// and the next start reads it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "settings/options.h"
+#include "settings/opto_logic.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::MessageRecorder;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes BytesOf(const Options::TConfigRecord& record) {
+  const Options::TConfigBytes b = Options::ToBytes(record);
+  return Bytes(b.begin(), b.end());
+}
+
+// The real disk, with room for only `room` more bytes.
+class SmallDisk final : public rtl::FileSystem {
+ public:
+  explicit SmallDisk(std::size_t room) : room_(room) {}
+  int OpenExisting(const std::string& n, Handle& h) override { return Real().OpenExisting(n, h); }
+  int Create(const std::string& n, Handle& h) override { return Real().Create(n, h); }
+  int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
+    return Real().Read(h, b, s, d);
+  }
+  int Write(Handle h, const void* b, std::size_t size, std::size_t& done) override {
+    const std::size_t fits = std::min(size, room_);
+    room_ -= fits;
+    const int code = Real().Write(h, b, fits, done);
+    return code != 0 ? code : (fits < size ? ENOSPC : 0);
+  }
+  int Flush(Handle h) override { return Real().Flush(h); }
+  int Close(Handle h) override { return Real().Close(h); }
+  bool Exists(const std::string& n) override { return Real().Exists(n); }
+  int Replace(const std::string& f, const std::string& t) override { return Real().Replace(f, t); }
+  int Remove(const std::string& n) override { return Real().Remove(n); }
+
+ private:
+  static rtl::FileSystem& Real() { return rtl::RealFileSystem(); }
+  std::size_t room_;
+};
+
+// The real disk, until the program "stops" after `steps` operations: the next
+// operation never happens and nothing after it runs.
+struct Stopped {};
+class StoppingDisk final : public rtl::FileSystem {
+ public:
+  explicit StoppingDisk(int steps) : steps_(steps) {}
+  int OpenExisting(const std::string& n, Handle& h) override {
+    Step();
+    return Real().OpenExisting(n, h);
+  }
+  int Create(const std::string& n, Handle& h) override {
+    Step();
+    return Real().Create(n, h);
+  }
+  int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
+    Step();
+    return Real().Read(h, b, s, d);
+  }
+  int Write(Handle h, const void* b, std::size_t s, std::size_t& d) override {
+    Step();
+    return Real().Write(h, b, s, d);
+  }
+  int Flush(Handle h) override {
+    Step();
+    return Real().Flush(h);
+  }
+  int Close(Handle h) override {
+    Step();
+    return Real().Close(h);
+  }
+  bool Exists(const std::string& n) override {
+    Step();
+    return Real().Exists(n);
+  }
+  int Replace(const std::string& f, const std::string& t) override {
+    Step();
+    return Real().Replace(f, t);
+  }
+  int Remove(const std::string& n) override {
+    Step();
+    return Real().Remove(n);
+  }
+  bool stopped() const { return stopped_; }
+  // The system closes what a stopped program left open.
+  void Resume() { steps_ = -1; }
+
+ private:
+  static rtl::FileSystem& Real() { return rtl::RealFileSystem(); }
+  void Step() {
+    if (steps_-- == 0) {
+      stopped_ = true;
+      throw Stopped{};
+    }
+  }
+  int steps_;
+  bool stopped_ = false;
+};
+
+class SaveFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options::Config = {};
+    Options::SetDefaults(Options::Config);
+    old_ = BytesOf(Options::Config);
+    WriteBytes(Options::kConfigFileName, old_);
+    Options::Config.TankSize1 = rtl::Real48(72.5L);
+    Options::Config.VehicleName.SetText("New Van");
+    new_ = BytesOf(Options::Config);
+  }
+
+  // What the next start finds: the file read back whole.
+  Bytes NextStart() {
+    Options::Config = {};
+    Options::ReadConfig();
+    return BytesOf(Options::Config);
+  }
+
+  TempFolder folder_;
+  MessageRecorder messages_;
+  Bytes old_, new_;
+};
+
+TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
+  for (std::size_t room : {0u, 1u, 40u, 79u}) {
+    SCOPED_TRACE(room);
+    messages_.shown.clear();
+    SmallDisk disk(room);
+    {
+      rtl::ScopedFileSystem use(disk);
+      Options::WriteConfig();
+    }
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].line1, "File Write Error");
+    EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+    EXPECT_FALSE(std::filesystem::exists(Options::kConfigTempName));
+    EXPECT_EQ(BytesOf(Options::Config), new_) << "the settings in memory keep the new values";
+  }
+}
+
+TEST_F(SaveFaultsTest, WritingToAFullDeviceIsAWriteError) {
+  // /dev/full in the place of the temporary file: every write fails.
+  std::filesystem::create_symlink("/dev/full", Options::kConfigTempName);
+  Options::WriteConfig();
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+}
+
+TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
+  int completed_at = -1;
+  for (int steps = 0; steps < 20 && completed_at < 0; ++steps) {
+    SCOPED_TRACE(steps);
+    WriteBytes(Options::kConfigFileName, old_);
+    std::filesystem::remove(Options::kConfigTempName);
+    Options::Config = Options::FromBytes([&] {
+      Options::TConfigBytes b{};
+      std::copy(new_.begin(), new_.end(), b.begin());
+      return b;
+    }());
+    StoppingDisk disk(steps);
+    {
+      rtl::ScopedFileSystem use(disk);
+      try {
+        Options::WriteConfig();
+      } catch (const Stopped&) {
+      }
+      disk.Resume();
+      if (Options::ConfigFile.IsOpen()) Options::ConfigFile.Close();
+      rtl::IOResult();
+    }
+    if (!disk.stopped()) completed_at = steps;
+
+    const Bytes on_disk = ReadBytes(Options::kConfigFileName);
+    EXPECT_TRUE(on_disk == old_ || on_disk == new_) << "a torn settings file";
+    messages_.shown.clear();
+    const Bytes read = NextStart();
+    EXPECT_TRUE(read == old_ || read == new_);
+    EXPECT_TRUE(messages_.shown.empty()) << "the next start finds a whole file";
+  }
+  ASSERT_GT(completed_at, 0) << "the save never ran to its end";
+  EXPECT_EQ(ReadBytes(Options::kConfigFileName), new_);
+}
+
+}  // namespace
