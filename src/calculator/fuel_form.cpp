@@ -289,7 +289,7 @@ void TFuelForm::Edit_1KeyPress(KeyPressEdit& box, char32_t& key) {
 }
 
 void TFuelForm::OptoBtnClick() {
-  OptoForm->ShowModal();
+  EnsureOptoForm()->ShowModal();
   StartData();
 }
 

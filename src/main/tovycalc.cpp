@@ -8,7 +8,7 @@ int main() {
   Application.Initialize();
   InstallMessForm();
   Application.CreateForm(FuelForm);
-  Application.CreateForm(OptoForm);
-  Application.CreateForm(MessForm);
+  // The settings and message dialogs are made when first shown
+  // (EnsureOptoForm, EnsureMessForm): nothing at start waits for them.
   return Application.Run();
 }

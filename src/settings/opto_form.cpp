@@ -11,6 +11,11 @@
 
 TOptoForm* OptoForm = nullptr;
 
+TOptoForm* EnsureOptoForm() {
+  if (OptoForm == nullptr) OptoForm = new TOptoForm();
+  return OptoForm;
+}
+
 using Options::Control;
 
 namespace {

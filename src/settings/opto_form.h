@@ -57,3 +57,7 @@ class TOptoForm : public QDialog, public Options::OptoWindow {
 };
 
 extern TOptoForm* OptoForm;
+
+// OptoForm, made on first use: the first window needs nothing of it, so the
+// program starts without building it.
+TOptoForm* EnsureOptoForm();
