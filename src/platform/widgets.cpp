@@ -4,6 +4,30 @@
 #include <QListView>
 #include <QPainter>
 
+std::string ControlText(const QWidget* control) {
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text().toStdString();
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text().toStdString();
+  if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText().toStdString();
+  return {};
+}
+
+void SetControlText(QWidget* control, std::string_view text) {
+  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value);
+  if (auto* label = qobject_cast<QLabel*>(control)) label->setText(value);
+}
+
+int ControlItemIndex(const QWidget* list) {
+  auto* box = qobject_cast<const QComboBox*>(list);
+  return box != nullptr ? box->currentIndex() : -1;
+}
+
+void SetControlItemIndex(QWidget* list, int index) {
+  if (auto* box = dynamic_cast<ListBox*>(list)) box->SetItemIndex(index);
+}
+
+void FocusControl(QWidget* control) { control->setFocus(Qt::OtherFocusReason); }
+
 QColor ColorOf(std::uint32_t bgr) {
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }

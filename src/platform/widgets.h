@@ -10,6 +10,17 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+
+// The few operations the program's logic needs of a control, whatever its
+// kind: the text of a box, the caption of a panel or label, the selected item
+// of a list (-1 for none), and the focus.
+std::string ControlText(const QWidget* control);
+void SetControlText(QWidget* control, std::string_view text);
+int ControlItemIndex(const QWidget* list);
+void SetControlItemIndex(QWidget* list, int index);
+void FocusControl(QWidget* control);
 
 // A Windows colour value (0x00BBGGRR) as a Qt colour: 8413248 is (64, 96, 128).
 QColor ColorOf(std::uint32_t bgr);

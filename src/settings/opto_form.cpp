@@ -321,29 +321,16 @@ QWidget* TOptoForm::ControlWidget(Control control) const {
   return controls_.at(control);
 }
 
-std::string TOptoForm::Text(Control control) const {
-  QWidget* widget = ControlWidget(control);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
-  if (auto* list = qobject_cast<QComboBox*>(widget)) return list->currentText().toStdString();
-  return {};
-}
+std::string TOptoForm::Text(Control control) const { return ControlText(ControlWidget(control)); }
 
 void TOptoForm::SetText(Control control, std::string_view text) {
-  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  QWidget* widget = ControlWidget(control);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
-  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(value);
+  SetControlText(ControlWidget(control), text);
 }
 
-int TOptoForm::ItemIndex(Control list) const {
-  return static_cast<ListBox*>(ControlWidget(list))->currentIndex();
-}
+int TOptoForm::ItemIndex(Control list) const { return ControlItemIndex(ControlWidget(list)); }
 
 void TOptoForm::SetItemIndex(Control list, int index) {
-  static_cast<ListBox*>(ControlWidget(list))->SetItemIndex(index);
+  SetControlItemIndex(ControlWidget(list), index);
 }
 
-void TOptoForm::SetFocus(Control control) {
-  ControlWidget(control)->setFocus(Qt::OtherFocusReason);
-}
+void TOptoForm::SetFocus(Control control) { FocusControl(ControlWidget(control)); }
