@@ -7,10 +7,7 @@ out=$(realpath -m "${1:-.}")
 mkdir -p "$out"
 E2E_APP="$here/build/tovycalc"
 source "$here/tests/e2e/lib.sh"
-mkdir "$e2e_tmp/home"
-e2e_start_xvfb
-e2e_start_app "$e2e_tmp/home"
-win=$(e2e_wait_window "Odrey - V 3.00")
+e2e_start_fresh
 sleep 0.5
 import -window "$win" "$out/main-window.png"
 e2e_click "$win" 380 340   # Clip before any Apply: a message

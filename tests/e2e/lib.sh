@@ -46,6 +46,16 @@ e2e_wait_window() {
   e2e_fail "no window titled '$1'"
 }
 
+# Starts the program in a fresh empty folder ($folder) under a new X server
+# and waits for its main window ($win).
+e2e_start_fresh() {
+  folder="$e2e_tmp/home"
+  mkdir -p "$folder"
+  e2e_start_xvfb
+  e2e_start_app "$folder"
+  win=$(e2e_wait_window "Odrey - V 3.00")
+}
+
 # Clicks at client coordinates X Y of window W.
 e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1

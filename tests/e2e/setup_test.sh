@@ -4,11 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-folder="$e2e_tmp/home"
-mkdir "$folder"
-e2e_start_xvfb
-e2e_start_app "$folder"
-win=$(e2e_wait_window "Odrey - V 3.00")
+e2e_start_fresh
 
 e2e_click "$win" 468 340                        # Setup
 dialog=$(e2e_wait_window "Change Default Settings")

@@ -5,11 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-folder="$e2e_tmp/home"
-mkdir "$folder"
-e2e_start_xvfb
-e2e_start_app "$folder"
-win=$(e2e_wait_window "Odrey - V 3.00")
+e2e_start_fresh
 
 # An input check: no distance. Its message is answered with Enter.
 e2e_click "$win" 140 340
