@@ -14,7 +14,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-constexpr QRgb kOutside = 0xFF123456;   // a colour no strip pixel is made of
+constexpr QRgb kOutside = 0xFF123456;     // a colour no strip pixel is made of
 constexpr QRect kButton{16, 16, 84, 32};  // inside a 116 × 64 canvas
 
 }  // namespace
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const QString caption =
-      QString::fromUtf8(reinterpret_cast<const char*>(rest), static_cast<qsizetype>(std::min<std::size_t>(rest_size, 40)));
+      QString::fromUtf8(reinterpret_cast<const char*>(rest),
+                        static_cast<qsizetype>(std::min<std::size_t>(rest_size, 40)));
 
   TButtonGlyph glyph;
   glyph.AssignSource(strip);

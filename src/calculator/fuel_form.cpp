@@ -88,11 +88,17 @@ struct ListSpec {
   const char* hint;
 };
 constexpr ListSpec kLists[] = {
-    {Control::DistaPick, {30, 78, 94, 22}, {"  Miles", "  Kilometres"},
+    {Control::DistaPick,
+     {30, 78, 94, 22},
+     {"  Miles", "  Kilometres"},
      "Select Miles or Kilometres."},
-    {Control::CostPick1, {30, 218, 94, 22}, {"Total Fuel Cost", "Cost per Litre"},
+    {Control::CostPick1,
+     {30, 218, 94, 22},
+     {"Total Fuel Cost", "Cost per Litre"},
      "Total or per Litre - £"},
-    {Control::CostPick2, {172, 218, 94, 22}, {"Total Fuel Cost", "Cost per Litre"},
+    {Control::CostPick2,
+     {172, 218, 94, 22},
+     {"Total Fuel Cost", "Cost per Litre"},
      "Total or per Litre - £"},
 };
 
@@ -128,19 +134,22 @@ struct ButtonSpec {
   const char* glyph;
 };
 constexpr QSize kButtonSize{84, 32};
-constexpr ButtonSpec kExitBtn{
-    {10, 324}, "&Exit", "Exit Program", "MS Sans Serif", 12, false, "main_exit"};
-constexpr ButtonSpec kCalcBtn{
-    {98, 324}, "&Apply", "Calculate Results", "MS Sans Serif", 4, true, "main_apply"};
-constexpr ButtonSpec kClipBtn{{338, 324}, "&Clip", "Copy Results to Windows Clipboard",
-                              "MS Sans Serif", 8, false, "main_clip"};
-constexpr ButtonSpec kOptoBtn{
-    {426, 324}, "Setup", "Change Configuration Data..", "Arial", 4, false, "main_setup"};
+constexpr ButtonSpec kExitBtn{{10, 324}, "&Exit", "Exit Program", "MS Sans Serif",
+                              12,        false,   "main_exit"};
+constexpr ButtonSpec kCalcBtn{{98, 324}, "&Apply", "Calculate Results", "MS Sans Serif",
+                              4,         true,     "main_apply"};
+constexpr ButtonSpec kClipBtn{{338, 324},      "&Clip", "Copy Results to Windows Clipboard",
+                              "MS Sans Serif", 8,       false,
+                              "main_clip"};
+constexpr ButtonSpec kOptoBtn{{426, 324}, "Setup",     "Change Configuration Data..", "Arial", 4,
+                              false,      "main_setup"};
 
 constexpr QRect kImage2{144, 18, 345, 28};
 constexpr QRect kImage3{184, 68, 65, 65};
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
   auto* button = new TBitBtnWithColor(parent);
@@ -196,7 +205,8 @@ TFuelForm::TFuelForm(QWidget* parent)
     Place(edit, spec.geometry);
     edit->setFont(UiFont("Arial", 12, true));
     if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
-    edit->SetKeyPressHandler([this](KeyPressEdit& box, char32_t& key) { Edit_1KeyPress(box, key); });
+    edit->SetKeyPressHandler(
+        [this](KeyPressEdit& box, char32_t& key) { Edit_1KeyPress(box, key); });
     edit->setToolTip(Utf8(spec.hint));
     controls_[spec.id] = edit;
   }
@@ -268,9 +278,13 @@ TFuelForm::TFuelForm(QWidget* parent)
   Edit_1->setFocus(Qt::OtherFocusReason);
 }
 
-void TFuelForm::FormCreate() { FuelUnit::FormCreate(*this); }
+void TFuelForm::FormCreate() {
+  FuelUnit::FormCreate(*this);
+}
 
-void TFuelForm::StartData() { FuelUnit::StartData(*this); }
+void TFuelForm::StartData() {
+  FuelUnit::StartData(*this);
+}
 
 void TFuelForm::CalcBtnClick() {
   Application.Guard([this] { FuelUnit::CalcBtnClick(*this); });
@@ -280,9 +294,13 @@ void TFuelForm::ClipBtnClick() {
   Application.Guard([this] { FuelUnit::ClipBtnClick(*this, rtl::Now()); });
 }
 
-void TFuelForm::SetMonoBuffer() { FuelUnit::SetMonoBuffer(*this, rtl::Now()); }
+void TFuelForm::SetMonoBuffer() {
+  FuelUnit::SetMonoBuffer(*this, rtl::Now());
+}
 
-void TFuelForm::SetDualBuffer() { FuelUnit::SetDualBuffer(*this, rtl::Now()); }
+void TFuelForm::SetDualBuffer() {
+  FuelUnit::SetDualBuffer(*this, rtl::Now());
+}
 
 void TFuelForm::Edit_1KeyPress(KeyPressEdit& box, char32_t& key) {
   FuelUnit::Edit_1KeyPress(box.text().toStdString(), key);
@@ -293,25 +311,35 @@ void TFuelForm::OptoBtnClick() {
   StartData();
 }
 
-void TFuelForm::ExitBtnClick() { Application.Terminate(); }
+void TFuelForm::ExitBtnClick() {
+  Application.Terminate();
+}
 
 void TFuelForm::closeEvent(QCloseEvent* event) {
   Application.Terminate();
   QWidget::closeEvent(event);
 }
 
-QWidget* TFuelForm::ControlWidget(Control control) const { return controls_.at(control); }
+QWidget* TFuelForm::ControlWidget(Control control) const {
+  return controls_.at(control);
+}
 
-std::string TFuelForm::Text(Control control) const { return ControlText(ControlWidget(control)); }
+std::string TFuelForm::Text(Control control) const {
+  return ControlText(ControlWidget(control));
+}
 
 void TFuelForm::SetText(Control control, std::string_view text) {
   SetControlText(ControlWidget(control), text);
 }
 
-int TFuelForm::ItemIndex(Control list) const { return ControlItemIndex(ControlWidget(list)); }
+int TFuelForm::ItemIndex(Control list) const {
+  return ControlItemIndex(ControlWidget(list));
+}
 
 void TFuelForm::SetItemIndex(Control list, int index) {
   SetControlItemIndex(ControlWidget(list), index);
 }
 
-void TFuelForm::SetFocus(Control control) { FocusControl(ControlWidget(control)); }
+void TFuelForm::SetFocus(Control control) {
+  FocusControl(ControlWidget(control));
+}

@@ -12,10 +12,10 @@ TTripFigures TripFigures{};
 
 void FormCreate(FuelWindow& window) {
   Options::ReadConfig();
-  for (Control c : {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
-                    Control::Edit_5, Control::SavePan, Control::CostPan, Control::Fdata_1,
-                    Control::Fdata_2, Control::Fdata_3, Control::Fdata_4, Control::Fdata_5,
-                    Control::Fdata_6, Control::Fdata_7, Control::Fdata_8}) {
+  for (Control c :
+       {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4, Control::Edit_5,
+        Control::SavePan, Control::CostPan, Control::Fdata_1, Control::Fdata_2, Control::Fdata_3,
+        Control::Fdata_4, Control::Fdata_5, Control::Fdata_6, Control::Fdata_7, Control::Fdata_8}) {
     window.SetText(c, "0");
   }
   StartData(window);
@@ -152,8 +152,10 @@ void WorkOutEconomy(FuelWindow& window) {
 
 void WarnOutsideRanges(FuelWindow& window) {
   const TTripFigures& t = TripFigures;
-  if (t.MilesPerGallon > t.MaxMpg) ShowMess::ShowInfoMessage("Fuel MPG is above Expected Range.", 3);
-  if (t.MilesPerGallon < t.MinMpg) ShowMess::ShowInfoMessage("Fuel MPG is below Expected Range.", 3);
+  if (t.MilesPerGallon > t.MaxMpg)
+    ShowMess::ShowInfoMessage("Fuel MPG is above Expected Range.", 3);
+  if (t.MilesPerGallon < t.MinMpg)
+    ShowMess::ShowInfoMessage("Fuel MPG is below Expected Range.", 3);
   window.SetFocus(Control::Edit_1);
   const Extended cost_per_litre = t.TotalCost / static_cast<Extended>(t.TotalLitres);
   if (cost_per_litre > Options::Config.MaxCost) {
@@ -174,8 +176,8 @@ bool IsNearZero(Real48 value) {
 
 void CalcBtnClick(FuelWindow& window) {
   TTripFigures& t = TripFigures;
-  constexpr Control kBoxes[] = {Control::Edit_1, Control::Edit_2, Control::Edit_3,
-                                Control::Edit_4, Control::Edit_5};
+  constexpr Control kBoxes[] = {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
+                                Control::Edit_5};
   for (Control box : kBoxes) {
     if (window.Text(box).empty()) window.SetText(box, "0");
   }

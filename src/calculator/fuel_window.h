@@ -8,12 +8,26 @@
 namespace FuelUnit {
 
 enum class Control {
-  Edit_1, Edit_2, Edit_3, Edit_4, Edit_5,        // input boxes
-  DistaPick, CostPick1, CostPick2,               // drop-down lists
-  CostPan, SavePan,                              // cost panels
-  Fdata_1, Fdata_2, Fdata_3, Fdata_4, Fdata_5,   // result panels
-  Fdata_6, Fdata_7, Fdata_8,
-  NamePan, CrcyPan,                              // vehicle and currency names
+  Edit_1,
+  Edit_2,
+  Edit_3,
+  Edit_4,
+  Edit_5,  // input boxes
+  DistaPick,
+  CostPick1,
+  CostPick2,  // drop-down lists
+  CostPan,
+  SavePan,  // cost panels
+  Fdata_1,
+  Fdata_2,
+  Fdata_3,
+  Fdata_4,
+  Fdata_5,  // result panels
+  Fdata_6,
+  Fdata_7,
+  Fdata_8,
+  NamePan,
+  CrcyPan,  // vehicle and currency names
 };
 
 class FuelWindow {

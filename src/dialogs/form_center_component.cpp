@@ -8,8 +8,8 @@ void TFormCenter::CenterForm() {
   if (!Center || ReferenceForm == nullptr) return;
   const QPoint frame = ReferenceForm->frameGeometry().topLeft();
   const FormCenter::Position at = FormCenter::CenteredPosition(
-      {frame.x(), frame.y(), ReferenceForm->width(), ReferenceForm->height()},
-      OwnerForm->width(), OwnerForm->height());
+      {frame.x(), frame.y(), ReferenceForm->width(), ReferenceForm->height()}, OwnerForm->width(),
+      OwnerForm->height());
   OwnerForm->move(at.left, OwnerForm->y());
   OwnerForm->move(at.left, at.top);
 }

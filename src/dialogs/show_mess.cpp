@@ -20,37 +20,54 @@ void ShowDialog() {
 
 const char* InfoKindText(std::int32_t kind) {
   switch (kind) {
-    case 0: return "Valid Data Required.";
-    case 1: return "Numeric Error.";
-    case 2: return "Tnput Data may be out of range.";
-    case 3: return "OK";
-    default: return "System Error.";
+    case 0:
+      return "Valid Data Required.";
+    case 1:
+      return "Numeric Error.";
+    case 2:
+      return "Tnput Data may be out of range.";
+    case 3:
+      return "OK";
+    default:
+      return "System Error.";
   }
 }
 
 const char* QuestionKindText(std::int32_t kind) {
   switch (kind) {
-    case 0: return "Confirm Yes or No.";
-    case 1: return "Valid Data Required.";
-    case 2: return "Numeric Error.";
-    default: return "System Error.";
+    case 0:
+      return "Confirm Yes or No.";
+    case 1:
+      return "Valid Data Required.";
+    case 2:
+      return "Numeric Error.";
+    default:
+      return "System Error.";
   }
 }
 
 const char* OperationText(std::int32_t operation) {
   switch (operation) {
-    case 0: return "File Create Error";
-    case 1: return "File Open Error";
-    case 2: return "File Read Error";
-    case 3: return "File Write Error";
-    case 4: return "File Close Error";
-    default: return " Undefined Error.";
+    case 0:
+      return "File Create Error";
+    case 1:
+      return "File Open Error";
+    case 2:
+      return "File Read Error";
+    case 3:
+      return "File Write Error";
+    case 4:
+      return "File Close Error";
+    default:
+      return " Undefined Error.";
   }
 }
 
 }  // namespace
 
-void SetMessDialog(MessDialog* d) { dialog = d; }
+void SetMessDialog(MessDialog* d) {
+  dialog = d;
+}
 
 void ShowInfoMessage(const ShortString& text, std::int32_t kind) {
   MessMode = kModeInfo;

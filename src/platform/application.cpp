@@ -4,13 +4,15 @@
 #include <QMessageBox>
 
 #include "platform/desktop.h"
-#include "platform/locale_settings.h"
 #include "platform/fonts.h"
+#include "platform/locale_settings.h"
 
 TApplication Application;
 
 // The pictures and icons live in a static library: register them by hand.
-void InitResources() { Q_INIT_RESOURCE(tovycalc); }
+void InitResources() {
+  Q_INIT_RESOURCE(tovycalc);
+}
 
 void TApplication::Initialize() {
   if (QApplication::instance() == nullptr) {

@@ -7,7 +7,8 @@
 std::string ControlText(const QWidget* control) {
   if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text().toStdString();
   if (auto* label = qobject_cast<const QLabel*>(control)) return label->text().toStdString();
-  if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText().toStdString();
+  if (auto* list = qobject_cast<const QComboBox*>(control))
+    return list->currentText().toStdString();
   return {};
 }
 
@@ -26,13 +27,17 @@ void SetControlItemIndex(QWidget* list, int index) {
   if (auto* box = dynamic_cast<ListBox*>(list)) box->SetItemIndex(index);
 }
 
-void FocusControl(QWidget* control) { control->setFocus(Qt::OtherFocusReason); }
+void FocusControl(QWidget* control) {
+  control->setFocus(Qt::OtherFocusReason);
+}
 
 QColor ColorOf(std::uint32_t bgr) {
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-void Place(QWidget* widget, QRect geometry) { widget->setGeometry(geometry); }
+void Place(QWidget* widget, QRect geometry) {
+  widget->setGeometry(geometry);
+}
 
 void PlaceAutoSized(QLabel* label, QRect geometry, Qt::Alignment align) {
   const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
@@ -111,13 +116,18 @@ char32_t KeyPressEdit::TypedCharacter(const QKeyEvent& event) {
     if (key == Qt::Key_Backspace) return 0x7F;
   }
   switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0;
-    default: break;
+    case Qt::Key_Backtab:
+      return 0;
+    default:
+      break;
   }
   const QString text = event.text();
   if (text.isEmpty()) return 0;

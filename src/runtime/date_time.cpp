@@ -28,14 +28,12 @@ TDate Now() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::string FormatDateTime(std::string_view pattern, const TDate& date,
-                           const TFormatSettings& fs) {
+std::string FormatDateTime(std::string_view pattern, const TDate& date, const TFormatSettings& fs) {
   std::string out;
   for (std::size_t at = 0; at < pattern.size();) {
     const char letter = static_cast<char>(pattern[at] | 0x20);
-    const std::size_t run = (letter == 'y' || letter == 'm' || letter == 'd')
-                                ? RunLength(pattern, at, letter)
-                                : 0;
+    const std::size_t run =
+        (letter == 'y' || letter == 'm' || letter == 'd') ? RunLength(pattern, at, letter) : 0;
     if (run == 0) {
       out += pattern[at++];
       continue;

@@ -52,9 +52,7 @@ class PosixFileSystem final : public FileSystem {
   int Replace(const std::string& from, const std::string& to) override {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
-  int Remove(const std::string& name) override {
-    return ::unlink(name.c_str()) == 0 ? 0 : errno;
-  }
+  int Remove(const std::string& name) override { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
 
  private:
   static int Open(const std::string& name, int flags, Handle& handle) {
@@ -74,9 +72,15 @@ FileSystem& RealFileSystem() {
   return fs;
 }
 
-FileSystem& CurrentFileSystem() { return current != nullptr ? *current : RealFileSystem(); }
+FileSystem& CurrentFileSystem() {
+  return current != nullptr ? *current : RealFileSystem();
+}
 
-ScopedFileSystem::ScopedFileSystem(FileSystem& fs) : previous_(current) { current = &fs; }
-ScopedFileSystem::~ScopedFileSystem() { current = previous_; }
+ScopedFileSystem::ScopedFileSystem(FileSystem& fs) : previous_(current) {
+  current = &fs;
+}
+ScopedFileSystem::~ScopedFileSystem() {
+  current = previous_;
+}
 
 }  // namespace rtl

@@ -34,8 +34,8 @@ class ShortString {
   static constexpr std::size_t kMaxLength = 255;
 
   ShortString() = default;
-  ShortString(std::string_view text) : text_(Utf8Left(text, kMaxLength)) {}  // NOLINT: implicit
-  ShortString(const char* text) : ShortString(std::string_view(text)) {}   // NOLINT: implicit
+  ShortString(std::string_view text) : text_(Utf8Left(text, kMaxLength)) {}      // NOLINT: implicit
+  ShortString(const char* text) : ShortString(std::string_view(text)) {}         // NOLINT: implicit
   ShortString(const std::string& text) : ShortString(std::string_view(text)) {}  // NOLINT
 
   const std::string& str() const { return text_; }

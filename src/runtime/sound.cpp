@@ -15,6 +15,8 @@ void MessageBeep(unsigned type) {
   if (Handler()) Handler()(type);
 }
 
-void SetBeepHandler(std::function<void(unsigned)> handler) { Handler() = std::move(handler); }
+void SetBeepHandler(std::function<void(unsigned)> handler) {
+  Handler() = std::move(handler);
+}
 
 }  // namespace rtl

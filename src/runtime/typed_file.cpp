@@ -8,7 +8,9 @@ namespace {
 int pending_result = 0;
 }  // namespace
 
-int IOResult() { return std::exchange(pending_result, 0); }
+int IOResult() {
+  return std::exchange(pending_result, 0);
+}
 
 TypedFile::~TypedFile() {
   if (open_) fs_->Close(handle_);
@@ -19,7 +21,9 @@ bool TypedFile::Step(int code) {
   return code == 0;
 }
 
-void TypedFile::Assign(std::string name) { name_ = std::move(name); }
+void TypedFile::Assign(std::string name) {
+  name_ = std::move(name);
+}
 
 void TypedFile::Reset(std::size_t record_size) {
   if (open_) Close();

@@ -60,21 +60,20 @@ class ApplyWindowTest : public QObject {
     QTest::addColumn<QStringList>("panels");  // CostPan, SavePan, Fdata_1 .. Fdata_8
     QTest::newRow("fuel 1 only") << QStringList{"320", "40", "60", "0", "0"} << QList<int>{0, 0, 0}
                                  << QByteArray()
-                                 << QStringList{"60.00", "0", "36.37", "8.00", "12.87", "18.75",
-                                                "11.65", "440", "708", "55.00"};
+                                 << QStringList{"60.00", "0",     "36.37", "8.00", "12.87",
+                                                "18.75", "11.65", "440",   "708",  "55.00"};
     QTest::newRow("fuel 1 only, US gallons")
         << QStringList{"320", "40", "60", "0", "0"} << QList<int>{0, 0, 0} << QByteArray("us")
-        << QStringList{"60.00", "0", "30.28", "8.00", "12.87", "18.75", "11.65", "440", "708",
-                       "55.00"};
+        << QStringList{"60.00", "0",     "30.28", "8.00", "12.87",
+                       "18.75", "11.65", "440",   "708",  "55.00"};
     QTest::newRow("both fuels, km, per litre, two tanks")
         << QStringList{"500", "30", "1.5", "20", "0.8"} << QList<int>{1, 1, 1}
-        << QByteArray("tank2")
-        << QStringList{"61.00", "14.00", "28.25", "6.21", "10.00", "19.63", "12.20", "715",
-                       "1,150", "115.00"};
-    QTest::newRow("fuel 2 only") << QStringList{"310", "0", "0", "40", "30"}
-                                 << QList<int>{0, 0, 0} << QByteArray()
-                                 << QStringList{"30.00", "30.00", "35.23", "7.75", "12.47", "9.68",
-                                                "6.01", "426", "686", "55.00"};
+        << QByteArray("tank2") << QStringList{"61.00", "14.00", "28.25", "6.21",  "10.00",
+                                              "19.63", "12.20", "715",   "1,150", "115.00"};
+    QTest::newRow("fuel 2 only") << QStringList{"310", "0", "0", "40", "30"} << QList<int>{0, 0, 0}
+                                 << QByteArray()
+                                 << QStringList{"30.00", "30.00", "35.23", "7.75", "12.47",
+                                                "9.68",  "6.01",  "426",   "686",  "55.00"};
   }
 
   void workedExamples() {
@@ -106,8 +105,8 @@ class ApplyWindowTest : public QObject {
   }
 
   void zeroCostQuestionAnsweredByKeys() {
-    for (const auto& [typed, key] : {std::pair{"320 40 0 0 0", Qt::Key_Escape},
-                                     std::pair{"320 40 0 0 0", Qt::Key_Return}}) {
+    for (const auto& [typed, key] :
+         {std::pair{"320 40 0 0 0", Qt::Key_Escape}, std::pair{"320 40 0 0 0", Qt::Key_Return}}) {
       const QStringList values = QString(typed).split(' ');
       for (int i = 0; i < 5; ++i) TypeInto(Boxes()[i], values[i]);
       FuelForm->Fdata_1->setText("0");
@@ -162,17 +161,26 @@ class ApplyWindowTest : public QObject {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("point into empty") << 0 << "" << -1 << "." << "." << 0;
-    QTest::newRow("digit into empty") << 0 << "" << -1 << "5" << "5" << 0;
-    QTest::newRow("letter and minus") << 0 << "" << -1 << "a-" << "" << 2;
-    QTest::newRow("second point") << 0 << "12.5" << -1 << ".7" << "12.57" << 1;
-    QTest::newRow("above the limit") << 1 << "99999" << -1 << "9." << "99999." << 1;
-    QTest::newRow("equal to the limit") << 3 << "99999.9" << -1 << "91" << "99999.99" << 1;
-    QTest::newRow("selection is not judged") << 2 << "50000" << -2 << "7" << "50000" << 1;
-    QTest::newRow("only twelve characters judged")
-        << 4 << "99999.990000" << -1 << "55" << "99999.99000055" << 0;
-    QTest::newRow("maximum length seven") << 0 << "1.23456" << -1 << "7" << "1.23456" << 0;
-    QTest::newRow("blank and comma") << 0 << "1" << -1 << " ," << "1" << 2;
+    QTest::newRow("point into empty") << 0 << "" << -1 << "."
+                                      << "." << 0;
+    QTest::newRow("digit into empty") << 0 << "" << -1 << "5"
+                                      << "5" << 0;
+    QTest::newRow("letter and minus") << 0 << "" << -1 << "a-"
+                                      << "" << 2;
+    QTest::newRow("second point") << 0 << "12.5" << -1 << ".7"
+                                  << "12.57" << 1;
+    QTest::newRow("above the limit") << 1 << "99999" << -1 << "9."
+                                     << "99999." << 1;
+    QTest::newRow("equal to the limit") << 3 << "99999.9" << -1 << "91"
+                                        << "99999.99" << 1;
+    QTest::newRow("selection is not judged") << 2 << "50000" << -2 << "7"
+                                             << "50000" << 1;
+    QTest::newRow("only twelve characters judged") << 4 << "99999.990000" << -1 << "55"
+                                                   << "99999.99000055" << 0;
+    QTest::newRow("maximum length seven") << 0 << "1.23456" << -1 << "7"
+                                          << "1.23456" << 0;
+    QTest::newRow("blank and comma") << 0 << "1" << -1 << " ,"
+                                     << "1" << 2;
   }
 
   void keysIntoTheRealBoxes() {
@@ -242,8 +250,8 @@ class ApplyWindowTest : public QObject {
 
     Options::Config.CurrencyName.SetText("£ Sterling");
     FuelForm->StartData();
-    for (const auto& [box, text] : {std::pair{FuelForm->Edit_1, "320"}, {FuelForm->Edit_2, "40"},
-                                    {FuelForm->Edit_3, "60"}}) {
+    for (const auto& [box, text] :
+         {std::pair{FuelForm->Edit_1, "320"}, {FuelForm->Edit_2, "40"}, {FuelForm->Edit_3, "60"}}) {
       TypeInto(box, text);
     }
     ClickApply();

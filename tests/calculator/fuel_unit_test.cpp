@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "settings/options.h"
-#include "support/fake_fuel_window.h"
 #include "support/failing_file_system.h"
+#include "support/fake_fuel_window.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using FuelUnit::Control;
-using testing_support::FakeFuelWindow;
 using testing_support::FailingFileSystem;
+using testing_support::FakeFuelWindow;
 using testing_support::FileStep;
 using testing_support::MessageRecorder;
 using testing_support::TempFolder;
@@ -30,10 +30,10 @@ class FuelUnitTest : public ::testing::Test {
 
 TEST_F(FuelUnitTest, FirstStartShowsZerosAndTheDefaultSettings) {
   FuelUnit::FormCreate(window_);
-  for (Control c : {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
-                    Control::Edit_5, Control::CostPan, Control::SavePan, Control::Fdata_1,
-                    Control::Fdata_2, Control::Fdata_3, Control::Fdata_4, Control::Fdata_5,
-                    Control::Fdata_6, Control::Fdata_7}) {
+  for (Control c :
+       {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4, Control::Edit_5,
+        Control::CostPan, Control::SavePan, Control::Fdata_1, Control::Fdata_2, Control::Fdata_3,
+        Control::Fdata_4, Control::Fdata_5, Control::Fdata_6, Control::Fdata_7}) {
     EXPECT_EQ(window_.Text(c), "0");
   }
   EXPECT_EQ(window_.Text(Control::Fdata_8), "55.00");

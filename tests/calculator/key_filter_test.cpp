@@ -18,7 +18,9 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 
 class KeyFilterTest : public ::testing::TestWithParam<KeyCase> {
  protected:
-  void SetUp() override { rtl::SetBeepHandler([this](unsigned t) { beeps_.push_back(t); }); }
+  void SetUp() override {
+    rtl::SetBeepHandler([this](unsigned t) { beeps_.push_back(t); });
+  }
   void TearDown() override { rtl::SetBeepHandler({}); }
   std::vector<unsigned> beeps_;
 };

@@ -16,17 +16,17 @@ namespace {
 
 using FuelUnit::Control;
 using FuelUnit::TripFigures;
+using rtl::Real48;
 using testing_support::FakeFuelWindow;
 using testing_support::MessageRecorder;
 using testing_support::TempFolder;
-using rtl::Real48;
 
 constexpr Control kBoxes[] = {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
                               Control::Edit_5};
 
 struct Trip {
   const char* name;
-  std::array<const char*, 5> boxes;  // distance, fuel 1 litres and cost, fuel 2 litres and cost
+  std::array<const char*, 5> boxes;      // distance, fuel 1 litres and cost, fuel 2 litres and cost
   std::array<int, 3> lists = {0, 0, 0};  // DistaPick, CostPick1, CostPick2
   std::function<void(Options::TConfigRecord&)> settings = nullptr;
   std::deque<std::string> answers = {};
@@ -35,7 +35,9 @@ struct Trip {
   Control focus = Control::Edit_1;
 };
 
-void PrintTo(const Trip& trip, std::ostream* os) { *os << trip.name; }
+void PrintTo(const Trip& trip, std::ostream* os) {
+  *os << trip.name;
+}
 
 class TripCalculationTest : public ::testing::TestWithParam<Trip> {
  protected:
@@ -78,7 +80,9 @@ TEST_P(TripCalculationTest, PanelsMessagesAndFocus) {
   EXPECT_TRUE(messages_.answers.empty()) << "a question expected was not asked";
 }
 
-void TwoTanks(Options::TConfigRecord& c) { c.TankSize2 = Real48(60.0L); }
+void TwoTanks(Options::TConfigRecord& c) {
+  c.TankSize2 = Real48(60.0L);
+}
 
 const std::vector<std::string> kNoMessages;
 

@@ -13,12 +13,18 @@ class ApplicationTest : public QObject {
   void fullStopIsAddedAfterLettersAndDigits_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
-    QTest::newRow("quote") << "'abc' is x'" << "'abc' is x'";
-    QTest::newRow("digit") << "code 5" << "code 5.";
-    QTest::newRow("full stop") << "done." << "done.";
-    QTest::newRow("blank") << "done " << "done ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Floating point overflow"
+                            << "Floating point overflow.";
+    QTest::newRow("quote") << "'abc' is x'"
+                           << "'abc' is x'";
+    QTest::newRow("digit") << "code 5"
+                           << "code 5.";
+    QTest::newRow("full stop") << "done."
+                               << "done.";
+    QTest::newRow("blank") << "done "
+                           << "done ";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void fullStopIsAddedAfterLettersAndDigits() {
     QFETCH(QString, message);

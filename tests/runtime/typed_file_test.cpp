@@ -194,7 +194,9 @@ TEST(Cp1252Test, RoundTripsEveryByteAndMarksTheRest) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(rtl::Utf8ToCp1252(rtl::Cp1252ToUtf8(all)), all);
-  EXPECT_EQ(rtl::Cp1252ToUtf8("\xA3" "5 \x80"), "£5 €");
+  EXPECT_EQ(rtl::Cp1252ToUtf8("\xA3"
+                              "5 \x80"),
+            "£5 €");
   EXPECT_EQ(rtl::Utf8ToCp1252("ł€\xFF"), "?\x80?");
 }
 

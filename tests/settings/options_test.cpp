@@ -134,7 +134,7 @@ struct FailureCase {
   const char* name;
   bool file_exists;
   FileStep failing;
-  const char* line1;   // the file error shown
+  const char* line1;  // the file error shown
   bool defaults_in_memory;
   bool last_step_failed;  // IoErrorFlag tells only of the last step checked
 };
@@ -169,7 +169,8 @@ TEST_P(ReadConfigFailureTest, ShowsOneFileErrorAndGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, ReadConfigFailureTest,
     ::testing::Values(
-        FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true, true},
+        FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true,
+                    true},
         FailureCase{"Create", false, FileStep::Create, "File Create Error", false, true},
         FailureCase{"WriteOfDefaults", false, FileStep::Write, "File Write Error", true, true},
         FailureCase{"CloseAfterWrite", false, FileStep::Close, "File Close Error", true, true},
