@@ -319,27 +319,3 @@ void TFuelForm::closeEvent(QCloseEvent* event) {
   Application.Terminate();
   QWidget::closeEvent(event);
 }
-
-QWidget* TFuelForm::ControlWidget(Control control) const {
-  return controls_.at(control);
-}
-
-std::string TFuelForm::Text(Control control) const {
-  return ControlText(ControlWidget(control));
-}
-
-void TFuelForm::SetText(Control control, std::string_view text) {
-  SetControlText(ControlWidget(control), text);
-}
-
-int TFuelForm::ItemIndex(Control list) const {
-  return ControlItemIndex(ControlWidget(list));
-}
-
-void TFuelForm::SetItemIndex(Control list, int index) {
-  SetControlItemIndex(ControlWidget(list), index);
-}
-
-void TFuelForm::SetFocus(Control control) {
-  FocusControl(ControlWidget(control));
-}

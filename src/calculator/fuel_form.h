@@ -4,13 +4,13 @@
 
 #include <QLabel>
 #include <QWidget>
-#include <map>
 
 #include "calculator/fuel_window.h"
 #include "controls/button_with_color.h"
+#include "platform/named_controls.h"
 #include "platform/widgets.h"
 
-class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
+class TFuelForm : public QWidget, public NamedControls<FuelUnit::FuelWindow, FuelUnit::Control> {
  public:
   explicit TFuelForm(QWidget* parent = nullptr);
 
@@ -24,13 +24,6 @@ class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
   void OptoBtnClick();
   void ExitBtnClick();
 
-  // FuelUnit::FuelWindow
-  std::string Text(FuelUnit::Control control) const override;
-  void SetText(FuelUnit::Control control, std::string_view text) override;
-  int ItemIndex(FuelUnit::Control list) const override;
-  void SetItemIndex(FuelUnit::Control list, int index) override;
-  void SetFocus(FuelUnit::Control control) override;
-
   KeyPressEdit *Edit_1, *Edit_2, *Edit_3, *Edit_4, *Edit_5;
   ListBox *DistaPick, *CostPick1, *CostPick2;
   PanelLabel *Fdata_1, *Fdata_2, *Fdata_3, *Fdata_4, *Fdata_5, *Fdata_6, *Fdata_7, *Fdata_8;
@@ -40,10 +33,6 @@ class TFuelForm : public QWidget, public FuelUnit::FuelWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
-
- private:
-  QWidget* ControlWidget(FuelUnit::Control control) const;
-  std::map<FuelUnit::Control, QWidget*> controls_;
 };
 
 extern TFuelForm* FuelForm;

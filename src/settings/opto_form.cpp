@@ -316,27 +316,3 @@ void TOptoForm::keyPressEvent(QKeyEvent* event) {
       QDialog::keyPressEvent(event);
   }
 }
-
-QWidget* TOptoForm::ControlWidget(Control control) const {
-  return controls_.at(control);
-}
-
-std::string TOptoForm::Text(Control control) const {
-  return ControlText(ControlWidget(control));
-}
-
-void TOptoForm::SetText(Control control, std::string_view text) {
-  SetControlText(ControlWidget(control), text);
-}
-
-int TOptoForm::ItemIndex(Control list) const {
-  return ControlItemIndex(ControlWidget(list));
-}
-
-void TOptoForm::SetItemIndex(Control list, int index) {
-  SetControlItemIndex(ControlWidget(list), index);
-}
-
-void TOptoForm::SetFocus(Control control) {
-  FocusControl(ControlWidget(control));
-}

@@ -5,14 +5,14 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <map>
 
 #include "controls/button_with_color.h"
 #include "dialogs/form_center_component.h"
+#include "platform/named_controls.h"
 #include "platform/widgets.h"
 #include "settings/opto_window.h"
 
-class TOptoForm : public QDialog, public Options::OptoWindow {
+class TOptoForm : public QDialog, public NamedControls<Options::OptoWindow, Options::Control> {
  public:
   explicit TOptoForm(QWidget* parent = nullptr);
 
@@ -29,13 +29,6 @@ class TOptoForm : public QDialog, public Options::OptoWindow {
   void DropBoxChange();
   void CheckKeyPress(KeyPressEdit& box, char32_t& key);
 
-  // Options::OptoWindow
-  std::string Text(Options::Control control) const override;
-  void SetText(Options::Control control, std::string_view text) override;
-  int ItemIndex(Options::Control list) const override;
-  void SetItemIndex(Options::Control list, int index) override;
-  void SetFocus(Options::Control control) override;
-
   TFormCenter* FormCenter1;
   PanelLabel* Panel4;
   KeyPressEdit *TnkSize1, *TnkSize2, *MaxiEdit, *MiniEdit, *MaxiCost, *MiniCost, *GasPrice;
@@ -51,8 +44,6 @@ class TOptoForm : public QDialog, public Options::OptoWindow {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QWidget* ControlWidget(Options::Control control) const;
-  std::map<Options::Control, QWidget*> controls_;
   bool closing_by_exit_ = false;
 };
 
