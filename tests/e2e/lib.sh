@@ -15,6 +15,10 @@ trap e2e_cleanup EXIT
 
 e2e_fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$e2e_tmp/app.log" ]; then
+    echo "--- the program's output:" >&2
+    tail -n 20 "$e2e_tmp/app.log" >&2
+  fi
   exit 1
 }
 
@@ -25,6 +29,9 @@ e2e_start_xvfb() {
   for _ in $(seq 100); do [ -s "$e2e_tmp/display" ] && break; sleep 0.05; done
   [ -s "$e2e_tmp/display" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
+  # Ready when a client can connect.
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "cannot connect to Xvfb on $DISPLAY"
   export NO_AT_BRIDGE=1
 }
 
