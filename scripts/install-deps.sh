@@ -3,13 +3,15 @@
 # only those that are missing. Usage: scripts/install-deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fontconfig
-  fp-utils-3.2.2)  # chmcmd compiles the help document
+# The build makes every target, tests and measuring tools included, so it
+# needs GoogleTest and Xlib in either mode.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libgtest-dev
+  fonts-liberation fontconfig fp-utils-3.2.2)  # chmcmd compiles the help document
 if [ "${1:-run}" = run ]; then
   packages+=(xchm xdg-utils file)  # open the help document
 fi
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev xvfb xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev)
+  packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
 fi
 
 missing=()
