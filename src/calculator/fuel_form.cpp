@@ -6,6 +6,7 @@
 
 #include "calculator/clip_report.h"
 #include "calculator/fuel_unit.h"
+#include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "settings/opto_form.h"
@@ -21,7 +22,6 @@ constexpr QSize kClientSize{516, 362};
 constexpr QPoint kDesignedPlace{281, 204};
 constexpr std::uint32_t kWindowColor = 8413248;
 constexpr std::uint32_t kPanelColor = 16773352;
-constexpr std::uint32_t kButtonColor = 16768460;
 constexpr const char* kCaption = "Odrey - V 3.00    ";
 
 struct BevelSpec {
@@ -152,19 +152,10 @@ QString Utf8(const char* text) {
 }
 
 TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = new TBitBtnWithColor(parent);
-  button->setText(Utf8(spec.caption));
-  Place(button, QRect(spec.place, kButtonSize));
-  button->setFont(UiFont(spec.font_family, 11, true));
-  button->SetColor(kButtonColor);
-  button->SetSpacing(spec.spacing);
-  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(spec.glyph))));
+  auto* button = MakeProgramButton(parent, QRect(spec.place, kButtonSize), Utf8(spec.caption),
+                                   UiFont(spec.font_family, 11, true), spec.spacing, spec.glyph);
   button->setToolTip(Utf8(spec.hint));
-  button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, Qt::black);
-  button->setPalette(palette);
   return button;
 }
 

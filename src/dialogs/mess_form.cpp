@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 
@@ -19,25 +20,16 @@ constexpr QSize kButtonSize{68, 25};
 constexpr int kYesLeft = 8, kInfoLeft = 108, kNoLeft = 200;
 constexpr int kButtonSpacing = 8;
 constexpr std::uint32_t kWindowColor = 8413248;
-constexpr std::uint32_t kButtonColor = 16768460;
 constexpr std::uint32_t kPanelColor = 0xFFFFFF;
 
 // A button with a two-image glyph strip (normal and disabled).
 TBitBtnWithColor* MakeButton(QWidget* parent, const char* caption, int left, const char* glyph,
                              int modal_result) {
-  auto* button = new TBitBtnWithColor(parent);
-  button->setText(QString::fromLatin1(caption));
-  Place(button, QRect(QPoint(left, kButtonTop), kButtonSize));
-  button->setFont(UiFont("MS Sans Serif", 11));
-  button->setCursor(Qt::PointingHandCursor);
-  button->SetColor(kButtonColor);
-  button->SetSpacing(kButtonSpacing);
-  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph))));
+  auto* button = MakeProgramButton(parent, QRect(QPoint(left, kButtonTop), kButtonSize),
+                                   QString::fromLatin1(caption), UiFont("MS Sans Serif", 11),
+                                   kButtonSpacing, glyph);
   button->SetNumGlyphs(2);
   button->SetModalResult(modal_result);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, Qt::black);
-  button->setPalette(palette);
   return button;
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
@@ -25,7 +26,6 @@ constexpr QSize kClientSize{444, 304};
 constexpr QPoint kDesignedPlace{370, 242};
 constexpr std::uint32_t kWindowColor = 8413248;
 constexpr std::uint32_t kPanelColor = 16773352;
-constexpr std::uint32_t kButtonColor = 16768460;
 constexpr const char* kCaption = "  Change Default Settings";
 
 struct BevelSpec {
@@ -143,19 +143,11 @@ QString Utf8(const char* text) {
 }
 
 TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = new TBitBtnWithColor(parent);
-  button->setText(Utf8(spec.caption));
-  Place(button, QRect(QPoint(spec.left, kButtonTop), kButtonSize));
-  button->setFont(UiFont("MS Sans Serif", 11));
-  button->SetColor(kButtonColor);
-  button->SetSpacing(spec.spacing);
-  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(spec.glyph))));
+  auto* button =
+      MakeProgramButton(parent, QRect(QPoint(spec.left, kButtonTop), kButtonSize),
+                        Utf8(spec.caption), UiFont("MS Sans Serif", 11), spec.spacing, spec.glyph);
   if (spec.hint != nullptr) button->setToolTip(Utf8(spec.hint));
-  button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, Qt::black);
-  button->setPalette(palette);
   return button;
 }
 

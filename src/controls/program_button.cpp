@@ -1,0 +1,20 @@
+#include "controls/program_button.h"
+
+#include <QImage>
+#include <QPalette>
+
+TBitBtnWithColor* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
+                                    const QFont& font, int spacing, const char* glyph) {
+  auto* button = new TBitBtnWithColor(parent);
+  button->setText(caption);
+  button->setGeometry(geometry);
+  button->setFont(font);
+  button->setCursor(Qt::PointingHandCursor);
+  button->SetColor(kProgramButtonColor);
+  button->SetSpacing(spacing);
+  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph))));
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  button->setPalette(palette);
+  return button;
+}
