@@ -24,7 +24,7 @@ e2e_fail() {
 
 e2e_start_xvfb() {
   exec {fd}>"$e2e_tmp/display"
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   e2e_pids+=($!)
   for _ in $(seq 100); do [ -s "$e2e_tmp/display" ] && break; sleep 0.05; done
   [ -s "$e2e_tmp/display" ] || e2e_fail "Xvfb did not start"
