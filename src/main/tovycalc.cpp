@@ -2,10 +2,14 @@
 #include "calculator/fuel_form.h"
 #include "dialogs/mess_form.h"
 #include "platform/application.h"
+#include "platform/command_line.h"
 #include "settings/opto_form.h"
 
-int main() {
-  Application.Initialize();
+int main(int argc, char** argv) {
+  // --help, --version, a wrong option or no display end here, before any
+  // window exists or any file is touched.
+  if (const auto exit_code = HandleCommandLine(argc, argv)) return *exit_code;
+  Application.Initialize(argc, argv);
   InstallMessForm();
   Application.CreateForm(FuelForm);
   // The settings and message dialogs are made when first shown

@@ -15,13 +15,18 @@ void InitResources() {
 }
 
 void TApplication::Initialize() {
-  if (QApplication::instance() == nullptr) {
-    // The program reads no command line: Qt gets only the program's name.
-    static int argc = 1;
-    static char name[] = "tovycalc";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  // Qt gets only the program's name.
+  static int argc = 1;
+  static char name[] = "tovycalc";
+  static char* argv[] = {name, nullptr};
+  Initialize(argc, argv);
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  // The window class, as the desktop entry is named: docks tie the windows
+  // to the menu entry that started them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("net.odrey.tovycalc"));
   InitResources();
   InstallFontSubstitutes();
   InstallLocaleWatcher();

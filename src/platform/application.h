@@ -1,7 +1,7 @@
 // The application object: creates the windows, runs the event loop, and
 // reports a platform error that ended an event handler.
 //
-//   Application.Initialize();
+//   Application.Initialize(argc, argv);   // Qt's options (-style ...) taken from argv
 //   Application.CreateForm(FuelForm);     // the first form is the main window
 //   Application.Run();
 //
@@ -23,6 +23,9 @@ class TApplication {
   // Creates the Qt application when none exists, with no command-line
   // arguments of the user's, and sets up fonts, locale and beep.
   void Initialize();
+  // The same with the program's command line, from which QApplication takes
+  // its standard options; `argc` and `argv` must live as long as the program.
+  void Initialize(int& argc, char** argv);
 
   // Creates a form of type T into `reference` unless it already exists (a
   // dialog may have been made ready early because a message was needed while

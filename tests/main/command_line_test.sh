@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The command line, run with an empty environment (no display) in an empty
+# folder: --help and --version answer on stdout, a wrong option or argument
+# is refused with exit code 2, no display gives one line and exit code 1, and
+# none of them writes a file. Qt's own -platform option reaches Qt.
+#   command_line_test.sh PROGRAM VERSION
+set -uo pipefail
+app=$(realpath "${1:?program}")
+version=${2:?version}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+folder="$tmp/run"
+mkdir "$folder"
+failures=0
+# The sanitizer build's settings pass through; nothing else of this environment.
+sanitizer_vars=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!name:-}" ] && sanitizer_vars+=("$name=${!name}")
+done
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs the program in $folder with only PATH (plus any NAME=VALUE given
+# before --) set; leaves code, out and err.
+run() {
+  local vars=()
+  while [ "$1" != -- ]; do vars+=("$1"); shift; done
+  shift
+  (cd "$folder" && env -i PATH=/usr/bin:/bin "${sanitizer_vars[@]}" "${vars[@]}" timeout 20 "$app" "$@") \
+    >"$tmp/out" 2>"$tmp/err"
+  code=$?
+  out=$(cat "$tmp/out")
+  err=$(cat "$tmp/err")
+}
+
+folder_empty() {
+  [ -z "$(ls -A "$folder")" ] || fail "$1: the folder holds $(ls -A "$folder" | tr '\n' ' ')"
+}
+
+for option in --help -h -help; do
+  run -- "$option"
+  [ "$code" = 0 ] || fail "$option: exit code $code"
+  [[ "$out" == "Usage: tovycalc [options]"* ]] || fail "$option: stdout begins '${out%%$'\n'*}'"
+  grep -q -- '--version' <<<"$out" || fail "$option: the help does not list --version"
+  grep -q -- '-style' <<<"$out" || fail "$option: the help does not mention Qt's options"
+  [ -z "$err" ] || fail "$option: stderr '$err'"
+  folder_empty "$option"
+done
+
+for option in --version -v; do
+  run -- "$option"
+  [ "$code" = 0 ] || fail "$option: exit code $code"
+  [ "$out" = "tovycalc $version" ] || fail "$option: stdout '$out'"
+  [ -z "$err" ] || fail "$option: stderr '$err'"
+  folder_empty "$option"
+done
+
+# Refused: an unknown option, an argument, a Qt option without its value.
+while IFS='|' read -r args first_line; do
+  # shellcheck disable=SC2086
+  run -- $args
+  [ "$code" = 2 ] || fail "$args: exit code $code"
+  [ -z "$out" ] || fail "$args: stdout '$out'"
+  [ "$(sed -n 1p "$tmp/err")" = "$first_line" ] || fail "$args: first line '$(sed -n 1p "$tmp/err")'"
+  [ "$(sed -n 2p "$tmp/err")" = "Try 'tovycalc --help' for more information." ] ||
+    fail "$args: second line '$(sed -n 2p "$tmp/err")'"
+  [ "$(wc -l <"$tmp/err")" = 2 ] || fail "$args: $(wc -l <"$tmp/err") lines on stderr"
+  folder_empty "$args"
+done <<'CASES'
+--frobnicate|tovycalc: Unknown option 'frobnicate'.
+-x --help|tovycalc: Unknown option 'x'.
+trip.txt|tovycalc: Unexpected argument 'trip.txt'.
+-style|tovycalc: Missing value after '-style'.
+CASES
+
+# No display: nothing set, a dead X display, a dead display given by -display.
+no_display="tovycalc: no display to show the window on (DISPLAY or WAYLAND_DISPLAY unset or not reachable)."
+while IFS='|' read -r vars args; do
+  # shellcheck disable=SC2086
+  run $vars -- $args
+  [ "$code" = 1 ] || fail "no display ($vars $args): exit code $code"
+  [ -z "$out" ] || fail "no display ($vars $args): stdout '$out'"
+  [ "$err" = "$no_display" ] || fail "no display ($vars $args): stderr '$err'"
+  folder_empty "no display ($vars $args)"
+done <<'CASES'
+|
+DISPLAY=:987|
+|-display :987
+QT_QPA_PLATFORM=xcb|-style Fusion
+CASES
+
+# Qt's -platform reaches Qt: with the offscreen plugin the program starts
+# without a display and writes its settings file.
+(cd "$folder" && exec env -i PATH=/usr/bin:/bin "${sanitizer_vars[@]}" "$app" -platform offscreen -style Fusion) \
+  >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 100); do [ -s "$folder/TovyV300.cfg" ] && break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null || fail "-platform offscreen: the program ended: $(cat "$tmp/err")"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+[ "$(stat -c %s "$folder/TovyV300.cfg" 2>/dev/null)" = 80 ] ||
+  fail "-platform offscreen: no settings file written"
+
+[ "$failures" = 0 ] || exit 1
+echo "command line: ok"
