@@ -7,6 +7,7 @@
 #include "calculator/clip_report.h"
 #include "calculator/fuel_unit.h"
 #include "controls/program_button.h"
+#include "dialogs/form_center.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "settings/opto_form.h"
@@ -263,7 +264,9 @@ TFuelForm::TFuelForm(QWidget* parent)
   // Shown at the centre of the screen; a message at start is centred over it.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    const FormCenter::Position place = FormCenter::ScreenCenteredPosition(
+        {area.left(), area.top(), area.width(), area.height()}, width(), height());
+    move(place.left, place.top);
   }
   FormCreate();
   Edit_1->setFocus(Qt::OtherFocusReason);
