@@ -170,6 +170,40 @@ TEST_F(ClipReportTest, TheDistanceFollowsTheUnitSelectedAtTheClick) {
   EXPECT_EQ(Clip()[3], "Trip Miles:             100.00");
 }
 
+TEST_F(ClipReportTest, KilometresAreMilesTimesTheSixDecimalFactor) {
+  // 1.6093 would give 1,609.30 and 16,093.00.
+  struct Case {
+    long double miles;
+    const char* line;
+  };
+  window_.SetText(Control::Fdata_1, "1");
+  window_.SetItemIndex(Control::DistaPick, 1);
+  for (const Case c : {Case{1000, "Trip Kilometres:      1,609.34"},      // 1609.344
+                       Case{10000, "Trip Kilometres:     16,093.44"}}) {  // 16093.44
+    TripFigures.TripMiles = Real48(c.miles);
+    EXPECT_EQ(Clip()[3], c.line);
+  }
+}
+
+TEST_F(ClipReportTest, BothTankSizesZeroShowTheFiftyFiveLitreFallbackInTheTotal) {
+  Options::Config.TankSize1 = Real48();
+  Options::Config.TankSize2 = Real48();
+  FuelUnit::StartData(window_);
+  Apply({"320", "20", "30", "20", "20"});
+  EXPECT_EQ(Clip()[4], "Total Tank Sizes:        55.00");
+}
+
+TEST_F(ClipReportTest, TheClipboardTakesTheReportUpToItsFirstNul) {
+  window_.SetText(Control::Fdata_1, "1");
+  window_.SetText(Control::NamePan, std::string("Van\0 2", 6));
+  FuelUnit::ClipBtnClick(window_, kFifthOfMarch);
+  ASSERT_EQ(clipboard_.size(), 1u);
+  EXPECT_EQ(clipboard_[0], "Van");
+  EXPECT_EQ(FuelUnit::ClipBuffer.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
+      << "the report itself keeps the whole line";
+  EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
+}
+
 TEST_F(ClipReportTest, NamesFieldsAndSigns) {
   Apply({"310", "0", "0", "40", "70"});  // fuel 2 only: a negative saving of 10
   window_.SetText(Control::NamePan, "");

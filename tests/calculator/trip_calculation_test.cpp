@@ -2,6 +2,8 @@
 // messages and focus must show afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -39,12 +41,13 @@ void PrintTo(const Trip& trip, std::ostream* os) {
   *os << trip.name;
 }
 
-class TripCalculationTest : public ::testing::TestWithParam<Trip> {
+class TripFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Options::Config = {};
     TripFigures = {};
     FuelUnit::FormCreate(window_);  // the defaults: 55 l, UK, 20-40 mpg, 0.5-2 per litre
+    ShowMess::MessAnswer = "";      // no answer left over from an earlier question
   }
   void Enter(const Trip& trip) {
     if (trip.settings) {
@@ -68,6 +71,8 @@ class TripCalculationTest : public ::testing::TestWithParam<Trip> {
   FakeFuelWindow window_;
 };
 
+class TripCalculationTest : public TripFixture, public ::testing::WithParamInterface<Trip> {};
+
 TEST_P(TripCalculationTest, PanelsMessagesAndFocus) {
   const Trip& trip = GetParam();
   Enter(trip);
@@ -83,6 +88,21 @@ TEST_P(TripCalculationTest, PanelsMessagesAndFocus) {
 void TwoTanks(Options::TConfigRecord& c) {
   c.TankSize2 = Real48(60.0L);
 }
+
+Real48 Stored(std::array<std::uint8_t, 6> bytes) {
+  return Real48::FromBytes(bytes);
+}
+
+// 320 miles on 40 litres is 8 miles a litre; 8 x 4.546092 = 36.368736 miles a
+// UK gallon, whose nearest 6-byte real is 86 13 EE 95 79 11 (the stored UK
+// gallon 83 13 EE 95 79 11 moved up three powers of two, so the product is
+// exact). Its neighbours one unit of the last place below and above:
+const Real48 kMpgOf320On40 = Stored({0x86, 0x13, 0xEE, 0x95, 0x79, 0x11});
+const Real48 kJustBelowMpgOf320On40 = Stored({0x86, 0x12, 0xEE, 0x95, 0x79, 0x11});
+const Real48 kJustAboveMpgOf320On40 = Stored({0x86, 0x14, 0xEE, 0x95, 0x79, 0x11});
+// One unit of the last place below 2 and above 0.5, the default cost bounds.
+const Real48 kJustBelowTwo = Stored({0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+const Real48 kJustAboveHalf = Stored({0x80, 0x01, 0x00, 0x00, 0x00, 0x00});
 
 const std::vector<std::string> kNoMessages;
 
@@ -231,6 +251,90 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {},
              {"Fuel MPG is above Expected Range.", "Fuel MPG is below Expected Range."}},
+        // Each bound at equality (no warning: the tests are strict) and one
+        // unit of the last place past it. 320 miles on 40 litres gives the
+        // MPG above; 80 or 20 on 40 litres costs exactly 2 or 0.5 a litre.
+        Trip{"MpgEqualToItsMaximum",
+             {"320", "40", "60", "0", "0"},
+             {0, 0, 0},
+             [](Options::TConfigRecord& c) { c.MaxMpg = kMpgOf320On40; },
+             {},
+             {{Control::Fdata_1, "36.37"}},
+             kNoMessages},
+        Trip{"MpgJustAboveItsMaximum",
+             {"320", "40", "60", "0", "0"},
+             {0, 0, 0},
+             [](Options::TConfigRecord& c) { c.MaxMpg = kJustBelowMpgOf320On40; },
+             {},
+             {},
+             {"Fuel MPG is above Expected Range."}},
+        Trip{"MpgEqualToItsMinimum",
+             {"320", "40", "60", "0", "0"},
+             {0, 0, 0},
+             [](Options::TConfigRecord& c) { c.MinMpg = kMpgOf320On40; },
+             {},
+             {},
+             kNoMessages},
+        Trip{"MpgJustBelowItsMinimum",
+             {"320", "40", "60", "0", "0"},
+             {0, 0, 0},
+             [](Options::TConfigRecord& c) { c.MinMpg = kJustAboveMpgOf320On40; },
+             {},
+             {},
+             {"Fuel MPG is below Expected Range."}},
+        Trip{"CostPerLitreEqualToItsMaximum",
+             {"320", "40", "80", "0", "0"},
+             {0, 0, 0},
+             nullptr,
+             {},
+             {{Control::CostPan, "80.00"}},
+             kNoMessages},
+        Trip{"CostPerLitreJustAboveItsMaximum",
+             {"320", "40", "80", "0", "0"},
+             {0, 0, 0},
+             [](Options::TConfigRecord& c) { c.MaxCost = kJustBelowTwo; },
+             {},
+             {},
+             {"Fuel Cost is above Expected Range."}},
+        Trip{"CostPerLitreEqualToItsMinimum",
+             {"320", "40", "20", "0", "0"},
+             {0, 0, 0},
+             nullptr,
+             {},
+             {{Control::CostPan, "20.00"}},
+             kNoMessages},
+        Trip{"CostPerLitreJustBelowItsMinimum",
+             {"320", "40", "20", "0", "0"},
+             {0, 0, 0},
+             [](Options::TConfigRecord& c) { c.MinCost = kJustAboveHalf; },
+             {},
+             {},
+             {"Fuel Cost is below Expected Range."}},
+        // Each fuel's cost is read in the mode of its own list: 30 litres at
+        // 1.5 a litre is 45, 20 litres for 16 in all is 16; saving 45 x 20 / 30 - 16.
+        Trip{"FuelOnePerLitreFuelTwoTotal",
+             {"320", "30", "1.5", "20", "16"},
+             {0, 1, 0},
+             nullptr,
+             {},
+             {{Control::CostPan, "61.00"}, {Control::SavePan, "14.00"}},
+             kNoMessages},
+        Trip{"FuelOneTotalFuelTwoPerLitre",
+             {"320", "30", "45", "20", "0.8"},
+             {0, 0, 1},
+             nullptr,
+             {},
+             {{Control::CostPan, "61.00"}, {Control::SavePan, "14.00"}},
+             kNoMessages},
+        // A question closed without its buttons leaves the answer empty:
+        // only "No" stops, so the run goes on.
+        Trip{"ZeroCostQuestionClosedWithoutAButton",
+             {"320", "40", "0", "0", "0"},
+             {0, 0, 0},
+             nullptr,
+             {""},
+             {{Control::Fdata_1, "36.37"}, {Control::Fdata_4, "0.00"}, {Control::Fdata_5, "0.00"}},
+             {"Calculate with ZERO fuel cost ?.", "Fuel Cost is below Expected Range."}},
         Trip{"NoTankSizesUseTankOneAlone",
              {"320", "40", "60", "0", "0"},
              {0, 0, 0},
@@ -285,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{Control::Fdata_8, "20,000.00"}, {Control::Fdata_6, "160,000"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ApplyStateTest : public TripCalculationTest {};
+class ApplyStateTest : public TripFixture {};
 
 TEST_F(ApplyStateTest, TheSavingCarriesOverWhenFuelTwoIsNotUsed) {
   Enter({"", {"310", "0", "0", "40", "30"}});
@@ -306,26 +410,88 @@ TEST_F(ApplyStateTest, AnInputCheckKeepsTheValuesAsTyped) {
   EXPECT_EQ(static_cast<rtl::Extended>(TripFigures.MaxMilesPerTank), 0.0L);
 }
 
+std::string Hex(Real48 value) {
+  std::string text;
+  char cell[4];
+  for (std::uint8_t b : value.Bytes()) {
+    std::snprintf(cell, sizeof cell, "%02X ", b);
+    text += cell;
+  }
+  text.pop_back();
+  return text;
+}
+
 TEST_F(ApplyStateTest, KilometresAreConvertedWithTheEightDecimalFactor) {
   Enter({"", {"500", "30", "1.5", "20", "0.8"}, {1, 1, 1}, TwoTanks});
   FuelUnit::CalcBtnClick(window_);
-  EXPECT_EQ(static_cast<rtl::Extended>(TripFigures.TripMiles),
-            static_cast<rtl::Extended>(Real48(500.0L * 0.62137119L)));
+  // 500 x 0.62137119 = 310.685595 exactly; its nearest 6-byte real. With
+  // 1 / 1.609344 (310.6855961...) it would be 89 16 9D C1 57 1B.
+  EXPECT_EQ(Hex(TripFigures.TripMiles), "89 B4 93 C1 57 1B");
   EXPECT_NEAR(static_cast<double>(TripFigures.TripMiles), 310.685595, 1e-9);
   EXPECT_EQ(static_cast<rtl::Extended>(TripFigures.Fuel1Cost), 45.0L);
   EXPECT_EQ(static_cast<rtl::Extended>(TripFigures.Fuel2Cost), 16.0L);
 }
 
-TEST_F(ApplyStateTest, AnMpgEqualToItsBoundGivesNoWarning) {
-  Enter({"", {"320", "40", "60", "0", "0"}});
+// A trip whose figures are each one exact product or quotient of the inputs
+// and the constants, so that each stored figure is the nearest 6-byte real of
+// that exact value: 320 miles, 40 litres for 64 in all.
+struct StoredCase {
+  const char* name;
+  std::uint16_t gallon_kind;
+  std::vector<std::pair<Real48 FuelUnit::TTripFigures::*, const char*>> bytes;
+};
+void PrintTo(const StoredCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoredFiguresTest : public TripFixture, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredFiguresTest, EachIsTheNearestRealOfTheExactResult) {
+  const StoredCase& c = GetParam();
+  Enter({"", {"320", "40", "64", "0", "0"}, {0, 0, 0}, [&](Options::TConfigRecord& config) {
+           config.GallonKind = c.gallon_kind;
+         }});
   FuelUnit::CalcBtnClick(window_);
-  TripFigures.MaxMpg = TripFigures.MilesPerGallon;
-  messages_.shown.clear();
+  ASSERT_TRUE(messages_.shown.empty());
+  for (const auto& [member, bytes] : c.bytes) {
+    EXPECT_EQ(Hex(TripFigures.*member), bytes) << static_cast<double>(TripFigures.*member);
+  }
+}
+
+using Figures = FuelUnit::TTripFigures;
+
+INSTANTIATE_TEST_SUITE_P(
+    Trips, StoredFiguresTest,
+    ::testing::Values(
+        StoredCase{"UkGallons",
+                   0,
+                   {
+                       {&Figures::MilesPerLitre, "84 00 00 00 00 00"},  // 8
+                       // 8 x 4.546092; with 4.54609 it would be 86 56 BC 91 79 11.
+                       {&Figures::MilesPerGallon, "86 13 EE 95 79 11"},
+                       {&Figures::KmPerLitre, "84 02 F4 FB FE 4D"},       // 8 x 1.609344
+                       {&Figures::CostPer100Miles, "85 00 00 00 00 20"},  // 20
+                       // 20 / 1.609344; 20 x 0.62137119 would be 84 A9 56 BA D6 46.
+                       {&Figures::CostPer100Km, "84 AB 62 BA D6 46"},
+                       {&Figures::MaxMilesPerTank, "89 00 00 00 00 5C"},  // 440
+                       {&Figures::MaxKmPerTank, "8A B2 85 20 07 31"},     // 440 x 1.609344
+                   }},
+        StoredCase{"UsGallons",
+                   1,
+                   {
+                       {&Figures::MilesPerGallon, "85 8B C9 2F 44 72"},  // 8 x 3.785411784
+                       {&Figures::CostPer100Km, "84 AB 62 BA D6 46"},
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyStateTest, BothTankSizesZeroFallBackToFiftyFiveLitresInTheTotal) {
+  Enter({"", {"320", "20", "30", "20", "20"}, {0, 0, 0}, [](Options::TConfigRecord& c) {
+           c.TankSize1 = Real48();
+           c.TankSize2 = Real48();
+         }});
   FuelUnit::CalcBtnClick(window_);
-  EXPECT_TRUE(messages_.shown.empty());
-  TripFigures.MaxMpg = Real48(36.0L);
-  FuelUnit::CalcBtnClick(window_);
-  EXPECT_EQ(Lines(), std::vector<std::string>{"Fuel MPG is above Expected Range."});
+  EXPECT_EQ(static_cast<rtl::Extended>(TripFigures.TankTotalLitres), 55.0L);
+  EXPECT_EQ(window_.Text(Control::Fdata_8), "0.00") << "one tank: tank 1's size is shown";
 }
 
 TEST_F(ApplyStateTest, TextThatIsNotANumberEndsTheRunAfterTheBoxesBeforeIt) {
