@@ -203,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{".", ",", "1,5", nullptr}, PlainCase{".", ",", "1234,567", nullptr},
         PlainCase{".", ",", ",123", nullptr}, PlainCase{".", ",", "1,234.5,0", nullptr},
         PlainCase{".", ",", "1,,234", nullptr}, PlainCase{".", ",", "1,234,", nullptr},
+        // Every digit counts in a group, 9 too; a later group has exactly
+        // three; a pasted "+" is a sign like "-"; an exponent is no group.
+        PlainCase{".", ",", "1,239.50", "1239.50"}, PlainCase{".", ",", "9,999.99", "9999.99"},
+        PlainCase{".", ",", "1,2345.50", nullptr}, PlainCase{".", ",", "+1,000", "+1000"},
+        PlainCase{".", ",", "1,2e3", nullptr}, PlainCase{",", ".", "1.2e3", nullptr},
         PlainCase{",", ".", "55,00", "55.00"}, PlainCase{",", ".", "1.234,50", "1234.50"},
         PlainCase{",", ".", "1,5", "1.5"}, PlainCase{",", ".", "1.5", nullptr},
         PlainCase{",", ".", "0.00", nullptr}, PlainCase{",", ".", "1,2,3", "1.2,3"},
@@ -273,7 +278,8 @@ TEST_F(OptoLogicTest, EditedBoxesAreReadInTheDisplayFormat) {
   };
   for (const Case& c :
        {Case{Locale(".", ","), "45.5", 45.5L}, Case{Locale(".", ","), "1,234.5", 1234.5L},
-        Case{Locale(".", ","), "2,000", 2000}, Case{Locale(",", "."), "45,5", 45.5L},
+        Case{Locale(".", ","), "2,000", 2000}, Case{Locale(".", ","), "1,239.50", 1239.5L},
+        Case{Locale(".", ","), "+1,000", 1000}, Case{Locale(",", "."), "45,5", 45.5L},
         Case{Locale(",", "."), "1.234,5", 1234.5L}, Case{Locale(",", "."), "2.000", 2000},
         Case{Locale(",", "\u00A0"), "1\u00A0234,5", 1234.5L}}) {
     SCOPED_TRACE(c.typed);
@@ -301,15 +307,20 @@ TEST_F(OptoLogicTest, ABoxStillShowingFormShowsTextKeepsTheValueItCameFrom) {
 }
 
 TEST_F(OptoLogicTest, TextGroupedWronglyIsAnErrorNotAnotherNumber) {
-  ShowFrom(Defaults());
-  window_.texts[Control::MaxiEdit] = "1,5";
-  Save();
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0],
-            (ShownMessage{" Information.", "Error in Maximum MPG.", "Numeric Error.", false}));
-  EXPECT_EQ(window_.focus, Control::MaxiEdit);
-  EXPECT_EQ(window_.Text(Control::MaxiEdit), "1,5");
-  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  for (const char* text : {"1,5", "1,2345.50", "1,2e3"}) {
+    SCOPED_TRACE(text);
+    messages_.shown.clear();
+    messages_.answers.clear();
+    ShowFrom(Defaults());
+    window_.texts[Control::MaxiEdit] = text;
+    Save();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0],
+              (ShownMessage{" Information.", "Error in Maximum MPG.", "Numeric Error.", false}));
+    EXPECT_EQ(window_.focus, Control::MaxiEdit);
+    EXPECT_EQ(window_.Text(Control::MaxiEdit), text);
+    EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  }
 }
 
 // --- Save's steps -------------------------------------------------------------
