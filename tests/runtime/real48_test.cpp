@@ -27,17 +27,6 @@ std::string Hex(const Bytes6& bytes) {
   return text;
 }
 
-// The value of six stored bytes straight from the layout's formula.
-Extended FormulaValue(const Bytes6& b) {
-  if (b[0] == 0) return 0;
-  std::uint64_t fraction = 0;
-  for (int i = 0; i < 5; ++i) fraction |= std::uint64_t{b[1 + i]} << (8 * i);
-  fraction &= (std::uint64_t{1} << 39) - 1;
-  const Extended magnitude =
-      std::ldexp(1.0L + std::ldexp(static_cast<Extended>(fraction), -39), b[0] - 129);
-  return (b[5] & 0x80) ? -magnitude : magnitude;
-}
-
 constexpr Extended kLargest = (2.0L - 0x1p-39L) * 0x1p126L;
 
 struct StoreCase {
@@ -65,19 +54,36 @@ TEST(Real48Test, StoresKnownValues) {
   }
 }
 
+struct WideningCase {
+  Bytes6 bytes;
+  Extended value;  // worked out by hand: (2^39 + fraction) x 2^(e - 129 - 39)
+};
+
 TEST(Real48Test, WideningIsExactAndRoundTrips) {
-  const Bytes6 patterns[] = {
-      {0x86, 0x00, 0x00, 0x00, 0x00, 0x5C}, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C},
-      {0x94, 0x85, 0xEB, 0xFF, 0x23, 0xF4}, {0x01, 0x00, 0x00, 0x00, 0x00, 0x80},
-      {0x01, 0x01, 0x00, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
-      {0x81, 0x01, 0x00, 0x00, 0x00, 0x00}, {0x9C, 0x12, 0x34, 0x56, 0x78, 0x1A},
+  const WideningCase cases[] = {
+      // 0x86 - 129 = 5; fraction 5C << 32 = 0.71875 x 2^39: 1.71875 x 32.
+      {{0x86, 0x00, 0x00, 0x00, 0x00, 0x5C}, 55.0L},
+      // 2^39 + 4C CCCC CCCD = CC CCCC CCCD, exponent -4.
+      {{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}, 0xCCCCCCCCCDp-43L},
+      // Sign bit set; 2^39 + 74 23FF EB85, exponent 19: -999999.99499988...
+      {{0x94, 0x85, 0xEB, 0xFF, 0x23, 0xF4}, -0xF423FFEB85p-20L},
+      {{0x01, 0x00, 0x00, 0x00, 0x00, 0x80}, -0x1p-128L},
+      {{0x01, 0x01, 0x00, 0x00, 0x00, 0x00}, 0x8000000001p-167L},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, 0xFFFFFFFFFFp87L},
+      {{0x81, 0x01, 0x00, 0x00, 0x00, 0x00}, 1.0L + 0x1p-39L},
+      // 2^39 + 1A 7856 3412, exponent 0x9C - 129 = 27.
+      {{0x9C, 0x12, 0x34, 0x56, 0x78, 0x1A}, 0x9A78563412p-12L},
   };
-  for (const Bytes6& bytes : patterns) {
-    SCOPED_TRACE(Hex(bytes));
-    const Extended wide = Real48::FromBytes(bytes);
-    EXPECT_EQ(wide, FormulaValue(bytes));
-    EXPECT_EQ(Hex(Real48(wide).Bytes()), Hex(bytes));
+  for (const WideningCase& c : cases) {
+    SCOPED_TRACE(Hex(c.bytes));
+    const Extended wide = Real48::FromBytes(c.bytes);
+    EXPECT_EQ(wide, c.value);
+    EXPECT_EQ(Hex(Real48(wide).Bytes()), Hex(c.bytes));
   }
+  const Extended tenth = Real48::FromBytes({0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C});
+  char text[64];
+  std::snprintf(text, sizeof text, "%.40Lf", tenth);
+  EXPECT_STREQ(text, "0.1000000000000227373675443232059478759766");
 }
 
 TEST(Real48Test, ZeroExponentByteMeansZero) {
@@ -183,11 +189,11 @@ TEST(Real48Test, ObjectRepresentationIsTheSixBytes) {
 TEST(Real48Test, ArithmeticWidensToExtended) {
   const Real48 a(3.0L), b(1.0L / 3);
   // The stored third lies just above 1/3. Its product with 3 needs 42 bits,
-  // exact in extended; narrowed back to 40 bits it would be exactly 1.
+  // exact in extended; narrowed back to 40 bits it is exactly 1.
+  // The stored third is AA AAAA AAAB x 2^-41, and 3 x AA AAAA AAAB =
+  // 2000 0000 0001: the product is 1 + 2^-41 exactly.
   const Extended product = a * b;
-  EXPECT_EQ(product, 3.0L * static_cast<Extended>(b));
-  EXPECT_GT(product, 1.0L);
-  EXPECT_LT(product, 1.0L + 0x1p-40L);
+  EXPECT_EQ(product, 1.0L + 0x1p-41L);
   EXPECT_EQ(static_cast<Extended>(Real48(product)), 1.0L);
 }
 

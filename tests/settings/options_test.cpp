@@ -30,22 +30,19 @@ const Bytes kDefaultFile = {
 
 // A record unlike the defaults: kilometres, US gallons, two tanks, "£" currency.
 Bytes CustomFile() {
-  Options::TConfigRecord r{};
-  r.DistanceUnit = 1;
-  r.Cost1Mode = 1;
-  r.GallonKind = 1;
-  r.PumpPrice = rtl::Real48(1.25L);
-  r.TankSize1 = rtl::Real48(60.0L);
-  r.TankSize2 = rtl::Real48(45.5L);
-  r.MinMpg = rtl::Real48(15.0L);
-  r.MaxMpg = rtl::Real48(35.0L);
-  r.MinCost = rtl::Real48(0.75L);
-  r.MaxCost = rtl::Real48(1.9L);
-  r.VehicleName.SetText("Café Van");
-  r.CurrencyName.SetText("£ Sterling");
-  r.Reserved = {1, 2, 3, 4};
-  const Options::TConfigBytes b = Options::ToBytes(r);
-  return Bytes(b.begin(), b.end());
+  return {
+      0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,  // kilometres, fuel 1 per litre, US gallons
+      0x81, 0x00, 0x00, 0x00, 0x00, 0x20,              // PumpPrice 1.25 = 1.01b x 2^0
+      0x86, 0x00, 0x00, 0x00, 0x00, 0x70,              // TankSize1 60 = 1.111b x 2^5
+      0x86, 0x00, 0x00, 0x00, 0x00, 0x36,              // TankSize2 45.5 = 1.011011b x 2^5
+      0x84, 0x00, 0x00, 0x00, 0x00, 0x70,              // MinMpg 15 = 1.111b x 2^3
+      0x86, 0x00, 0x00, 0x00, 0x00, 0x0C,              // MaxMpg 35 = 1.00011b x 2^5
+      0x80, 0x00, 0x00, 0x00, 0x00, 0x40,              // MinCost 0.75 = 1.1b x 2^-1
+      0x81, 0x33, 0x33, 0x33, 0x33, 0x73,              // MaxCost 1.9: 1.1110011001100...b
+      0x08, 'C',  'a',  'f',  0xE9, ' ',  'V',  'a',  'n', 0x00, 0x00, 0x00, 0x00,  // "Café Van"
+      0x0A, 0xA3, ' ',  'S',  't',  'e',  'r',  'l',  'i', 'n',  'g',  0x00, 0x00,  // "£ Sterling"
+      0x01, 0x02, 0x03, 0x04,                                                       // reserved
+  };
 }
 
 Bytes ConfigBytes() {
