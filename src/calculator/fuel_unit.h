@@ -41,25 +41,8 @@ bool IsNearZero(rtl::Real48 value);
 //   Fdata_5 "11.65", Fdata_6 "440", Fdata_7 "708", Fdata_8 "55.00".
 void CalcBtnClick(FuelWindow& window);
 
-// The key filter of every numeric box. Backspace (8) passes; any character
-// but a digit or "." is discarded (set to 0) with a beep; a digit or "." is
-// discarded with a beep when the box text with the key appended (only its
-// first 12 characters, and "0" appended after a ".") is not a number for Val
-// or, rounded to a 6-byte real, is above `limit`. The caret and selection
-// play no part.
-//
-//   FilterNumericKey("12.5", key = '.', 99999.99)    key == 0 (beep)
-//   FilterNumericKey("99999.9", key = '9', 99999.99) key == '9' (equals limit)
-void FilterNumericKey(std::string_view box_text, char32_t& key, rtl::Real48 limit);
-
-// FilterNumericKey for a locale whose decimal separator is `decimal`. With "."
-// it is FilterNumericKey itself. With another separator (",", say) both that
-// key and "." are judged as the decimal point and put into the box as the
-// locale's separator, so that what the user types is what Apply reads.
-void FilterLocalisedKey(std::string_view box_text, char32_t& key, rtl::Real48 limit,
-                        std::string_view decimal);
-
-// The main window's key-press handler: the filter with the limit 99999.99.
+// The main window's key-press handler: NumericEntry::FilterLocalisedKey with
+// the locale's decimal separator and the limit 99999.99.
 void Edit_1KeyPress(std::string_view box_text, char32_t& key);
 
 }  // namespace FuelUnit

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "calculator/fuel_unit.h"
 #include "dialogs/show_mess.h"
+#include "entry/key_filter.h"
 #include "runtime/number_text.h"
 #include "settings/options.h"
 
@@ -271,8 +271,8 @@ void DropBoxChange() {
 void CheckKeyPress(std::string_view box_text, char32_t& key) {
   const rtl::TFormatSettings& fs = rtl::FormatSettings();
   const std::optional<std::string> plain = PlainNumberText(box_text, fs);
-  FuelUnit::FilterLocalisedKey(plain ? std::string_view(*plain) : box_text, key, kSettingsLimit,
-                               fs.DecimalSeparator);
+  NumericEntry::FilterLocalisedKey(plain ? std::string_view(*plain) : box_text, key, kSettingsLimit,
+                                   fs.DecimalSeparator);
   SettingsChanged = true;
 }
 

@@ -1,6 +1,7 @@
+#include "entry/key_filter.h"
+
 #include <gtest/gtest.h>
 
-#include "calculator/fuel_unit.h"
 #include "runtime/sound.h"
 
 namespace {
@@ -28,7 +29,7 @@ class KeyFilterTest : public ::testing::TestWithParam<KeyCase> {
 TEST_P(KeyFilterTest, AcceptsOrDiscardsWithABeep) {
   const KeyCase& c = GetParam();
   char32_t key = c.key;
-  FuelUnit::FilterNumericKey(c.box, key, rtl::Real48(c.limit));
+  NumericEntry::FilterNumericKey(c.box, key, rtl::Real48(c.limit));
   EXPECT_EQ(key, c.accepted ? c.key : U'\0');
   EXPECT_EQ(beeps_, c.accepted ? std::vector<unsigned>{} : std::vector<unsigned>{0});
 }
@@ -68,11 +69,11 @@ TEST(LocalisedKeyFilterTest, CommaLocaleTypesEitherPointKeyAsTheLocalesSeparator
                        Case{"12,5", '.', 0}, Case{"12,5", '7', '7'}, Case{"99999,9", '9', '9'},
                        Case{"99999,99", '1', 0}, Case{"", 'a', 0}}) {
     char32_t key = c.key;
-    FuelUnit::FilterLocalisedKey(c.box, key, limit, ",");
+    NumericEntry::FilterLocalisedKey(c.box, key, limit, ",");
     EXPECT_EQ(key, c.result) << c.box << " + " << static_cast<char>(c.key);
   }
   char32_t comma = ',';
-  FuelUnit::FilterLocalisedKey("12", comma, limit, ".");
+  NumericEntry::FilterLocalisedKey("12", comma, limit, ".");
   EXPECT_EQ(comma, U'\0') << "with a \".\" locale the comma is refused";
 }
 
