@@ -13,6 +13,7 @@ int IOResult() {
 }
 
 TypedFile::~TypedFile() {
+  Discard();
   if (open_) fs_->Close(handle_);
 }
 
@@ -26,6 +27,7 @@ void TypedFile::Assign(std::string name) {
 }
 
 void TypedFile::Reset(std::size_t record_size) {
+  Discard();
   if (open_) Close();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
@@ -33,6 +35,7 @@ void TypedFile::Reset(std::size_t record_size) {
 }
 
 void TypedFile::Rewrite(std::size_t record_size) {
+  Discard();
   if (open_) Close();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
@@ -65,13 +68,35 @@ void TypedFile::Close() {
   Step(fs_->Close(handle_));
 }
 
-void TypedFile::Rename(const std::string& new_name) {
-  if (!Step(open_ ? kFileStillOpen : 0)) return;
-  if (Step(CurrentFileSystem().Replace(name_, new_name))) name_ = new_name;
+void TypedFile::RewriteAside(std::size_t record_size) {
+  if (open_) Close();
+  Discard();
+  record_size_ = record_size == 0 ? 1 : record_size;
+  fs_ = &CurrentFileSystem();
+  std::string target;
+  if (!Step(fs_->ResolveLinks(name_, target)) || !Step(fs_->CheckWritable(target))) return;
+  std::string aside;
+  open_ = Step(fs_->CreateUnique(target, handle_, aside));
+  if (!open_) return;
+  aside_ = std::move(aside);
+  replace_target_ = std::move(target);
 }
 
-void TypedFile::Erase() {
-  if (Step(open_ ? kFileStillOpen : 0)) Step(CurrentFileSystem().Remove(name_));
+void TypedFile::Commit() {
+  if (!Step(aside_.empty() ? kFileNotOpen : 0) || !Step(open_ ? kFileStillOpen : 0)) return;
+  if (!Step(fs_->Replace(aside_, replace_target_))) return;
+  aside_.clear();
+  Step(fs_->SyncFolder(replace_target_));
+}
+
+void TypedFile::Discard() {
+  if (aside_.empty()) return;
+  if (open_) {
+    open_ = false;
+    fs_->Close(handle_);
+  }
+  fs_->Remove(aside_);
+  aside_.clear();
 }
 
 }  // namespace rtl

@@ -21,7 +21,7 @@ namespace rtl {
 
 // Code of a step on a file that is not open.
 constexpr int kFileNotOpen = 103;
-// Code of a step that needs the file closed (Rename, Erase) on an open one.
+// Code of a step that needs the file closed (Commit) on an open one.
 constexpr int kFileStillOpen = EBUSY;
 
 class TypedFile {
@@ -44,12 +44,20 @@ class TypedFile {
   // Pushes what was written to the disk.
   void Flush();
   void Close();
-  // Puts the closed file in the place of `new_name` in one step, replacing a
-  // file of that name; the file is then bound to `new_name`. On failure
-  // neither file changes and the binding stays.
-  void Rename(const std::string& new_name);
-  // Deletes the closed file.
-  void Erase();
+
+  // Starts replacing the bound file whole. Where a file is in its place that
+  // this user may not write, fails as Rewrite would, and nothing changes.
+  // Otherwise creates a new file under a unique name beside the file the
+  // bound name leads to (through links), open for reading and writing; the
+  // steps that follow work on it until Commit or Discard.
+  void RewriteAside(std::size_t record_size);
+  // Puts the closed new file in the place of the old one in one step, and
+  // makes that survive a power cut. A link in the bound name's place stays a
+  // link; the file it leads to is the one replaced.
+  void Commit();
+  // Closes and removes the new file of RewriteAside, if it is still there;
+  // leaves no result code. The old file is as it was.
+  void Discard();
 
   const std::string& Name() const { return name_; }
   bool IsOpen() const { return open_; }
@@ -62,6 +70,8 @@ class TypedFile {
   FileSystem::Handle handle_ = -1;
   FileSystem* fs_ = nullptr;  // the file system the file was opened on
   bool open_ = false;
+  std::string aside_;           // the new file of RewriteAside while it exists
+  std::string replace_target_;  // what Commit replaces
 };
 
 // The result code of the last failing step since the previous call; clears it.

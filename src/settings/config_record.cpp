@@ -8,9 +8,33 @@
 
 namespace Options {
 
+namespace {
+
+// A byte that decodes to a control character: C0, DEL, and the five bytes
+// the code page leaves undefined (decoded as the C1 controls of their value).
+bool IsControl(unsigned char byte) {
+  switch (byte) {
+    case 0x7F:
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+      return true;
+    default:
+      return byte < 0x20;
+  }
+}
+
+}  // namespace
+
 std::string TName12::Text() const {
   const std::size_t length = std::min<std::size_t>(Length, kCapacity);
-  return rtl::Cp1252ToUtf8(std::string_view(Chars.data(), length));
+  std::string bytes(Chars.data(), length);
+  for (char& c : bytes) {
+    if (IsControl(static_cast<unsigned char>(c))) c = '?';
+  }
+  return rtl::Cp1252ToUtf8(bytes);
 }
 
 void TName12::SetText(std::string_view utf8) {

@@ -26,6 +26,10 @@ struct TName12 {
 
   // The name as Unicode text. A length byte above 12 (no valid record has
   // one) gives the 12 characters the field holds: nothing past it is read.
+  // A control character (a NUL, a tab, one of the code page's undefined
+  // bytes), which only a damaged file holds, shows as "?", so that nothing
+  // cuts short or garbles a report or a panel the name goes into.
+  //   Length 3, "A\0B"  ->  "A?B"
   std::string Text() const;
   // Stores the first 12 characters; one the code page cannot hold becomes "?".
   // The bytes behind the new length keep what they held.

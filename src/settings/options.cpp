@@ -1,5 +1,7 @@
 #include "settings/options.h"
 
+#include <cerrno>
+
 #include "dialogs/show_mess.h"
 
 namespace Options {
@@ -46,10 +48,11 @@ void CheckIoResult(std::int32_t operation, std::int32_t flag) {
 void ReadConfig() {
   ConfigFile.Assign(kConfigFileName);
   ConfigFile.Reset(kRecordSize);
-  if (rtl::IOResult() != 0) {
+  if (const int code = rtl::IOResult(); code != 0) {
     // Only a missing file is created afresh: one that exists but will not
-    // open keeps the user's settings on disk for a later run.
-    if (!rtl::CurrentFileSystem().Exists(kConfigFileName)) {
+    // open (read-only, another user's, a FIFO or folder in its place) keeps
+    // the user's settings on disk for a later run.
+    if (code == ENOENT) {
       WriteDefaultConfig();
       return;
     }
@@ -66,22 +69,39 @@ void ReadConfig() {
 }
 
 void WriteDefaultConfig() {
-  ConfigFile.Assign(kConfigFileName);
-  ConfigFile.Rewrite(kRecordSize);
-  CheckIoResult(kCreate, 0);
-  if (IoErrorFlag) return;
+  if (!BeginConfigReplace()) return;
   SetDefaults(Config);
+  FinishConfigReplace();
+}
+
+bool BeginConfigReplace() {
+  ConfigFile.Assign(kConfigFileName);
+  ConfigFile.RewriteAside(kRecordSize);
+  CheckIoResult(kCreate, 0);
+  return !IoErrorFlag;
+}
+
+void FinishConfigReplace() {
   int records = 0;
   ConfigFile.BlockWrite(&Config, 1, records);
   CheckIoResult(kWrite, 0);
-  if (IoErrorFlag) {
-    // Leave no handle behind; the file error has been shown already.
-    ConfigFile.Close();
-    rtl::IOResult();
-    return;
+  if (!IoErrorFlag) {
+    // On the disk before it replaces anything: a crash then leaves the old
+    // file or the new one, never an empty one.
+    ConfigFile.Flush();
+    CheckIoResult(kWrite, 0);
   }
-  ConfigFile.Close();
-  CheckIoResult(kClose, 0);
+  if (!IoErrorFlag) {
+    ConfigFile.Close();
+    CheckIoResult(kClose, 0);
+  }
+  if (!IoErrorFlag) {
+    // A replace that fails leaves the new settings unwritten: a write error.
+    ConfigFile.Commit();
+    CheckIoResult(kWrite, 0);
+  }
+  // After a reported failure the new file goes, and no handle stays open.
+  if (IoErrorFlag) ConfigFile.Discard();
 }
 
 }  // namespace Options

@@ -24,15 +24,34 @@ extern TConfigRecord Config;
 extern rtl::TypedFile ConfigFile;
 extern bool IoErrorFlag;
 
-// Fills Config from the file. A file that exists but cannot be opened is
-// left untouched: "File Open Error" is shown and the defaults are used in
-// memory only. Short files fill the start of the record, longer ones give
+// Fills Config from the file. Only a missing file (or a link to a missing
+// one) is created, with the defaults, silently. Anything else that will not
+// open (read-only, another user's, a FIFO, device or folder in its place) is
+// left untouched: "File Open Error" is shown at once and the defaults are used
+// in memory only. Short files fill the start of the record, longer ones give
 // their first 80 bytes; values are not validated.
 void ReadConfig();
 
-// Creates the file with the defaults; on a failed create the record keeps
-// what it held.
+// Creates the file with the defaults, whole or not at all: a failing step is
+// shown (create 0, write 3, close 4) and leaves no settings file behind, so
+// the next start tries again. On a failed create the record keeps what it held.
 void WriteDefaultConfig();
+
+// The two halves of writing Config in the place of the settings file, whole
+// or not at all (WriteDefaultConfig and the dialog's save):
+//
+//   if (BeginConfigReplace()) FinishConfigReplace();
+//
+// Begin refuses, as "File Create Error", a settings file this user may not
+// write (read-only, another user's, not a regular file), and otherwise
+// creates a new file under a unique name beside the file "TovyV300.cfg" leads
+// to. Finish writes the 80 bytes there, flushes them to the disk, closes the
+// file and puts it in the old one's place in one step (a link stays a link).
+// A failing step is shown as a file error (write and flush 3, close 4,
+// replace 3); the new file is then removed and the old one stays as it was.
+// Nothing else in the folder is ever opened, written or removed.
+bool BeginConfigReplace();
+void FinishConfigReplace();
 
 // Puts the default values into Config (the twelfth name byte and the
 // reserved bytes keep what they held).

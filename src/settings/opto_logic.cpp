@@ -18,11 +18,6 @@ namespace {
 using rtl::Extended;
 using rtl::Real48;
 
-enum Operation : std::int32_t { kCreate = 0, kWrite = 3, kClose = 4 };
-// A replace that fails leaves the new settings unwritten: a write error.
-constexpr std::int32_t kReplace = kWrite;
-constexpr std::size_t kRecordSize = sizeof(TConfigRecord);
-
 const Real48 kSettingsLimit(9999.99L);
 // Held as 6-byte reals like the value they bound, so that a typed 999.99 passes.
 const Real48 kTankMinimum(5.00L);
@@ -127,13 +122,6 @@ std::string CurrentFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   return error ? std::string() : folder.string();
-}
-
-// Gives up the temporary file after a failing step that has been reported.
-void DropTemporary() {
-  if (ConfigFile.IsOpen()) ConfigFile.Close();
-  ConfigFile.Erase();
-  rtl::IOResult();
 }
 
 }  // namespace
@@ -278,28 +266,7 @@ void CheckKeyPress(std::string_view box_text, char32_t& key) {
 
 void WriteConfig() {
   rtl::IOResult();  // a failure from before is not this save's
-  ConfigFile.Assign(kConfigTempName);
-  ConfigFile.Rewrite(kRecordSize);
-  CheckIoResult(kCreate, 0);
-  if (IoErrorFlag) return;
-  int records = 0;
-  ConfigFile.BlockWrite(&Config, 1, records);
-  CheckIoResult(kWrite, 0);
-  if (!IoErrorFlag) {
-    // On the disk before it replaces anything: a crash then leaves the old
-    // file or the new one, never an empty one.
-    ConfigFile.Flush();
-    CheckIoResult(kWrite, 0);
-  }
-  if (!IoErrorFlag) {
-    ConfigFile.Close();
-    CheckIoResult(kClose, 0);
-  }
-  if (!IoErrorFlag) {
-    ConfigFile.Rename(kConfigFileName);
-    CheckIoResult(kReplace, 0);
-  }
-  if (IoErrorFlag) DropTemporary();
+  if (BeginConfigReplace()) FinishConfigReplace();
 }
 
 }  // namespace Options

@@ -18,8 +18,6 @@
 namespace Options {
 
 inline constexpr const char* kHelpFileName = "Tovyhelp.chm";
-// The new settings are written here first, in the settings file's folder.
-inline constexpr const char* kConfigTempName = "TovyV300.cfg.tmp";
 
 // True once a key reached a numeric box or a unit or cost list was picked
 // since the dialog was last shown, saved, or answered "No".
@@ -65,11 +63,9 @@ void DropBoxChange();
 // point key types ",". Sets SettingsChanged for every key, refused or not.
 void CheckKeyPress(std::string_view box_text, char32_t& key);
 
-// Writes Config to "TovyV300.cfg" without ever leaving it half written: the
-// 80 bytes go to kConfigTempName, are flushed to the disk and closed, and the
-// temporary file then replaces the settings file in one step. A failing step
-// is shown as a file error (create 0, write and flush 3, close 4, replace 3),
-// the temporary file is removed and the old file stays as it was.
+// Writes Config to "TovyV300.cfg", whole or not at all, as
+// BeginConfigReplace and FinishConfigReplace tell; a result code left from an
+// earlier step is not this save's.
 void WriteConfig();
 
 }  // namespace Options

@@ -215,6 +215,30 @@ TEST_F(ClipReportTest, NamesFieldsAndSigns) {
   EXPECT_EQ(lines[11], "Cost Saving:            -10.00");
 }
 
+TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks) {
+  // A damaged settings file: the vehicle "Van", NUL, "1"; the currency "E",
+  // a tab, "R".
+  std::vector<std::uint8_t> file = testing_support::ReadBytes(Options::kConfigFileName);
+  ASSERT_EQ(file.size(), 80u);
+  const std::uint8_t vehicle[] = {5, 'V', 'a', 'n', 0x00, '1'};
+  const std::uint8_t currency[] = {3, 'E', 0x09, 'R'};
+  std::copy(std::begin(vehicle), std::end(vehicle), file.begin() + 50);
+  std::copy(std::begin(currency), std::end(currency), file.begin() + 63);
+  testing_support::WriteBytes(Options::kConfigFileName, file);
+  Options::Config = {};
+  FuelUnit::FormCreate(window_);
+
+  Apply({"320", "40", "60", "0", "0"});
+  messages_.shown.clear();
+  const std::vector<std::string> lines = Clip();
+  ASSERT_EQ(lines.size(), 15u) << "the whole report, not cut at the NUL";
+  EXPECT_EQ(lines[0], "Van?1        Fuel: 05 Mar 2024");
+  EXPECT_EQ(lines[2], "Display Currency:          E?R");
+  EXPECT_EQ(lines[14].substr(0, 19), "Max Kmtrs Per Tank:");
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "Results copied to clipboard.");
+}
+
 TEST_F(ClipReportTest, AValueTooWideForItsFieldWidensItsLine) {
   window_.SetText(Control::Fdata_1, "1");
   TripFigures.MilesPerGallon = Real48(1.5e12L);

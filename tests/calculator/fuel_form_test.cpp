@@ -125,7 +125,7 @@ class FuelFormTest : public QObject {
   }
 
   void aFileErrorAtStartIsShownBeforeTheWindowAndStartGoesOn() {
-    testing_support::FailingFileSystem fs(testing_support::FileStep::Create);
+    testing_support::FailingFileSystem fs(testing_support::FileStep::CreateUnique);
     rtl::ScopedFileSystem use(fs);
     QString line1;
     bool main_visible = true;

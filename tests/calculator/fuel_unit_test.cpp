@@ -50,7 +50,7 @@ TEST_F(FuelUnitTest, FirstStartShowsZerosAndTheDefaultSettings) {
 }
 
 TEST_F(FuelUnitTest, WhenNoFileCanBeCreatedTheWindowShowsTheZeroRecord) {
-  FailingFileSystem fs(FileStep::Create);
+  FailingFileSystem fs(FileStep::CreateUnique);
   rtl::ScopedFileSystem use(fs);
   FuelUnit::FormCreate(window_);
   ASSERT_EQ(messages_.shown.size(), 1u);

@@ -1,6 +1,7 @@
 #include "runtime/typed_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -15,6 +16,7 @@ namespace {
 
 using testing_support::FailingFileSystem;
 using testing_support::FileStep;
+using testing_support::NamesIn;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -96,7 +98,7 @@ TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
 TEST(TypedFileTest, WritingToAFullDiskFails) {
   rtl::TypedFile f;
   f.Assign("/dev/full");
-  f.Reset(80);
+  f.Rewrite(80);  // Reset turns a device away; Rewrite opens what is named
   ASSERT_EQ(rtl::IOResult(), 0);
   std::array<char, 80> record{};
   int done = -1;
@@ -107,75 +109,113 @@ TEST(TypedFileTest, WritingToAFullDiskFails) {
   rtl::IOResult();
 }
 
-TEST(TypedFileTest, RenameReplacesTheTargetInOneStepAndRebinds) {
-  TempFolder folder;
+// Writes `bytes` through RewriteAside and Commit, stopping at the first
+// failing step; gives its code.
+int ReplaceWhole(rtl::TypedFile& f, const std::vector<std::uint8_t>& bytes) {
   rtl::IOResult();
-  WriteBytes("old.bin", {1, 2, 3});
-  WriteBytes("new.bin", {9, 9});
-  rtl::TypedFile f;
-  f.Assign("new.bin");
-  f.Rename("old.bin");
-  EXPECT_EQ(rtl::IOResult(), 0);
-  EXPECT_EQ(f.Name(), "old.bin");
-  EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{9, 9}));
-  EXPECT_FALSE(std::filesystem::exists("new.bin"));
-}
-
-TEST(TypedFileTest, AFailingRenameChangesNeitherFileNorTheBinding) {
-  TempFolder folder;
-  WriteBytes("old.bin", {1, 2, 3});
-  WriteBytes("new.bin", {9, 9});
-  FailingFileSystem fs(FileStep::Replace, 28);
-  rtl::ScopedFileSystem use(fs);
-  rtl::TypedFile f;
-  f.Assign("new.bin");
-  f.Rename("old.bin");
-  EXPECT_EQ(rtl::IOResult(), 28);
-  EXPECT_EQ(f.Name(), "new.bin");
-  EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_EQ(ReadBytes("new.bin"), (std::vector<std::uint8_t>{9, 9}));
-}
-
-TEST(TypedFileTest, RenameOverAFolderFails) {
-  TempFolder folder;
-  WriteBytes("new.bin", {9});
-  std::filesystem::create_directory("old.bin");
-  rtl::TypedFile f;
-  f.Assign("new.bin");
-  f.Rename("old.bin");
-  EXPECT_NE(rtl::IOResult(), 0);
-  EXPECT_TRUE(std::filesystem::is_directory("old.bin"));
-  EXPECT_TRUE(std::filesystem::exists("new.bin"));
-}
-
-TEST(TypedFileTest, EraseRemovesTheFileAndReportsAMissingOne) {
-  TempFolder folder;
-  rtl::IOResult();
-  WriteBytes("x.bin", {1});
-  rtl::TypedFile f;
-  f.Assign("x.bin");
-  f.Erase();
-  EXPECT_EQ(rtl::IOResult(), 0);
-  EXPECT_FALSE(std::filesystem::exists("x.bin"));
-  f.Erase();
-  EXPECT_EQ(rtl::IOResult(), ENOENT);
-}
-
-TEST(TypedFileTest, RenameAndEraseRefuseAnOpenFile) {
-  TempFolder folder;
-  rtl::IOResult();
-  rtl::TypedFile f;
-  f.Assign("x.bin");
-  f.Rewrite(1);
-  ASSERT_EQ(rtl::IOResult(), 0);
-  f.Rename("y.bin");
-  EXPECT_EQ(rtl::IOResult(), rtl::kFileStillOpen);
-  f.Erase();
-  EXPECT_EQ(rtl::IOResult(), rtl::kFileStillOpen);
-  EXPECT_TRUE(std::filesystem::exists("x.bin"));
-  EXPECT_FALSE(std::filesystem::exists("y.bin"));
+  int done = 0;
+  f.RewriteAside(1);
+  if (int code = rtl::IOResult()) return code;
+  f.BlockWrite(bytes.data(), static_cast<int>(bytes.size()), done);
+  if (int code = rtl::IOResult()) return code;
   f.Close();
+  if (int code = rtl::IOResult()) return code;
+  f.Commit();
+  return rtl::IOResult();
+}
+
+TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
+  TempFolder folder;
+  WriteBytes("old.bin", {1, 2, 3});
+  ::chmod("old.bin", 0640);
+  rtl::TypedFile f;
+  f.Assign("old.bin");
+  rtl::IOResult();
+  f.RewriteAside(1);
+  ASSERT_EQ(rtl::IOResult(), 0);
+  const std::vector<std::string> during = NamesIn();
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0], "old.bin");
+  EXPECT_EQ(during[1].size(), std::string("old.bin.XXXXXX.tmp").size());
+  EXPECT_EQ(during[1].substr(0, 8), "old.bin.");
+  EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3})) << "untouched so far";
+  int done = 0;
+  f.BlockWrite("\x09\x09", 2, done);
+  f.Close();
+  f.Commit();
   EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{9, 9}));
+  EXPECT_EQ(NamesIn(), std::vector<std::string>{"old.bin"});
+  EXPECT_EQ(std::filesystem::status("old.bin").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0640))
+      << "the new file keeps the old one's permissions";
+}
+
+TEST(TypedFileTest, CommitThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
+  TempFolder folder;
+  std::filesystem::create_directory("elsewhere");
+  WriteBytes("elsewhere/data", {1});
+  std::filesystem::create_symlink("elsewhere/data", "first");
+  std::filesystem::create_symlink("first", "second");  // a chain of two
+  rtl::TypedFile f;
+  f.Assign("second");
+  EXPECT_EQ(ReplaceWhole(f, {7, 7, 7}), 0);
+  EXPECT_EQ(std::filesystem::read_symlink("second"), "first");
+  EXPECT_EQ(std::filesystem::read_symlink("first"), "elsewhere/data");
+  EXPECT_EQ(ReadBytes("elsewhere/data"), (std::vector<std::uint8_t>{7, 7, 7}));
+  EXPECT_EQ(NamesIn("elsewhere"), std::vector<std::string>{"data"});
+  EXPECT_EQ(NamesIn(), (std::vector<std::string>{"elsewhere", "first", "second"}));
+}
+
+TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing) {
+  TempFolder folder;
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  std::filesystem::create_symlink("loop", "loop");
+  for (const char* name : {"folder", "fifo", "loop"}) {
+    SCOPED_TRACE(name);
+    rtl::TypedFile f;
+    f.Assign(name);
+    EXPECT_NE(ReplaceWhole(f, {1}), 0);
+    EXPECT_FALSE(f.IsOpen());
+  }
+  EXPECT_EQ(NamesIn(), (std::vector<std::string>{"fifo", "folder", "loop"}));
+  EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+}
+
+TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
+  for (FileStep step : {FileStep::ResolveLinks, FileStep::CheckWritable, FileStep::CreateUnique,
+                        FileStep::Write, FileStep::Close, FileStep::Replace}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempFolder folder;
+    WriteBytes("old.bin", {1, 2, 3});
+    FailingFileSystem fs(step, 28);
+    rtl::ScopedFileSystem use(fs);
+    rtl::TypedFile f;
+    f.Assign("old.bin");
+    EXPECT_EQ(ReplaceWhole(f, {9, 9}), 28);
+    f.Discard();
+    EXPECT_EQ(rtl::IOResult(), 0) << "Discard leaves no code";
+    EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(NamesIn(), std::vector<std::string>{"old.bin"});
+  }
+}
+
+TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
+  TempFolder folder;
+  rtl::IOResult();
+  rtl::TypedFile f;
+  f.Assign("x.bin");
+  f.Commit();
+  EXPECT_EQ(rtl::IOResult(), rtl::kFileNotOpen);
+  f.RewriteAside(1);
+  ASSERT_EQ(rtl::IOResult(), 0);
+  f.Commit();
+  EXPECT_EQ(rtl::IOResult(), rtl::kFileStillOpen);
+  EXPECT_FALSE(std::filesystem::exists("x.bin"));
+  f.Discard();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(NamesIn(), std::vector<std::string>{});
 }
 
 TEST(ShortStringTest, CutsAt255CharactersNotBytes) {

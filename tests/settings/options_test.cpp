@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -154,7 +157,11 @@ TEST_P(ReadConfigFailureTest, ShowsOneFileErrorAndGoesOn) {
   EXPECT_EQ(Options::IoErrorFlag, c.last_step_failed);
   if (c.file_exists) {
     EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
+  } else {
+    EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{})
+        << "a failed first start leaves no settings file, so the next start tries again";
   }
+  EXPECT_FALSE(Options::ConfigFile.IsOpen()) << "no handle may stay open";
   if (c.defaults_in_memory) {
     EXPECT_EQ(ConfigBytes(), kDefaultFile);
   } else if (!c.file_exists) {
@@ -168,9 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true,
                     true},
-        FailureCase{"Create", false, FileStep::Create, "File Create Error", false, true},
+        FailureCase{"Create", false, FileStep::CreateUnique, "File Create Error", false, true},
         FailureCase{"WriteOfDefaults", false, FileStep::Write, "File Write Error", true, true},
+        FailureCase{"FlushOfDefaults", false, FileStep::Flush, "File Write Error", true, true},
         FailureCase{"CloseAfterWrite", false, FileStep::Close, "File Close Error", true, true},
+        FailureCase{"ReplaceWithDefaults", false, FileStep::Replace, "File Write Error", true,
+                    true},
         FailureCase{"Read", true, FileStep::Read, "File Read Error", false, false},
         FailureCase{"CloseAfterRead", true, FileStep::Close, "File Close Error", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -191,6 +201,52 @@ TEST_F(ReadConfigTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
   EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
   EXPECT_TRUE(std::filesystem::is_directory(kFile));
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
+}
+
+TEST_F(ReadConfigTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
+  ASSERT_EQ(::mkfifo(kFile.c_str(), 0644), 0);
+  ::alarm(10);  // a start that waits on the FIFO ends the test here
+  Options::ReadConfig();
+  ::alarm(0);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
+  EXPECT_TRUE(std::filesystem::is_fifo(kFile));
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(ConfigBytes(), kDefaultFile) << "the defaults, in memory only";
+}
+
+TEST_F(ReadConfigTest, ALinkedFileIsReadThroughTheLink) {
+  std::filesystem::create_directory("real");
+  WriteBytes("real/settings", CustomFile());
+  std::filesystem::create_symlink("real/settings", kFile);
+  Options::ReadConfig();
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(ConfigBytes(), CustomFile());
+}
+
+TEST_F(ReadConfigTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
+  std::filesystem::create_directory("real");
+  std::filesystem::create_symlink("real/settings", kFile);
+  Options::ReadConfig();
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(std::filesystem::read_symlink(kFile), "real/settings");
+  EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
+  EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
+}
+
+TEST_F(ReadConfigTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
+  Bytes file = kDefaultFile;
+  // Vehicle "A", NUL, "B", tab, "C"; the currency's length byte past 12,
+  // its field holding DEL and an undefined code-page byte among letters.
+  const Bytes vehicle = {5, 'A', 0x00, 'B', 0x09, 'C'};
+  std::copy(vehicle.begin(), vehicle.end(), file.begin() + 50);
+  const Bytes currency = {40, 'E', 'u', 0x7F, 'r', 0x81, 'o', 0x1F, 'x', 'y', 'z', 0xA3, '!'};
+  std::copy(currency.begin(), currency.end(), file.begin() + 63);
+  WriteBytes(kFile, file);
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "A?B?C");
+  EXPECT_EQ(Options::Config.CurrencyName.Text(), "Eu?r?o?xyz£!");
+  EXPECT_EQ(ReadBytes(kFile), file) << "reading changes nothing on disk";
 }
 
 TEST_F(ReadConfigTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {

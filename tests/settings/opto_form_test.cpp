@@ -309,7 +309,7 @@ class OptoFormTest : public QObject {
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
-    QVERIFY(!std::filesystem::exists(Options::kConfigTempName));
+    QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   }
 
   void eachShowingStartsFromTheStoredSettings() {
@@ -405,7 +405,7 @@ class OptoFormTest : public QObject {
   void aSaveFailingAtAnyStepKeepsTheFileAndShowsAFileError_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("line1");
-    QTest::newRow("create") << int(FileStep::Create) << "File Create Error";
+    QTest::newRow("create") << int(FileStep::CreateUnique) << "File Create Error";
     QTest::newRow("write") << int(FileStep::Write) << "File Write Error";
     QTest::newRow("flush") << int(FileStep::Flush) << "File Write Error";
     QTest::newRow("close") << int(FileStep::Close) << "File Close Error";
@@ -425,7 +425,7 @@ class OptoFormTest : public QObject {
     QCOMPARE(shown_, QStringList({Question(), Message(" File System.", line1.toUtf8().constData(),
                                                       "TovyV300.cfg")}));
     QCOMPARE(ReadBytes(kFile), before);
-    QVERIFY(!std::filesystem::exists(Options::kConfigTempName));
+    QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
     // The settings in memory keep the new values; the main window shows them.
     QCOMPARE(Value(Options::Config.TankSize1), 70.0L);
     QCOMPARE(FuelForm->Fdata_8->text(), QString("70.00"));

@@ -620,7 +620,7 @@ TEST_P(WriteConfigFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
             std::vector<ShownMessage>({{" File System.", c.line1, "TovyV300.cfg", false}}));
   EXPECT_TRUE(Options::IoErrorFlag);
   EXPECT_EQ(ReadBytes(kFile), old_file);
-  EXPECT_FALSE(std::filesystem::exists(Options::kConfigTempName));
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(BytesOf(Options::Config), new_record) << "the record keeps the new values";
   EXPECT_EQ(rtl::IOResult(), 0) << "no result code may be left pending";
   EXPECT_FALSE(Options::ConfigFile.IsOpen());
@@ -628,11 +628,14 @@ TEST_P(WriteConfigFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, WriteConfigFailureTest,
-    ::testing::Values(WriteFailureCase{"Create", FileStep::Create, "File Create Error"},
+    ::testing::Values(WriteFailureCase{"Create", FileStep::CreateUnique, "File Create Error"},
                       WriteFailureCase{"Write", FileStep::Write, "File Write Error"},
                       WriteFailureCase{"Flush", FileStep::Flush, "File Write Error"},
                       WriteFailureCase{"Close", FileStep::Close, "File Close Error"},
-                      WriteFailureCase{"Replace", FileStep::Replace, "File Write Error"}),
+                      WriteFailureCase{"Replace", FileStep::Replace, "File Write Error"},
+                      WriteFailureCase{"LinkLookUp", FileStep::ResolveLinks, "File Create Error"},
+                      WriteFailureCase{"MayNotWrite", FileStep::CheckWritable,
+                                       "File Create Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptoLogicTest, WriteConfigFlushesAndReplacesInThatOrder) {
@@ -644,8 +647,8 @@ TEST_F(OptoLogicTest, WriteConfigFlushesAndReplacesInThatOrder) {
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_FALSE(Options::IoErrorFlag);
   EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
-  EXPECT_FALSE(std::filesystem::exists(Options::kConfigTempName));
-  EXPECT_EQ(fs.calls(FileStep::Create), 1);
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(fs.calls(FileStep::CreateUnique), 1);
   EXPECT_EQ(fs.calls(FileStep::Flush), 1);
   EXPECT_EQ(fs.calls(FileStep::Replace), 1);
   EXPECT_EQ(fs.calls(FileStep::Remove), 0);
@@ -658,24 +661,25 @@ TEST_F(OptoLogicTest, WriteConfigCreatesAMissingFile) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(OptoLogicTest, FoldersInThePlaceOfEitherFileFailWithoutHarm) {
-  // Real failures, which hold for root too.
+TEST_F(OptoLogicTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersAreIgnored) {
+  // Real failures, which hold for root too. A folder under the name the save
+  // once wrote first is nothing to the save.
   WriteBytes(kFile, BytesOf(Defaults()));
-  std::filesystem::create_directory(Options::kConfigTempName);
+  std::filesystem::create_directory("TovyV300.cfg.tmp");
   Options::WriteConfig();
-  EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
-  EXPECT_TRUE(std::filesystem::is_directory(Options::kConfigTempName));
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Defaults()));
-  std::filesystem::remove(Options::kConfigTempName);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+  std::filesystem::remove("TovyV300.cfg.tmp");
   std::filesystem::remove(kFile);
 
   messages_.shown.clear();
   std::filesystem::create_directory(kFile);
   std::filesystem::create_directory(kFile / "inside");
   Options::WriteConfig();
-  EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Write Error"});
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
   EXPECT_TRUE(std::filesystem::is_directory(kFile / "inside"));
-  EXPECT_FALSE(std::filesystem::exists(Options::kConfigTempName));
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }
 
 TEST_F(OptoLogicTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) {

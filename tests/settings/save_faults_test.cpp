@@ -4,17 +4,20 @@
 // and the next start reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "settings/options.h"
 #include "settings/opto_logic.h"
 #include "support/message_recorder.h"
+#include "support/pass_through_file_system.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using testing_support::MessageRecorder;
+using testing_support::PassThroughFileSystem;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -26,44 +29,29 @@ Bytes BytesOf(const Options::TConfigRecord& record) {
 }
 
 // The real disk, with room for only `room` more bytes.
-class SmallDisk final : public rtl::FileSystem {
+class SmallDisk final : public PassThroughFileSystem {
  public:
   explicit SmallDisk(std::size_t room) : room_(room) {}
-  int OpenExisting(const std::string& n, Handle& h) override { return Real().OpenExisting(n, h); }
-  int Create(const std::string& n, Handle& h) override { return Real().Create(n, h); }
-  int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
-    return Real().Read(h, b, s, d);
-  }
   int Write(Handle h, const void* b, std::size_t size, std::size_t& done) override {
     const std::size_t fits = std::min(size, room_);
     room_ -= fits;
     const int code = Real().Write(h, b, fits, done);
     return code != 0 ? code : (fits < size ? ENOSPC : 0);
   }
-  int Flush(Handle h) override { return Real().Flush(h); }
-  int Close(Handle h) override { return Real().Close(h); }
-  bool Exists(const std::string& n) override { return Real().Exists(n); }
-  int Replace(const std::string& f, const std::string& t) override { return Real().Replace(f, t); }
-  int Remove(const std::string& n) override { return Real().Remove(n); }
 
  private:
-  static rtl::FileSystem& Real() { return rtl::RealFileSystem(); }
   std::size_t room_;
 };
 
 // The real disk, until the program "stops" after `steps` operations: the next
 // operation never happens and nothing after it runs.
 struct Stopped {};
-class StoppingDisk final : public rtl::FileSystem {
+class StoppingDisk final : public PassThroughFileSystem {
  public:
   explicit StoppingDisk(int steps) : steps_(steps) {}
   int OpenExisting(const std::string& n, Handle& h) override {
     Step();
     return Real().OpenExisting(n, h);
-  }
-  int Create(const std::string& n, Handle& h) override {
-    Step();
-    return Real().Create(n, h);
   }
   int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
     Step();
@@ -81,13 +69,25 @@ class StoppingDisk final : public rtl::FileSystem {
     Step();
     return Real().Close(h);
   }
-  bool Exists(const std::string& n) override {
+  int ResolveLinks(const std::string& n, std::string& t) override {
     Step();
-    return Real().Exists(n);
+    return Real().ResolveLinks(n, t);
+  }
+  int CheckWritable(const std::string& n) override {
+    Step();
+    return Real().CheckWritable(n);
+  }
+  int CreateUnique(const std::string& b, Handle& h, std::string& n) override {
+    Step();
+    return Real().CreateUnique(b, h, n);
   }
   int Replace(const std::string& f, const std::string& t) override {
     Step();
     return Real().Replace(f, t);
+  }
+  int SyncFolder(const std::string& n) override {
+    Step();
+    return Real().SyncFolder(n);
   }
   int Remove(const std::string& n) override {
     Step();
@@ -98,7 +98,6 @@ class StoppingDisk final : public rtl::FileSystem {
   void Resume() { steps_ = -1; }
 
  private:
-  static rtl::FileSystem& Real() { return rtl::RealFileSystem(); }
   void Step() {
     if (steps_-- == 0) {
       stopped_ = true;
@@ -108,6 +107,14 @@ class StoppingDisk final : public rtl::FileSystem {
   int steps_;
   bool stopped_ = false;
 };
+
+// The names in the current folder other than the settings file: what a save
+// may have left behind.
+std::vector<std::string> OtherNames() {
+  std::vector<std::string> names = testing_support::NamesIn();
+  std::erase(names, std::string(Options::kConfigFileName));
+  return names;
+}
 
 class SaveFaultsTest : public ::testing::Test {
  protected:
@@ -145,25 +152,43 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].line1, "File Write Error");
     EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
-    EXPECT_FALSE(std::filesystem::exists(Options::kConfigTempName));
+    EXPECT_EQ(OtherNames(), std::vector<std::string>{}) << "the new file is removed";
     EXPECT_EQ(BytesOf(Options::Config), new_) << "the settings in memory keep the new values";
   }
 }
 
-TEST_F(SaveFaultsTest, WritingToAFullDeviceIsAWriteError) {
-  // /dev/full in the place of the temporary file: every write fails.
-  std::filesystem::create_symlink("/dev/full", Options::kConfigTempName);
+TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) {
+  // The name the save once used, and the first two names the save will try.
+  std::filesystem::create_symlink("/dev/full", "TovyV300.cfg.tmp");
+  std::filesystem::create_symlink("/dev/full", "TovyV300.cfg.AAAAAA.tmp");
+  WriteBytes("victim", {1, 2, 3});
+  std::filesystem::create_hard_link("victim", "TovyV300.cfg.BBBBBB.tmp");
+  std::vector<std::string> names = {"AAAAAA", "BBBBBB", "CCCCCC"};
+  rtl::SetUniqueNameSource([&] {
+    const std::string next = names.front();
+    names.erase(names.begin());
+    return next;
+  });
   Options::WriteConfig();
-  ASSERT_FALSE(messages_.shown.empty());
-  EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+  rtl::SetUniqueNameSource({});
+
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(ReadBytes(Options::kConfigFileName), new_);
+  EXPECT_EQ(ReadBytes("victim"), Bytes({1, 2, 3}));
+  EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.tmp"), "/dev/full");
+  EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.AAAAAA.tmp"), "/dev/full");
+  EXPECT_EQ(std::filesystem::hard_link_count("victim"), 2u);
+  EXPECT_EQ(OtherNames(), (std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp",
+                                                    "TovyV300.cfg.BBBBBB.tmp", "TovyV300.cfg.tmp",
+                                                    "victim"}));
 }
 
 TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
   int completed_at = -1;
   for (int steps = 0; steps < 20 && completed_at < 0; ++steps) {
     SCOPED_TRACE(steps);
+    for (const std::string& name : OtherNames()) std::filesystem::remove(name);
     WriteBytes(Options::kConfigFileName, old_);
-    std::filesystem::remove(Options::kConfigTempName);
     Options::Config = Options::FromBytes([&] {
       Options::TConfigBytes b{};
       std::copy(new_.begin(), new_.end(), b.begin());

@@ -5,13 +5,28 @@
 #include <cerrno>
 #include <string>
 
-#include "runtime/file_system.h"
+#include "support/pass_through_file_system.h"
 
 namespace testing_support {
 
-enum class FileStep { None, OpenExisting, Create, Read, Write, Flush, Close, Replace, Remove };
+enum class FileStep {
+  None,
+  OpenExisting,
+  Create,
+  Read,
+  Write,
+  Flush,
+  Close,
+  ResolveLinks,
+  CheckWritable,
+  CreateUnique,
+  Replace,
+  SyncFolder,
+  Remove,
+  Count
+};
 
-class FailingFileSystem final : public rtl::FileSystem {
+class FailingFileSystem final : public PassThroughFileSystem {
  public:
   explicit FailingFileSystem(FileStep failing = FileStep::None, int code = EIO)
       : failing_(failing), code_(code) {}
@@ -20,38 +35,47 @@ class FailingFileSystem final : public rtl::FileSystem {
   int calls(FileStep step) const { return counts_[static_cast<int>(step)]; }
 
   int OpenExisting(const std::string& name, Handle& handle) override {
-    return Pass(FileStep::OpenExisting, [&] { return real().OpenExisting(name, handle); });
+    return Pass(FileStep::OpenExisting, [&] { return Real().OpenExisting(name, handle); });
   }
   int Create(const std::string& name, Handle& handle) override {
-    return Pass(FileStep::Create, [&] { return real().Create(name, handle); });
+    return Pass(FileStep::Create, [&] { return Real().Create(name, handle); });
   }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     done = 0;
-    return Pass(FileStep::Read, [&] { return real().Read(handle, buffer, size, done); });
+    return Pass(FileStep::Read, [&] { return Real().Read(handle, buffer, size, done); });
   }
   int Write(Handle handle, const void* buffer, std::size_t size, std::size_t& done) override {
     done = 0;
-    return Pass(FileStep::Write, [&] { return real().Write(handle, buffer, size, done); });
+    return Pass(FileStep::Write, [&] { return Real().Write(handle, buffer, size, done); });
   }
   int Flush(Handle handle) override {
-    return Pass(FileStep::Flush, [&] { return real().Flush(handle); });
+    return Pass(FileStep::Flush, [&] { return Real().Flush(handle); });
   }
   int Close(Handle handle) override {
     // A failing close still releases the handle, as the system call does.
-    const int code = real().Close(handle);
+    const int code = Real().Close(handle);
     return Pass(FileStep::Close, [&] { return code; });
   }
-  bool Exists(const std::string& name) override { return real().Exists(name); }
+  int ResolveLinks(const std::string& name, std::string& target) override {
+    return Pass(FileStep::ResolveLinks, [&] { return Real().ResolveLinks(name, target); });
+  }
+  int CheckWritable(const std::string& name) override {
+    return Pass(FileStep::CheckWritable, [&] { return Real().CheckWritable(name); });
+  }
+  int CreateUnique(const std::string& beside, Handle& handle, std::string& name) override {
+    return Pass(FileStep::CreateUnique, [&] { return Real().CreateUnique(beside, handle, name); });
+  }
   int Replace(const std::string& from, const std::string& to) override {
-    return Pass(FileStep::Replace, [&] { return real().Replace(from, to); });
+    return Pass(FileStep::Replace, [&] { return Real().Replace(from, to); });
+  }
+  int SyncFolder(const std::string& name) override {
+    return Pass(FileStep::SyncFolder, [&] { return Real().SyncFolder(name); });
   }
   int Remove(const std::string& name) override {
-    return Pass(FileStep::Remove, [&] { return real().Remove(name); });
+    return Pass(FileStep::Remove, [&] { return Real().Remove(name); });
   }
 
  private:
-  static rtl::FileSystem& real() { return rtl::RealFileSystem(); }
-
   template <class F>
   int Pass(FileStep step, F&& operation) {
     ++counts_[static_cast<int>(step)];
@@ -61,7 +85,7 @@ class FailingFileSystem final : public rtl::FileSystem {
 
   FileStep failing_;
   int code_;
-  int counts_[9] = {};
+  int counts_[static_cast<int>(FileStep::Count)] = {};
 };
 
 }  // namespace testing_support

@@ -50,7 +50,18 @@ class MemoryFileSystem final : public rtl::FileSystem {
   }
   int Flush(Handle) override { return 0; }
   int Close(Handle handle) override { return open_.erase(handle) == 1 ? 0 : EBADF; }
-  bool Exists(const std::string& name) override { return files.count(name) != 0; }
+  int ResolveLinks(const std::string& name, std::string& target) override {
+    target = name;
+    return 0;
+  }
+  int CheckWritable(const std::string&) override { return 0; }
+  int CreateUnique(const std::string& beside, Handle& handle, std::string& name) override {
+    do {
+      name = beside + "." + std::to_string(100000 + next_) + ".tmp";
+      ++next_;
+    } while (files.count(name) != 0);
+    return Create(name, handle);
+  }
   int Replace(const std::string& from, const std::string& to) override {
     auto it = files.find(from);
     if (it == files.end()) return ENOENT;
@@ -58,6 +69,7 @@ class MemoryFileSystem final : public rtl::FileSystem {
     files.erase(from);
     return 0;
   }
+  int SyncFolder(const std::string&) override { return 0; }
   int Remove(const std::string& name) override { return files.erase(name) == 1 ? 0 : ENOENT; }
 
  private:

@@ -1,0 +1,532 @@
+// The settings file as an ordinary user meets it, in folders other users
+// share: planted links, files the user may not write, full disks, a FIFO,
+// links of the user's own, two copies saving at once, and a program killed
+// at any step. Each case runs settings_probe as an ordinary user and ends by
+// checking every file, link and folder left behind, byte for byte.
+//
+// Root ignores permissions, so the cases need root only to make two
+// ordinary users and to act as them (setpriv); without root they are skipped.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+constexpr const char* kUser = "tovysafe1";   // who runs the program
+constexpr const char* kOther = "tovysafe2";  // another user of a shared folder
+constexpr const char* kFile = "TovyV300.cfg";
+
+// The file the program writes at first start (80 bytes, by hand).
+const Bytes kDefaults = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x81, 0x00, 0x00, 0x00, 0x00, 0x40, 0x86, 0x00,
+    0x00, 0x00, 0x00, 0x5C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0x00, 0x00, 0x00, 0x00, 0x20,
+    0x86, 0x00, 0x00, 0x00, 0x00, 0x20, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x0B, 0x4D, 0x61, 0x7A, 0x64, 0x61, 0x20, 0x42, 0x6F, 0x6E, 0x67, 0x6F, 0x00, 0x0B,
+    0x55, 0x4B, 0x20, 0x53, 0x74, 0x65, 0x72, 0x6C, 0x69, 0x6E, 0x67, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+// `record` with its vehicle name's length byte and first characters replaced:
+// the bytes behind the new length keep what they held.
+Bytes WithVehicle(Bytes record, const std::string& name) {
+  record[50] = static_cast<std::uint8_t>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) record[51 + i] = name[i];
+  return record;
+}
+
+// The user's settings before a save ("Old Car"), and after saving "Van" or
+// "Bus" over them.
+const Bytes kOld = WithVehicle(kDefaults, "Old Car");  // 07 "Old Car" "ngo" 00
+const Bytes kVan = WithVehicle(kOld, "Van");           // 03 "Van" " Car" "ngo" 00
+const Bytes kBus = WithVehicle(kOld, "Bus");
+const Bytes kDefaultsVan = WithVehicle(kDefaults, "Van");  // defaults in memory, then Save
+
+// ----------------------------------------------------------------------------
+// What a folder holds: each name below it with its kind, mode, owner and bytes.
+
+std::string OwnerOf(uid_t uid) {
+  const passwd* pw = ::getpwuid(uid);
+  return pw != nullptr ? pw->pw_name : std::to_string(uid);
+}
+
+std::string Hex(const Bytes& bytes) {
+  std::string text;
+  char b[4];
+  for (std::uint8_t byte : bytes) {
+    std::snprintf(b, sizeof b, "%02X", byte);
+    text += b;
+  }
+  return text;
+}
+
+std::string Describe(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return "missing";
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", info.st_mode & 07777);
+  const std::string who = std::string(mode) + " " + OwnerOf(info.st_uid);
+  if (S_ISLNK(info.st_mode)) return "link -> " + fs::read_symlink(path).string();
+  if (S_ISFIFO(info.st_mode)) return "fifo " + who;
+  if (S_ISDIR(info.st_mode)) return "dir " + who;
+  if (info.st_size > 4096) return "file " + who + " " + std::to_string(info.st_size) + " bytes";
+  return "file " + who + " links " + std::to_string(info.st_nlink) + " " + Hex(ReadBytes(path));
+}
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const fs::path& root) {
+  Snapshot shot;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    shot[it->path().lexically_relative(root).string()] = Describe(it->path());
+  }
+  return shot;
+}
+
+std::string File(const char* mode, const char* owner, const Bytes& bytes, int links = 1) {
+  return std::string("file ") + mode + " " + owner + " links " + std::to_string(links) + " " +
+         Hex(bytes);
+}
+
+// ----------------------------------------------------------------------------
+// Running the probe as a user.
+
+struct Outcome {
+  bool killed = false;  // by SIGKILL
+  int exit_code = -1;
+  std::string out;
+};
+
+class Probe {
+ public:
+  // Starts settings_probe in `folder` as `user`, with `args`.
+  Probe(const char* user, const fs::path& folder, const std::vector<std::string>& args) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(pipe_fds[1], 1);
+      ::close(pipe_fds[0]);
+      ::close(pipe_fds[1]);
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      std::vector<std::string> command = {"setpriv", std::string("--reuid=") + user,
+                                          std::string("--regid=") + user, "--clear-groups",
+                                          TOVY_SETTINGS_PROBE};
+      command.insert(command.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (std::string& a : command) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execvp("setpriv", argv.data());
+      ::_exit(127);
+    }
+    ::close(pipe_fds[1]);
+    pid_ = pid;
+    out_fd_ = pipe_fds[0];
+  }
+
+  // Waits (20 s at most: a hung probe is killed and counts as a failure).
+  Outcome Wait() {
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char buffer[512];
+    for (;;) {
+      pollfd p{out_fd_, POLLIN, 0};
+      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            deadline - std::chrono::steady_clock::now())
+                                            .count());
+      if (left <= 0) {
+        ::kill(pid_, SIGKILL);
+        outcome.out += "<hung>";
+        break;
+      }
+      if (::poll(&p, 1, left) <= 0) continue;
+      const ssize_t n = ::read(out_fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      outcome.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out_fd_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+};
+
+Outcome RunAs(const char* user, const fs::path& folder, const std::vector<std::string>& args) {
+  return Probe(user, folder, args).Wait();
+}
+
+void Own(const fs::path& path, const char* user, mode_t mode) {
+  const passwd* pw = ::getpwnam(user);
+  ASSERT_NE(pw, nullptr);
+  ASSERT_EQ(::lchown(path.c_str(), pw->pw_uid, pw->pw_gid), 0) << path;
+  if (!fs::is_symlink(path)) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+  }
+}
+
+void Put(const fs::path& path, const Bytes& bytes, const char* user, mode_t mode) {
+  WriteBytes(path, bytes);
+  Own(path, user, mode);
+}
+
+bool WaitFor(const fs::path& path) {
+  for (int i = 0; i < 2000 && !fs::exists(path); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return fs::exists(path);
+}
+
+// ----------------------------------------------------------------------------
+
+class SettingsSafetyTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (::geteuid() != 0) return;
+    for (const char* user : {kUser, kOther}) {
+      if (::getpwnam(user) == nullptr) {
+        const std::string command = std::string("useradd --system --no-create-home ") +
+                                    "--shell /usr/sbin/nologin " + user + " >/dev/null 2>&1";
+        [[maybe_unused]] int ignored = std::system(command.c_str());
+      }
+    }
+  }
+
+  void SetUp() override {
+    if (::geteuid() != 0) {
+      GTEST_SKIP() << "needs root to make two ordinary users and run the program as each";
+    }
+    if (::getpwnam(kUser) == nullptr || ::getpwnam(kOther) == nullptr) {
+      GTEST_SKIP() << "could not make the users " << kUser << " and " << kOther << " (useradd)";
+    }
+    ::umask(022);
+    std::string pattern = (fs::temp_directory_path() / "tovy-safety-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    ::chmod(root_.c_str(), 0755);
+    work_ = root_ / "work";
+    fs::create_directory(work_);
+    Own(work_, kUser, 0755);
+    fs::create_directory(root_ / "private");  // the user's own files elsewhere
+    Own(root_ / "private", kUser, 0700);
+    fs::create_directory(root_ / "control");  // where a held probe waits
+    Own(root_ / "control", kUser, 0777);
+  }
+
+  void TearDown() override {
+    if (root_.empty()) return;
+    if (mounted_) ::umount2(work_.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // A small disk in the work folder, filled up.
+  bool MountFullDisk() {
+    if (::mount("tovy", work_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) return false;
+    mounted_ = true;
+    Own(work_, kUser, 0755);
+    const std::string fill =
+        "dd if=/dev/zero of=" + (work_ / "filler").string() + " bs=4k >/dev/null 2>&1; sync";
+    [[maybe_unused]] int ignored = std::system(fill.c_str());
+    Own(work_ / "filler", kUser, 0644);
+    return true;
+  }
+
+  // What the work folder and the private folder hold.
+  Snapshot Work() { return Take(work_); }
+  Snapshot Private() { return Take(root_ / "private"); }
+
+  fs::path root_, work_;
+  bool mounted_ = false;
+};
+
+// One start or save as the user, and what it showed.
+struct Expected {
+  std::vector<std::string> args;
+  std::string shown;  // the file errors the probe printed
+};
+
+struct SafetyCase {
+  const char* name;
+  // Puts files in place (as root) in the work folder, given the private one.
+  std::function<void(const fs::path& work, const fs::path& priv)> setup;
+  std::vector<Expected> runs;
+  Snapshot work_after;
+  Snapshot private_after;
+};
+void PrintTo(const SafetyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kStartOpenError = "start: File Open Error\n";
+
+std::vector<SafetyCase> Cases() {
+  const std::string old_file = File("0644", kUser, kOld);
+  const std::string secret = File("0600", kUser, {'m', 'i', 'n', 'e'});
+  return {
+      {"FirstStartInAnEmptyFolder",
+       [](const fs::path&, const fs::path&) {},
+       {{{"start"}, ""}},
+       {{kFile, File("0644", kUser, kDefaults)}},
+       {}},
+      {"SaveReplacesTheUsersFileWhole",
+       [](const fs::path& w, const fs::path&) { Put(w / kFile, kOld, kUser, 0644); },
+       {{{"save", "Van"}, ""}},
+       {{kFile, File("0644", kUser, kVan)}},
+       {}},
+      {"SaveKeepsTheFilesPermissions",
+       [](const fs::path& w, const fs::path&) { Put(w / kFile, kOld, kUser, 0600); },
+       {{{"save", "Van"}, ""}},
+       {{kFile, File("0600", kUser, kVan)}},
+       {}},
+      {"ASymlinkPlantedUnderTheOldTemporaryNameLeadsNowhere",
+       [](const fs::path& w, const fs::path& p) {
+         Own(w, kUser, 0777);  // a folder others may write in
+         Put(w / kFile, kOld, kUser, 0644);
+         Put(p / "secret", {'m', 'i', 'n', 'e'}, kUser, 0600);
+         fs::create_symlink(p / "secret", w / "TovyV300.cfg.tmp");
+         Own(w / "TovyV300.cfg.tmp", kOther, 0);
+       },
+       {{{"save", "Van"}, ""}},
+       {{kFile, File("0644", kUser, kVan)}, {"TovyV300.cfg.tmp", "link -> SECRET"}},
+       {{"secret", secret}}},
+      {"AHardLinkPlantedUnderTheOldTemporaryNameIsNotWritten",
+       [](const fs::path& w, const fs::path& p) {
+         Own(w, kUser, 0777);
+         Put(w / kFile, kOld, kUser, 0644);
+         Put(p / "secret", {'m', 'i', 'n', 'e'}, kUser, 0600);
+         fs::create_hard_link(p / "secret", w / "TovyV300.cfg.tmp");
+       },
+       {{{"save", "Van"}, ""}},
+       {{kFile, File("0644", kUser, kVan)},
+        {"TovyV300.cfg.tmp", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}},
+       {{"secret", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}}},
+      {"LinksPlantedUnderTheNamesTheSaveTriesAreSkipped",
+       [](const fs::path& w, const fs::path& p) {
+         Own(w, kUser, 0777);
+         Put(w / kFile, kOld, kUser, 0644);
+         Put(p / "secret", {'m', 'i', 'n', 'e'}, kUser, 0600);
+         fs::create_symlink(p / "secret", w / "TovyV300.cfg.AAAAAA.tmp");
+         Own(w / "TovyV300.cfg.AAAAAA.tmp", kOther, 0);
+         fs::create_hard_link(p / "secret", w / "TovyV300.cfg.BBBBBB.tmp");
+       },
+       {{{"--names", "AAAAAA,BBBBBB,CCCCCC", "save", "Van"}, ""}},
+       {{kFile, File("0644", kUser, kVan)},
+        {"TovyV300.cfg.AAAAAA.tmp", "link -> SECRET"},
+        {"TovyV300.cfg.BBBBBB.tmp", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}},
+       {{"secret", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}}},
+      {"AReadOnlyFileOfTheUsersIsNeverReplaced",
+       [](const fs::path& w, const fs::path&) { Put(w / kFile, kOld, kUser, 0444); },
+       {{{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
+       {{kFile, File("0444", kUser, kOld)}},
+       {}},
+      {"AnotherUsersUnreadableFileInASharedFolderIsNeverReplaced",
+       [](const fs::path& w, const fs::path&) {
+         Own(w, kOther, 0777);
+         Put(w / kFile, kOld, kOther, 0);
+       },
+       {{{"start"}, kStartOpenError},
+        {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
+       {{kFile, File("0000", kOther, kOld)}},
+       {}},
+      {"AReadOnlyFolderGetsNoFileAndNoLeftovers",
+       [](const fs::path& w, const fs::path&) { Own(w, kUser, 0555); },
+       {{{"start"}, "start: File Create Error\n"},
+        {{"save", "Van"}, "start: File Create Error\nsave: File Create Error\n"}},
+       {},
+       {}},
+      {"AReadOnlyFolderKeepsTheFileItHolds",
+       [](const fs::path& w, const fs::path&) {
+         Put(w / kFile, kOld, kUser, 0644);
+         Own(w, kUser, 0555);
+       },
+       {{{"save", "Van"}, "save: File Create Error\n"}},
+       {{kFile, old_file}},
+       {}},
+      {"AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndIsKept",
+       [](const fs::path& w, const fs::path&) {
+         ASSERT_EQ(::mkfifo((w / kFile).c_str(), 0644), 0);
+         Own(w / kFile, kUser, 0644);
+       },
+       {{{"start"}, kStartOpenError},
+        {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
+       {{kFile, std::string("fifo 0644 ") + kUser}},
+       {}},
+      {"ADanglingLinkGetsTheFileItNamesAndStaysALink",
+       [](const fs::path& w, const fs::path& p) {
+         fs::create_symlink(p / "settings", w / kFile);
+         Own(w / kFile, kUser, 0);
+       },
+       {{{"start"}, ""}},
+       {{kFile, "link -> SETTINGS"}},
+       {{"settings", File("0644", kUser, kDefaults)}}},
+      {"AGoodLinkStaysALinkAndItsFileIsReplaced",
+       [](const fs::path& w, const fs::path& p) {
+         Put(p / "settings", kOld, kUser, 0644);
+         fs::create_symlink(p / "settings", w / kFile);
+         Own(w / kFile, kUser, 0);
+       },
+       {{{"save", "Van"}, ""}},
+       {{kFile, "link -> SETTINGS"}},
+       {{"settings", File("0644", kUser, kVan)}}},
+  };
+}
+
+class SafetyTableTest : public SettingsSafetyTest,
+                        public ::testing::WithParamInterface<SafetyCase> {};
+
+TEST_P(SafetyTableTest, EndsWithEveryFileAsExpected) {
+  const SafetyCase& c = GetParam();
+  c.setup(work_, root_ / "private");
+  for (const Expected& run : c.runs) {
+    const Outcome outcome = RunAs(kUser, work_, run.args);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.out;
+    EXPECT_EQ(outcome.out, run.shown) << "what the user is shown";
+  }
+  // Link targets are written with the case's own folders in them.
+  Snapshot work_after = c.work_after;
+  for (auto& [name, what] : work_after) {
+    if (what == "link -> SECRET") what = "link -> " + (root_ / "private" / "secret").string();
+    if (what == "link -> SETTINGS") what = "link -> " + (root_ / "private" / "settings").string();
+  }
+  EXPECT_EQ(Work(), work_after);
+  EXPECT_EQ(Private(), c.private_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsAnOrdinaryUser, SafetyTableTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsSafetyTest, AFullDiskAtFirstStartLeavesNoFileAndTheNextStartTriesAgain) {
+  if (!MountFullDisk()) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  Outcome first = RunAs(kUser, work_, {"start"});
+  EXPECT_EQ(first.out, "start: File Write Error\n");
+  EXPECT_EQ(Work(), (Snapshot{{"filler", Describe(work_ / "filler")}}));
+
+  fs::remove(work_ / "filler");
+  Outcome second = RunAs(kUser, work_, {"start"});
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kDefaults)}}));
+}
+
+TEST_F(SettingsSafetyTest, AFullDiskAtSaveKeepsTheOldFile) {
+  if (!MountFullDisk()) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  // The old file fits just before the disk fills.
+  fs::remove(work_ / "filler");
+  Put(work_ / kFile, kOld, kUser, 0644);
+  const std::string fill =
+      "dd if=/dev/zero of=" + (work_ / "filler").string() + " bs=4k >/dev/null 2>&1; sync";
+  ASSERT_GE(std::system(fill.c_str()), 0);
+  Own(work_ / "filler", kUser, 0644);
+
+  Outcome save = RunAs(kUser, work_, {"save", "Van"});
+  EXPECT_EQ(save.out, "save: File Write Error\n");
+  EXPECT_EQ(Work(),
+            (Snapshot{{kFile, File("0644", kUser, kOld)}, {"filler", Describe(work_ / "filler")}}));
+}
+
+TEST_F(SettingsSafetyTest, TwoCopiesSavingAtOnceLeaveOneCopysRecordWhole) {
+  Put(work_ / kFile, kOld, kUser, 0644);
+  const fs::path control = root_ / "control";
+  // Both copies write their new file, then wait before putting it in place.
+  Probe van(kUser, work_, {"--hold", (control / "van").string(), "save", "Van"});
+  Probe bus(kUser, work_, {"--hold", (control / "bus").string(), "save", "Bus"});
+  ASSERT_TRUE(WaitFor(control / "van.waiting"));
+  ASSERT_TRUE(WaitFor(control / "bus.waiting"));
+  EXPECT_EQ(Work().size(), 3u) << "each copy has a new file of its own beside the old one";
+
+  WriteBytes(control / "bus", {});
+  EXPECT_EQ(bus.Wait().out, "");
+  WriteBytes(control / "van", {});
+  EXPECT_EQ(van.Wait().out, "");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kVan)}})) << "the last to finish wins";
+}
+
+// Leftovers a killed save may leave: new files of its own, empty or whole.
+bool OnlyOwnLeftovers(const Snapshot& work) {
+  for (const auto& [name, what] : work) {
+    if (name == kFile) continue;
+    const bool named = name.size() == std::string("TovyV300.cfg.XXXXXX.tmp").size() &&
+                       name.rfind("TovyV300.cfg.", 0) == 0 && name.ends_with(".tmp");
+    if (!named) return false;
+  }
+  return true;
+}
+
+TEST_F(SettingsSafetyTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
+  const Snapshot old_only = {{kFile, File("0644", kUser, kOld)}};
+  const Snapshot new_only = {{kFile, File("0644", kUser, kVan)}};
+  for (int round = 0; round < 3; ++round) {
+    int completed_at = -1;
+    for (int step = 0; step < 30 && completed_at < 0; ++step) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", killed before step " +
+                   std::to_string(step));
+      fs::remove_all(work_);
+      fs::create_directory(work_);
+      Own(work_, kUser, 0755);
+      Put(work_ / kFile, kOld, kUser, 0644);
+
+      const Outcome outcome = RunAs(kUser, work_, {"--kill-at", std::to_string(step), "save", "Van"});
+      if (!outcome.killed) completed_at = step;
+      const std::string file = Describe(work_ / kFile);
+      EXPECT_TRUE(file == old_only.at(kFile) || file == new_only.at(kFile)) << file;
+      EXPECT_TRUE(OnlyOwnLeftovers(Work()));
+      if (!outcome.killed) {
+        EXPECT_EQ(Work(), new_only);
+      }
+
+      // The next start finds a whole file and says nothing.
+      EXPECT_EQ(RunAs(kUser, work_, {"start"}).out, "");
+    }
+    ASSERT_GT(completed_at, 3) << "the save never ran to its end";
+  }
+}
+
+TEST_F(SettingsSafetyTest, AFirstStartKilledAtAnyStepLeavesNoFileOrTheWholeDefaults) {
+  int completed_at = -1;
+  for (int step = 0; step < 30 && completed_at < 0; ++step) {
+    SCOPED_TRACE("killed before step " + std::to_string(step));
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    Own(work_, kUser, 0755);
+
+    const Outcome outcome = RunAs(kUser, work_, {"--kill-at", std::to_string(step), "start"});
+    if (!outcome.killed) completed_at = step;
+    const std::string file = Describe(work_ / kFile);
+    EXPECT_TRUE(file == "missing" || file == File("0644", kUser, kDefaults)) << file;
+    EXPECT_TRUE(OnlyOwnLeftovers(Work()));
+
+    EXPECT_EQ(RunAs(kUser, work_, {"start"}).out, "");
+    EXPECT_EQ(Describe(work_ / kFile), File("0644", kUser, kDefaults));
+  }
+  ASSERT_GT(completed_at, 3) << "the first start never ran to its end";
+}
+
+}  // namespace
