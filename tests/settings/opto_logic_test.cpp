@@ -651,6 +651,7 @@ TEST_F(OptoLogicTest, WriteConfigFlushesAndReplacesInThatOrder) {
   EXPECT_EQ(fs.calls(FileStep::CreateUnique), 1);
   EXPECT_EQ(fs.calls(FileStep::Flush), 1);
   EXPECT_EQ(fs.calls(FileStep::Replace), 1);
+  EXPECT_EQ(fs.calls(FileStep::SyncFolder), 1) << "the rename itself must reach the disk";
   EXPECT_EQ(fs.calls(FileStep::Remove), 0);
   EXPECT_EQ(Options::ConfigFile.Name(), "TovyV300.cfg");
 }
