@@ -157,6 +157,20 @@ class ButtonGlyphTest : public QObject {
         << QRect(25, 19, 30, 14);
     QTest::newRow("client offset moves both") << QRect(3, 2, 80, 26) << glyph << text << blGlyphLeft
                                               << -1 << 4 << QPoint(17, 6) << QRect(39, 8, 30, 14);
+    // Odd room across: the half rounds up. 25 high: glyph y (25 - 18 + 1) div
+    // 2 = 4, caption y (25 - 14 + 1) div 2 = 6; 81 wide: glyph x (81 - 18 + 1)
+    // div 2 = 32, caption x (81 - 30 + 1) div 2 = 26.
+    QTest::newRow("odd height across rounds the half up")
+        << QRect(0, 0, 80, 25) << glyph << text << blGlyphLeft << -1 << 4 << QPoint(14, 4)
+        << QRect(36, 6, 30, 14);
+    QTest::newRow("odd width across rounds the half up")
+        << QRect(0, 0, 81, 60) << glyph << text << blGlyphTop << -1 << 4 << QPoint(32, 12)
+        << QRect(26, 34, 30, 14);
+    // A caption taller than the client: (10 - 14 + 1) div 2 = -1, truncated
+    // toward zero; the empty glyph (10 + 1) div 2 = 5; margin (80 - 30 + 1) div 2.
+    QTest::newRow("caption taller than the client truncates toward zero")
+        << QRect(0, 0, 80, 10) << none << text << blGlyphLeft << -1 << 4 << QPoint(25, 5)
+        << QRect(25, -1, 30, 14);
   }
 
   void layoutTable() {

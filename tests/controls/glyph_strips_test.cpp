@@ -21,11 +21,12 @@ class GlyphStripsTest : public QObject {
   void strips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("height");
-    for (int kind = TBitBtnWithColor::bkOK; kind <= TBitBtnWithColor::bkAll; ++kind) {
-      const char* name = TBitBtnWithColor::KindResourceNames[kind];
-      QTest::newRow(name) << QString::fromLatin1(name)
-                          << (kind == TBitBtnWithColor::bkAll ? 19 : 18);
+    // The stock strips of the button kinds; "All" is one pixel taller.
+    for (const char* name : {"BBCOK", "BBCCANCEL", "BBCHELP", "BBCYES", "BBCNO", "BBCCLOSE",
+                             "BBCABORT", "BBCRETRY", "BBCIGNORE"}) {
+      QTest::newRow(name) << QString::fromLatin1(name) << 18;
     }
+    QTest::newRow("BBCALL") << QStringLiteral("BBCALL") << 19;
     for (const char* name :
          {"main_exit", "main_apply", "main_clip", "main_setup", "settings_close", "settings_save",
           "settings_help", "message_yes", "message_ok", "message_no"}) {
@@ -61,6 +62,21 @@ class GlyphStripsTest : public QObject {
     // BBCALL (36 × 19) is no exact multiple; the kind sets its count itself.
     QCOMPARE(glyph.ImageCount(), height == 18 ? 2 : 1);
     QCOMPARE(glyph.TransparentColor(), clOlive);
+  }
+
+  void eachKindNamesItsStockStrip() {
+    const std::pair<TBitBtnWithColor::TBitBtnWithColorKind, const char*> kinds[] = {
+        {TBitBtnWithColor::bkOK, "BBCOK"},         {TBitBtnWithColor::bkCancel, "BBCCANCEL"},
+        {TBitBtnWithColor::bkHelp, "BBCHELP"},     {TBitBtnWithColor::bkYes, "BBCYES"},
+        {TBitBtnWithColor::bkNo, "BBCNO"},         {TBitBtnWithColor::bkClose, "BBCCLOSE"},
+        {TBitBtnWithColor::bkAbort, "BBCABORT"},   {TBitBtnWithColor::bkRetry, "BBCRETRY"},
+        {TBitBtnWithColor::bkIgnore, "BBCIGNORE"}, {TBitBtnWithColor::bkAll, "BBCALL"},
+    };
+    QCOMPARE(TBitBtnWithColor::KindResourceNames[TBitBtnWithColor::bkCustom], nullptr);
+    for (const auto& [kind, name] : kinds) {
+      QCOMPARE(QString::fromLatin1(TBitBtnWithColor::KindResourceNames[kind]),
+               QString::fromLatin1(name));
+    }
   }
 };
 
