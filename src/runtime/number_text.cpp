@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "runtime/errors.h"
 
@@ -28,25 +30,84 @@ struct Decimal {
   }
 };
 
-// The 18 significant digits of a finite `value`, correctly rounded.
+// A nonnegative whole number in base 10^9 digits, least significant first.
+class BigDecimal {
+ public:
+  explicit BigDecimal(std::uint64_t n) {
+    do {
+      limbs_.push_back(static_cast<std::uint32_t>(n % kBase));
+      n /= kBase;
+    } while (n != 0);
+  }
+
+  // `factor` below 2^31, so that a limb times it plus the carry fits 64 bits.
+  void MultiplyBy(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product % kBase);
+      carry = product / kBase;
+    }
+    for (; carry != 0; carry /= kBase) limbs_.push_back(static_cast<std::uint32_t>(carry % kBase));
+  }
+
+  // Decimal digits, most significant first, without leading zeros.
+  std::string Digits() const {
+    std::string text = std::to_string(limbs_.back());
+    for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
+      const std::string part = std::to_string(*limb);
+      text.append(kLimbDigits - part.size(), '0');
+      text += part;
+    }
+    return text;
+  }
+
+ private:
+  static constexpr std::uint32_t kBase = 1'000'000'000;
+  static constexpr std::size_t kLimbDigits = 9;
+  std::vector<std::uint32_t> limbs_;
+};
+
+// Every digit of a finite `value`, exactly, with trailing zeros removed. A
+// binary fraction always has a finite decimal expansion: with value = m * 2^k,
+// m whole, it is m * 2^k for k >= 0 and m * 5^-k / 10^-k for k < 0.
+//
+//   ToDecimal(2.5L) == {digits "25", exponent 1}
+//   ToDecimal(0x1p-3L) == {digits "125", exponent 0}   // 0.125
 Decimal ToDecimal(Extended value) {
   Decimal d;
   if (value == 0) return d;  // also -0: no sign
   d.negative = std::signbit(value);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Le", kMaxDigits - 1, std::fabs(value));
-  // "d.ddd...e+XX"; the point is the C locale's, so skip whatever is there.
-  const char* p = buffer;
-  for (; *p != 'e'; ++p) {
-    if (IsDigit(*p)) d.digits += *p;
+  int binary_exponent = 0;
+  const Extended fraction = std::frexp(std::fabs(value), &binary_exponent);  // [0.5, 1)
+  constexpr int kSignificandBits = std::numeric_limits<Extended>::digits;
+  auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, kSignificandBits));
+  int k = binary_exponent - kSignificandBits;
+  for (; significand % 2 == 0; significand /= 2) ++k;
+
+  BigDecimal whole(significand);
+  constexpr int kTwosPerStep = 29;   // 2^29 < 2^31
+  constexpr int kFivesPerStep = 13;  // 5^13 = 1220703125 < 2^31
+  constexpr std::uint32_t kFivePowers[kFivesPerStep + 1] = {
+      1,     5,      25,      125,     625,      3125,      15625,
+      78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+  for (int twos = k; twos > 0; twos -= kTwosPerStep) {
+    whole.MultiplyBy(std::uint32_t{1} << std::min(twos, kTwosPerStep));
   }
-  d.exponent = std::atoi(p + 1) + 1;
+  for (int fives = -k; fives > 0; fives -= kFivesPerStep) {
+    whole.MultiplyBy(kFivePowers[std::min(fives, kFivesPerStep)]);
+  }
+  d.digits = whole.Digits();
+  d.exponent = static_cast<int>(d.digits.size()) + std::min(k, 0);
+  while (d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
 
-// Keeps `count` significant digits, rounding half away from zero. With count
-// below zero the value is lost entirely, sign and all; with count zero it
-// becomes 1 unit of the next place up or a zero that keeps its sign.
+// Keeps `count` significant digits of an exact expansion, rounding half away
+// from zero: the first dropped digit alone decides, since a 5 there is at
+// least half. With count below zero the value is lost entirely, sign and all;
+// with count zero it becomes 1 unit of the next place up or a zero that keeps
+// its sign.
 void RoundTo(Decimal& d, int count) {
   if (count < 0) {
     d = Decimal{};

@@ -22,8 +22,9 @@ enum class TFloatFormat {
 // significant digits; otherwise in scientific form with `precision` significant
 // digits. precision is clamped to 1..18, digits to 0..18.
 //
-// The value's 18 significant decimal digits (correctly rounded) are cut to
-// min(precision, integer digits + digits) and rounded half away from zero.
+// The value's exact decimal expansion (every binary fraction has a finite one)
+// is rounded once, half away from zero, to min(precision, integer digits +
+// digits) significant digits; no digit is rounded before that.
 // A negative value keeps its "-" if it rounds to zero at the last decimal but
 // is at least 10^-(digits+1) in magnitude; smaller ones, and zero, show none.
 // Fixed form: "-"?, integer part ("0" below 1), then DecimalSeparator and
@@ -38,6 +39,8 @@ enum class TFloatFormat {
 //   FloatToStrF(-0.0004, ffNumber, 6, 2)    == "0.00"
 //   FloatToStrF(123456789, ffNumber, 8, 2)  == "1.2345679E8"
 //   FloatToStrF(1.5e12, ffFixed, 11, 2)     == "1.5E12"
+//   FloatToStrF(100765499999999999606784, ffNumber, 6, 2) == "1.00765E23"
+//                                   (just below the half: not "1.00766E23")
 std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& fs = FormatSettings());
 
