@@ -286,4 +286,19 @@ TEST(DateTest, DayMonthNameYear) {
   EXPECT_EQ(rtl::FormatDateTime("d/m/yy", {2009, 11, 7}), "7/11/09");
 }
 
+TEST_F(ClipReportTest, TheCostPer100MilesIsRoundedOnceFromItsExactValue) {
+  // Fuel 2 only: 40 litres at a total typed as twelve zeros and
+  // 1000030943449999998976, over 100 miles. The cost per 100 miles is stored
+  // as exactly that number (bytes C6 B5 72 DE D8 58, worked out apart from
+  // this program with exact rational arithmetic), which at 11 digits lies
+  // below the half between 1.0000309434E21 and 1.0000309435E21.
+  const std::string cost = std::string(12, '0') + "1000030943449999998976";
+  Apply({"100", "0", "0", "40", cost.c_str()});
+  EXPECT_EQ(TripFigures.CostPer100Miles.Bytes(),
+            (std::array<std::uint8_t, 6>{0xC6, 0xB5, 0x72, 0xDE, 0xD8, 0x58}));
+  const std::vector<std::string> lines = Clip();
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[16], "Cost Per 100 Miles:1.0000309434E21");
+}
+
 }  // namespace
