@@ -2,10 +2,16 @@
 # Start-up time (launch to main window mapped) and peak resident memory of
 # build/tovycalc against a bare Qt window, side by side under Xvfb, with warm
 # font caches and no accessibility bridge: scripts/startup_benchmark.sh [RUNS]
+# TOVY_BUILD_DIR=FOLDER measures a build made there instead of building build/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
-"$here/scripts/build.sh" >/dev/null
+build=${TOVY_BUILD_DIR:-}
+if [ -z "$build" ]; then
+  "$here/scripts/build.sh" >/dev/null
+  build="$here/build"
+fi
+build=$(cd "$build" && pwd)
 fc-cache >/dev/null 2>&1 || true
 
 work=$(mktemp -d)
@@ -21,12 +27,12 @@ cd "$work"  # the program keeps its settings here
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 # One warm-up run each, then interleaved measured runs.
-"$here/build/launch_timer" 1 300 "$here/build/bare_window" >/dev/null
-"$here/build/launch_timer" 1 300 "$here/build/tovycalc" >/dev/null
+"$build/launch_timer" 1 300 "$build/bare_window" >/dev/null
+"$build/launch_timer" 1 300 "$build/tovycalc" >/dev/null
 : >bare.txt; : >prog.txt
 for _ in $(seq "$runs"); do
-  "$here/build/launch_timer" 1 300 "$here/build/bare_window" >>bare.txt
-  "$here/build/launch_timer" 1 300 "$here/build/tovycalc" >>prog.txt
+  "$build/launch_timer" 1 300 "$build/bare_window" >>bare.txt
+  "$build/launch_timer" 1 300 "$build/tovycalc" >>prog.txt
 done
 bare_ms=$(cut -d' ' -f1 bare.txt | median); prog_ms=$(cut -d' ' -f1 prog.txt | median)
 bare_kb=$(cut -d' ' -f2 bare.txt | median); prog_kb=$(cut -d' ' -f2 prog.txt | median)

@@ -10,6 +10,8 @@
 #include "dialogs/form_center.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/program_icon.h"
+#include "platform/resource_image.h"
 #include "settings/opto_form.h"
 
 TFuelForm* FuelForm = nullptr;
@@ -170,16 +172,16 @@ TFuelForm::TFuelForm(QWidget* parent)
   setWindowTitle(Utf8(kCaption));
   SetBackground(this, kWindowColor);
   setFont(UiFont("MS Sans Serif", 11));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/tovycalc-32.png")));
+  setWindowIcon(ProgramIcon());
 
   for (const BevelSpec& spec : kBevels) Place(new Bevel(this, spec.shape), spec.geometry);
 
   Image2 = new QLabel(this);
   Place(Image2, kImage2);
-  Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/title_banner.png")));
+  Image2->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/title_banner.png"), "png"));
   Image3 = new QLabel(this);
   Place(Image3, kImage3);
-  Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/fuel_gauge.png")));
+  Image3->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/fuel_gauge.png"), "png"));
 
   for (const CaptionSpec& spec : kCaptions) {
     auto* label = new QLabel(Utf8(spec.text), this);

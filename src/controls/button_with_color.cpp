@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <optional>
 
+#include "platform/resource_image.h"
+
 namespace {
 
 using Kind = TBitBtnWithColor::TBitBtnWithColorKind;
@@ -189,8 +191,9 @@ QImage TBitBtnWithColor::KindGlyph(TBitBtnWithColorKind kind) {
   std::optional<QImage>& glyph = kind_glyphs[kind];
   if (!glyph) {
     const char* name = KindResourceNames[kind];
-    glyph = name == nullptr ? QImage()
-                            : QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(name)));
+    glyph = name == nullptr
+                ? QImage()
+                : ResourceImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(name)), "xpm");
   }
   return *glyph;
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPalette>
 
+#include "platform/resource_image.h"
+
 TBitBtnWithColor* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
                                     const QFont& font, int spacing, const char* glyph) {
   auto* button = new TBitBtnWithColor(parent);
@@ -12,7 +14,8 @@ TBitBtnWithColor* MakeProgramButton(QWidget* parent, QRect geometry, const QStri
   button->setCursor(Qt::PointingHandCursor);
   button->SetColor(kProgramButtonColor);
   button->SetSpacing(spacing);
-  button->SetGlyph(QImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph))));
+  button->SetGlyph(
+      ResourceImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph)), "xpm"));
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);

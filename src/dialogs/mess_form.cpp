@@ -5,6 +5,7 @@
 #include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/program_icon.h"
 
 TMessForm* MessForm = nullptr;
 
@@ -42,7 +43,7 @@ TMessForm::TMessForm(QWidget* parent)
   setModal(true);
   SetBackground(this, kWindowColor);
   setFont(UiFont("MS Sans Serif", 11));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/tovycalc-32.png")));
+  setWindowIcon(ProgramIcon());
 
   MessPan1 = new PanelLabel(this, kPanelColor);
   Place(MessPan1, kMessPan1);

@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
+#include "platform/program_icon.h"
 #include "settings/opto_logic.h"
 
 TOptoForm* OptoForm = nullptr;
@@ -161,7 +162,7 @@ TOptoForm::TOptoForm(QWidget* parent)
   setWindowTitle(Utf8(kCaption));
   SetBackground(this, kWindowColor);
   setFont(UiFont("MS Sans Serif", 11));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/tovycalc-32.png")));
+  setWindowIcon(ProgramIcon());
   FormCenter1 = new TFormCenter(this);
 
   for (const BevelSpec& spec : kBevels) {
