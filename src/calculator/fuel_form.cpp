@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 #include "calculator/clip_report.h"
 #include "calculator/fuel_unit.h"
@@ -12,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/program_icon.h"
 #include "platform/resource_image.h"
+#include "settings/help_desk.h"
 #include "settings/opto_form.h"
 
 TFuelForm* FuelForm = nullptr;
@@ -255,6 +257,9 @@ TFuelForm::TFuelForm(QWidget* parent)
   connect(CalcBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::CalcBtnClick);
   connect(ClipBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::ClipBtnClick);
   connect(OptoBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::OptoBtnClick);
+  // F1 opens the help, as the settings dialog's Help button does.
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          [] { ShowHelp(); });
 
   // Tab: Edit_1, Edit_2, Edit_3, Apply, Edit_4, Edit_5, and round again.
   setTabOrder(Edit_1, Edit_2);

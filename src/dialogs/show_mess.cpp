@@ -77,6 +77,14 @@ void ShowInfoMessage(const ShortString& text, std::int32_t kind) {
   ShowDialog();
 }
 
+void ShowNotice(const ShortString& line1, const ShortString& line2) {
+  MessMode = kModeInfo;
+  MessTitle = " Information.";
+  MessLine1 = line1;
+  MessLine2 = line2;
+  ShowDialog();
+}
+
 ShortString AskConfirmation(const ShortString& text, std::int32_t kind) {
   MessMode = kModeQuestion;
   MessLine1 = text;

@@ -36,6 +36,12 @@ inline constexpr const char* kSettingsFileName = "TovyV300.cfg";
 // any other "System Error.".
 void ShowInfoMessage(const ShortString& text, std::int32_t kind);
 
+// An information message whose two lines are both the caller's: what is
+// wrong, and what to do about it. Caption " Information.", OK only.
+//
+//   ShowNotice("No viewer for CHM help files installed.", "Install one: sudo apt install xchm");
+void ShowNotice(const ShortString& line1, const ShortString& line2);
+
 // Second line: 0 "Confirm Yes or No.", 1 "Valid Data Required.",
 // 2 "Numeric Error.", any other "System Error.". Gives a copy of MessAnswer
 // after the dialog closed; it is not cleared first, so a dialog closed other

@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/program_icon.h"
+#include "settings/help_desk.h"
 #include "settings/opto_logic.h"
 
 TOptoForm* OptoForm = nullptr;
@@ -249,6 +251,9 @@ TOptoForm::TOptoForm(QWidget* parent)
   connect(ExitBtn, &TBitBtnWithColor::OnClick, this, &TOptoForm::ExitBtnClick);
   connect(SaveBtn, &TBitBtnWithColor::OnClick, this, &TOptoForm::SaveBtnClick);
   connect(HelpBtn, &TBitBtnWithColor::OnClick, this, &TOptoForm::HelpBtnClick);
+  // F1 opens the help, as the Help button does.
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          &TOptoForm::HelpBtnClick);
 
   MaxiEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -276,7 +281,7 @@ void TOptoForm::ExitBtnClick() {
 }
 
 void TOptoForm::HelpBtnClick() {
-  OpenDocument(QFile::decodeName(QByteArray::fromStdString(Options::HelpFilePath())));
+  ShowHelp();
 }
 
 void TOptoForm::DropBoxChange() {

@@ -24,7 +24,8 @@ class TOptoForm : public QDialog, public NamedControls<Options::OptoWindow, Opti
   void SaveBtnClick();
   // Saves first when anything was changed, then closes whatever the save did.
   void ExitBtnClick();
-  // Opens "Tovyhelp.chm" of the current folder with the desktop's viewer.
+  // Opens "Tovyhelp.chm" of the current folder with the desktop's viewer, or
+  // says what is missing (help_desk.h). F1 does the same.
   void HelpBtnClick();
   void DropBoxChange();
   void CheckKeyPress(KeyPressEdit& box, char32_t& key);

@@ -90,6 +90,7 @@ class OptoFormTest : public QObject {
     delete answerer_;
     testing_support::CancelModalAnswers();
     SetDocumentOpener({});
+    SetDocumentViewerCheck({});
     delete FuelForm;
     FuelForm = nullptr;
     delete OptoForm;
@@ -524,14 +525,55 @@ class OptoFormTest : public QObject {
 
   void helpAsksTheDesktopForTheDocumentInTheCurrentFolder() {
     QStringList opened;
+    QStringList viewer_asked;
+    SetDocumentOpener([&](const QString& path) { opened << path; });
+    SetDocumentViewerCheck([&](const QString& path) {
+      viewer_asked << path;
+      return true;
+    });
+    QFile document("Tovyhelp.chm");
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.close();
+    RunSetup([] {
+      OptoForm->HelpBtn->click();
+      OptoForm->ExitBtn->click();
+    });
+    SetDocumentViewerCheck({});
+    const QString path = QDir::currentPath() + "/Tovyhelp.chm";
+    QCOMPARE(opened, QStringList{path});
+    QCOMPARE(viewer_asked, QStringList{path});
+    QVERIFY(QDir::isAbsolutePath(opened.value(0)));
+    QCOMPARE(shown_, QStringList());
+  }
+
+  void helpWithoutTheDocumentSaysSoAndOpensNothing() {
+    QStringList opened;
     SetDocumentOpener([&](const QString& path) { opened << path; });
     RunSetup([] {
       OptoForm->HelpBtn->click();
       OptoForm->ExitBtn->click();
     });
-    QCOMPARE(opened, QStringList{QDir::currentPath() + "/Tovyhelp.chm"});
-    QVERIFY(QDir::isAbsolutePath(opened.value(0)));
-    QCOMPARE(shown_, QStringList());  // a missing help file is not reported
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(shown_,
+             QStringList{Message(" Information.", "No help file Tovyhelp.chm in this folder.",
+                                 "Start Odrey from the menu or copy it here.")});
+  }
+
+  void helpWithoutAViewerSaysSoAndOpensNothing() {
+    QStringList opened;
+    SetDocumentOpener([&](const QString& path) { opened << path; });
+    SetDocumentViewerCheck([](const QString&) { return false; });
+    QFile document("Tovyhelp.chm");
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.close();
+    RunSetup([] {
+      OptoForm->HelpBtn->click();
+      OptoForm->ExitBtn->click();
+    });
+    SetDocumentViewerCheck({});
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(shown_, QStringList{Message(" Information.", "No viewer for CHM help files installed.",
+                                         "Install one: sudo apt install xchm")});
   }
 
  private:
