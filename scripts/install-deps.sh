@@ -11,6 +11,7 @@ if [ "${1:-run}" = run ]; then
   packages+=(xchm xdg-utils file)  # open the help document
 fi
 if [ "${1:-run}" = test ]; then
+  packages+=(dbus at-spi2-core python3-pyatspi)  # the screen readers' view (AT-SPI)
   packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
 fi
 

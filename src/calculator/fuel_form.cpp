@@ -7,6 +7,7 @@
 
 #include "calculator/clip_report.h"
 #include "calculator/fuel_unit.h"
+#include "controls/colors.h"
 #include "controls/program_button.h"
 #include "dialogs/form_center.h"
 #include "platform/application.h"
@@ -25,8 +26,12 @@ namespace {
 // Layout of the main window, in client pixels.
 constexpr QSize kClientSize{516, 362};
 constexpr QPoint kDesignedPlace{281, 204};
-constexpr std::uint32_t kWindowColor = 8413248;
-constexpr std::uint32_t kPanelColor = 16773352;
+// Each fixed background with its text colour, so that a dark desktop
+// palette changes neither: white captions on the blue, black figures on the
+// panels' light blue and in the white boxes, as in the lists beside them.
+constexpr ColorPair kWindowColors{8413248, clWhite};
+constexpr ColorPair kPanelColors{16773352, clBlack};
+constexpr ColorPair kBoxColors{clWhite, clBlack};
 constexpr const char* kCaption = "Odrey - V 3.00    ";
 
 struct BevelSpec {
@@ -72,18 +77,22 @@ constexpr CaptionSpec kCaptions[] = {
     {{180, 270, 93, 14}, "Fuel Cost Saving", 11, false, kLeft},
 };
 
+// Every box, list and panel below is named for screen readers by `name`: the
+// caption beside it, which becomes its label. Where a caption heads a list
+// and a box, the box, made first, takes the label.
 struct EditSpec {
   Control id;
   QRect geometry;
   int max_length;  // 0: no limit
   const char* hint;
+  const char* name;
 };
 constexpr EditSpec kEdits[] = {
-    {Control::Edit_1, {30, 100, 94, 22}, 7, "Enter Trip Distance"},
-    {Control::Edit_2, {30, 172, 94, 22}, 7, "Fuel 1 Used in Litres."},
-    {Control::Edit_3, {30, 240, 94, 22}, 7, "Fuel 1 Cost in £s"},
-    {Control::Edit_4, {172, 172, 94, 23}, 0, "Fuel 2 Used in Litres."},
-    {Control::Edit_5, {172, 240, 94, 23}, 0, "Fuel 2 Cost in £s"},
+    {Control::Edit_1, {30, 100, 94, 22}, 7, "Enter Trip Distance", "Trip Distance"},
+    {Control::Edit_2, {30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", "Fuel Used 1 - Ltrs"},
+    {Control::Edit_3, {30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", "Fuel Cost 1"},
+    {Control::Edit_4, {172, 172, 94, 23}, 0, "Fuel 2 Used in Litres.", "Fuel Used 2 - Ltrs"},
+    {Control::Edit_5, {172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "},
 };
 
 struct ListSpec {
@@ -91,20 +100,24 @@ struct ListSpec {
   QRect geometry;
   const char* items[2];
   const char* hint;
+  const char* name;
 };
 constexpr ListSpec kLists[] = {
     {Control::DistaPick,
      {30, 78, 94, 22},
      {"  Miles", "  Kilometres"},
-     "Select Miles or Kilometres."},
+     "Select Miles or Kilometres.",
+     "Trip Distance"},
     {Control::CostPick1,
      {30, 218, 94, 22},
      {"Total Fuel Cost", "Cost per Litre"},
-     "Total or per Litre - £"},
+     "Total or per Litre - £",
+     "Fuel Cost 1"},
     {Control::CostPick2,
      {172, 218, 94, 22},
      {"Total Fuel Cost", "Cost per Litre"},
-     "Total or per Litre - £"},
+     "Total or per Litre - £",
+     "Fuel Cost 2 "},
 };
 
 enum class PanelFont { Bold12, Regular11, Window };
@@ -113,20 +126,53 @@ struct PanelSpec {
   QRect geometry;
   const char* hint;
   PanelFont font;
+  const char* name;  // NamePan has no caption: named for what it shows
 };
 constexpr PanelSpec kPanels[] = {
-    {Control::Fdata_1, {412, 86, 80, 22}, "Miles per Gallon", PanelFont::Bold12},
-    {Control::Fdata_2, {412, 110, 80, 22}, "Miles per Litre", PanelFont::Bold12},
-    {Control::Fdata_3, {412, 134, 80, 22}, "Kilometers per Litre", PanelFont::Bold12},
-    {Control::Fdata_4, {412, 158, 80, 22}, "Fuel Cost per 100 Miles.", PanelFont::Bold12},
-    {Control::Fdata_5, {412, 182, 80, 22}, "Fuel Cost per 100 Kilometres.", PanelFont::Bold12},
-    {Control::Fdata_6, {412, 206, 80, 22}, "Maximum Miles per Tank.", PanelFont::Bold12},
-    {Control::Fdata_7, {412, 230, 80, 22}, "Maximum Kilometres per Tank.", PanelFont::Bold12},
-    {Control::Fdata_8, {412, 254, 80, 22}, "Current Tanks - Litres.", PanelFont::Bold12},
-    {Control::CrcyPan, {412, 278, 80, 22}, "Metric Currency", PanelFont::Regular11},
-    {Control::CostPan, {30, 286, 94, 22}, "Combined Total Cost.", PanelFont::Bold12},
-    {Control::SavePan, {172, 286, 94, 21}, "Fuel cost saving using Fuel 2.", PanelFont::Bold12},
-    {Control::NamePan, {212, 328, 100, 22}, "Vehicle Number.", PanelFont::Window},
+    {Control::Fdata_1, {412, 86, 80, 22}, "Miles per Gallon", PanelFont::Bold12, "Miles / Gallon"},
+    {Control::Fdata_2, {412, 110, 80, 22}, "Miles per Litre", PanelFont::Bold12, "Miles / Litre"},
+    {Control::Fdata_3,
+     {412, 134, 80, 22},
+     "Kilometers per Litre",
+     PanelFont::Bold12,
+     "Kilometres / Litre"},
+    {Control::Fdata_4,
+     {412, 158, 80, 22},
+     "Fuel Cost per 100 Miles.",
+     PanelFont::Bold12,
+     "Fuel Cost / 100 Miles"},
+    {Control::Fdata_5,
+     {412, 182, 80, 22},
+     "Fuel Cost per 100 Kilometres.",
+     PanelFont::Bold12,
+     "Fuel Cost / 100 Klmtr"},
+    {Control::Fdata_6,
+     {412, 206, 80, 22},
+     "Maximum Miles per Tank.",
+     PanelFont::Bold12,
+     "Max Miles / Tank"},
+    {Control::Fdata_7,
+     {412, 230, 80, 22},
+     "Maximum Kilometres per Tank.",
+     PanelFont::Bold12,
+     "Max Kilometres / Tank"},
+    {Control::Fdata_8,
+     {412, 254, 80, 22},
+     "Current Tanks - Litres.",
+     PanelFont::Bold12,
+     "Current Tank Sizes"},
+    {Control::CrcyPan, {412, 278, 80, 22}, "Metric Currency", PanelFont::Regular11, "Currency"},
+    {Control::CostPan,
+     {30, 286, 94, 22},
+     "Combined Total Cost.",
+     PanelFont::Bold12,
+     "Total Fuel Cost"},
+    {Control::SavePan,
+     {172, 286, 94, 21},
+     "Fuel cost saving using Fuel 2.",
+     PanelFont::Bold12,
+     "Fuel Cost Saving"},
+    {Control::NamePan, {212, 328, 100, 22}, "Vehicle Number.", PanelFont::Window, "Vehicle Number"},
 };
 
 struct ButtonSpec {
@@ -169,10 +215,11 @@ TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
 TFuelForm::TFuelForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  SetAccessibleRole(this, QAccessible::Window);  // a frame, as a main window reads
   setFixedSize(kClientSize);
   move(kDesignedPlace);
   setWindowTitle(Utf8(kCaption));
-  SetBackground(this, kWindowColor);
+  SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
   setWindowIcon(ProgramIcon());
 
@@ -185,25 +232,26 @@ TFuelForm::TFuelForm(QWidget* parent)
   Place(Image3, kImage3);
   Image3->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/fuel_gauge.png"), "png"));
 
+  std::map<QString, QLabel*> captions;  // white, as the window's text
   for (const CaptionSpec& spec : kCaptions) {
     auto* label = new QLabel(Utf8(spec.text), this);
     label->setTextFormat(Qt::PlainText);
     label->setFont(UiFont("Arial", spec.pixel_size, spec.bold));
     label->setAlignment(spec.align);
     PlaceAutoSized(label, spec.geometry, spec.align);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    captions[label->text()] = label;
   }
 
   for (const EditSpec& spec : kEdits) {
     auto* edit = new KeyPressEdit(this);
     Place(edit, spec.geometry);
     edit->setFont(UiFont("Arial", 12, true));
+    SetBoxColors(edit, kBoxColors);
     if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
     edit->SetKeyPressHandler(
         [this](KeyPressEdit& box, char32_t& key) { Edit_1KeyPress(box, key); });
     edit->setToolTip(Utf8(spec.hint));
+    NameAfterCaption(edit, spec.name, captions);
     controls_[spec.id] = edit;
   }
   Edit_1 = static_cast<KeyPressEdit*>(controls_[Control::Edit_1]);
@@ -218,6 +266,7 @@ TFuelForm::TFuelForm(QWidget* parent)
     list->setFont(UiFont("Arial", 11));
     list->addItems({Utf8(spec.items[0]), Utf8(spec.items[1])});
     list->setToolTip(Utf8(spec.hint));
+    NameAfterCaption(list, spec.name, captions);
     list->setCursor(Qt::PointingHandCursor);
     list->setFocusPolicy(Qt::ClickFocus);
     controls_[spec.id] = list;
@@ -227,9 +276,10 @@ TFuelForm::TFuelForm(QWidget* parent)
   CostPick2 = static_cast<ListBox*>(controls_[Control::CostPick2]);
 
   for (const PanelSpec& spec : kPanels) {
-    auto* panel = new PanelLabel(this, kPanelColor);
+    auto* panel = new PanelLabel(this, kPanelColors);
     Place(panel, spec.geometry);
     panel->setToolTip(Utf8(spec.hint));
+    NameAfterCaption(panel, spec.name, captions);
     panel->setCursor(Qt::WhatsThisCursor);
     if (spec.font == PanelFont::Bold12) panel->setFont(UiFont("Arial", 12, true));
     if (spec.font == PanelFont::Regular11) panel->setFont(UiFont("Arial", 11));

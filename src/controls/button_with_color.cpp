@@ -80,6 +80,11 @@ TBitBtnWithColor::TBitBtnWithColor(QWidget* parent) : QPushButton(parent) {
   resize(75, 25);
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
+  // The face is the button's own colour, never the palette's: so is the
+  // caption's, or a dark palette would write white on the light face.
+  QPalette caption = palette();
+  caption.setColor(QPalette::ButtonText, QColor::fromRgb(ColorToRGB(clBlack)));
+  setPalette(caption);
   glyph_painter_.OnSourceChange = [this] { update(); };
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
   connect(qApp, &QApplication::focusChanged, this,

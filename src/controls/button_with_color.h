@@ -81,8 +81,9 @@ class TBitBtnWithColor : public QPushButton {
       nullptr,    "BBCOK",    "BBCCANCEL", "BBCHELP",   "BBCYES", "BBCNO",
       "BBCCLOSE", "BBCABORT", "BBCRETRY",  "BBCIGNORE", "BBCALL"};
 
-  // 75 × 25, a tab stop, face clBtnFace, bkCustom, glyph left, spacing 4,
-  // margin -1 (centred), one glyph image.
+  // 75 × 25, a tab stop, face clBtnFace, black caption (the palette's
+  // ButtonText, set here), bkCustom, glyph left, spacing 4, margin -1
+  // (centred), one glyph image.
   explicit TBitBtnWithColor(QWidget* parent = nullptr);
 
   bool Cancel() const { return cancel_; }

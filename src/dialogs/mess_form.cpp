@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "controls/colors.h"
 #include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
@@ -20,8 +21,10 @@ constexpr int kButtonTop = 64;
 constexpr QSize kButtonSize{68, 25};
 constexpr int kYesLeft = 8, kInfoLeft = 108, kNoLeft = 200;
 constexpr int kButtonSpacing = 8;
-constexpr std::uint32_t kWindowColor = 8413248;
-constexpr std::uint32_t kPanelColor = 0xFFFFFF;
+// Both colours of each fixed background, so that a dark desktop palette
+// changes neither.
+constexpr ColorPair kWindowColors{8413248, clWhite};
+constexpr ColorPair kPanelColors{clWhite, clBlack};
 
 // A button with a two-image glyph strip (normal and disabled).
 TBitBtnWithColor* MakeButton(QWidget* parent, const char* caption, int left, const char* glyph,
@@ -38,18 +41,20 @@ TBitBtnWithColor* MakeButton(QWidget* parent, const char* caption, int left, con
 
 TMessForm::TMessForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  // Screen readers announce an alert and read its lines when it appears.
+  SetAccessibleRole(this, QAccessible::AlertMessage);
   setFixedSize(kClientSize);
   move(kDesignedPlace);
   setModal(true);
-  SetBackground(this, kWindowColor);
+  SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
   setWindowIcon(ProgramIcon());
 
-  MessPan1 = new PanelLabel(this, kPanelColor);
+  MessPan1 = new PanelLabel(this, kPanelColors);
   Place(MessPan1, kMessPan1);
   MessPan1->setFrameStyle(QFrame::NoFrame);
   MessPan1->setFont(UiFont("MS Sans Serif", 11));
-  MessPan2 = new PanelLabel(this, kPanelColor);
+  MessPan2 = new PanelLabel(this, kPanelColors);
   Place(MessPan2, kMessPan2);
   MessPan2->setFrameStyle(QFrame::NoFrame);
 

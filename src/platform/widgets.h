@@ -3,6 +3,7 @@
 // key-press hook, list-only drop-downs.
 #pragma once
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -32,13 +34,44 @@ void Place(QWidget* widget, QRect geometry);
 // draws it wider than designed: a right-aligned caption keeps its right edge.
 void PlaceAutoSized(QLabel* label, QRect geometry, Qt::Alignment align);
 
-// A window or panel background of one colour.
-void SetBackground(QWidget* widget, std::uint32_t bgr);
+// A background colour the program fixes and the colour of the text on it.
+// A widget takes both from here or both from the desktop's palette, never
+// one of each: a dark palette would put its light text on our light panels.
+//
+//   constexpr ColorPair kPanelColors{16773352, 0x000000};  // black on light blue
+struct ColorPair {
+  std::uint32_t background;  // Windows colour values, 0x00BBGGRR
+  std::uint32_t text;
+};
 
-// A panel with a lowered inner bevel and centred caption.
+// A window or panel background of one colour, and the text drawn on it
+// (its own and its children's captions).
+void SetBackground(QWidget* widget, ColorPair colors);
+
+// An edit box's field and text colours; the selection keeps the palette's
+// highlight colours, which belong together.
+void SetBoxColors(QLineEdit* box, ColorPair colors);
+
+// Names a control for screen readers after the caption beside it, without
+// the blanks around it, and ties the caption to it as its label (buddy)
+// unless the caption already labels a box: a list takes the label from a
+// box, as screen readers on Linux name a list by its label alone.
+//
+//   NameAfterCaption(edit, "Fuel Used 1 - Ltrs", captions);  // captions by text
+void NameAfterCaption(QWidget* control, const char* caption,
+                      const std::map<QString, QLabel*>& captions);
+
+// Makes screen readers see a window in `role` (QAccessible::Window reads as
+// a frame, AlertMessage as an alert) instead of Qt's role for its class.
+// Call before the window is first shown.
+void SetAccessibleRole(QWidget* window, QAccessible::Role role);
+
+// A panel with a lowered inner bevel and centred caption. Screen readers
+// get its accessible name (when set) as its name and its caption as its
+// text, so that a result panel reads as "Miles / Gallon" showing "36.37".
 class PanelLabel : public QLabel {
  public:
-  PanelLabel(QWidget* parent, std::uint32_t bgr);
+  PanelLabel(QWidget* parent, ColorPair colors);
 };
 
 // A decorative frame: an etched box, or one etched line along its left edge.
@@ -77,7 +110,8 @@ class KeyPressEdit : public QLineEdit {
 };
 
 // A drop-down list without a typing field; selecting an index outside the
-// list leaves no item selected.
+// list leaves no item selected. Its field is black on white whatever the
+// palette; its open list takes both colours from the palette.
 class ListBox : public QComboBox {
  public:
   explicit ListBox(QWidget* parent);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include "controls/colors.h"
 #include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -27,8 +28,12 @@ namespace {
 // Layout of the settings dialog, in client pixels.
 constexpr QSize kClientSize{444, 304};
 constexpr QPoint kDesignedPlace{370, 242};
-constexpr std::uint32_t kWindowColor = 8413248;
-constexpr std::uint32_t kPanelColor = 16773352;
+// Each fixed background with its text colour, so that a dark desktop
+// palette changes neither: white captions on the blue, black on the panel
+// and on the white boxes.
+constexpr ColorPair kWindowColors{8413248, clWhite};
+constexpr ColorPair kPanelColors{16773352, clBlack};
+constexpr ColorPair kBoxColors{clWhite, clBlack};
 constexpr const char* kCaption = "  Change Default Settings";
 
 struct BevelSpec {
@@ -67,27 +72,36 @@ constexpr CaptionSpec kCaptions[] = {
     {{308, 214, 81, 18}, "Estimated Price", false},          // Static17
 };
 
+// Every box, list and panel below is named for screen readers by `name`: the
+// caption above it, which becomes its label.
 constexpr QRect kPanel4{8, 24, 428, 24};
 constexpr const char* kPanel4Hint = "Program and Configuration Folder.";
+constexpr const char* kPanel4Name = "Current Program Location";
 
 struct EditSpec {
   Control id;
   QRect geometry;
   int max_length;
-  const char* hint;  // nullptr: none
+  const char* hint;  // nullptr: none shown; screen readers describe the box by its name
   bool numeric;      // CheckKeyPress filters its keys
+  const char* name;
 };
 // Tab stops first, in tab order; the rest are reached by the mouse only.
 constexpr EditSpec kEdits[] = {
-    {Control::MaxiEdit, {262, 96, 68, 22}, 8, "Maximum MPG Warning", true},
-    {Control::MiniEdit, {354, 96, 68, 22}, 8, "Minimum MPG Warning", true},
-    {Control::MaxiCost, {262, 140, 68, 22}, 8, "Maximum Fuel Cost Warning", true},
-    {Control::MiniCost, {354, 140, 68, 22}, 8, "Minimum Fuel Cost Warning", true},
-    {Control::GasPrice, {296, 228, 94, 22}, 8, "Current Commercial Pump Price per Litre.", true},
-    {Control::TnkSize1, {24, 184, 94, 22}, 8, "Primary Tank Size.", true},
-    {Control::TnkSize2, {140, 184, 94, 23}, 8, nullptr, true},
-    {Control::NameEdit, {24, 228, 94, 23}, 12, nullptr, false},
-    {Control::CrcyEdit, {140, 228, 94, 23}, 12, nullptr, false},
+    {Control::MaxiEdit, {262, 96, 68, 22}, 8, "Maximum MPG Warning", true, "Max MPG"},
+    {Control::MiniEdit, {354, 96, 68, 22}, 8, "Minimum MPG Warning", true, "Min MPG"},
+    {Control::MaxiCost, {262, 140, 68, 22}, 8, "Maximum Fuel Cost Warning", true, "Max Cost"},
+    {Control::MiniCost, {354, 140, 68, 22}, 8, "Minimum Fuel Cost Warning", true, "Min Cost"},
+    {Control::GasPrice,
+     {296, 228, 94, 22},
+     8,
+     "Current Commercial Pump Price per Litre.",
+     true,
+     "Estimated Price"},
+    {Control::TnkSize1, {24, 184, 94, 22}, 8, "Primary Tank Size.", true, " Tank Size 1 - Ltrs"},
+    {Control::TnkSize2, {140, 184, 94, 23}, 8, nullptr, true, "Tank Size 2 - Ltrs"},
+    {Control::NameEdit, {24, 228, 94, 23}, 12, nullptr, false, "Vehicle Number"},
+    {Control::CrcyEdit, {140, 228, 94, 23}, 12, nullptr, false, "Metric Currency"},
 };
 constexpr int kTabStops = 5;
 
@@ -99,6 +113,7 @@ struct ListSpec {
   const char* hint;
   ListFont font;
   bool changes_settings;  // DropBoxChange is its change handler
+  const char* name;
 };
 constexpr ListSpec kLists[] = {
     {Control::DistaPik,
@@ -106,25 +121,29 @@ constexpr ListSpec kLists[] = {
      {"  Miles", "  Kilometres"},
      "Miles or Kilometres.",
      ListFont::Window,
-     true},
+     true,
+     "Odometer"},
     {Control::GalloPik,
      {140, 96, 93, 21},
      {"UK Gallons", "US Gallons"},
      "Select US or UK Gallons",
      ListFont::Window,
-     false},
+     false,
+     "MPG Selector"},
     {Control::Cost1Pik,
      {24, 140, 94, 22},
      {"Total Fuel Cost", "Cost per Litre"},
      "Total or Per Litre.",
      ListFont::Arial11,
-     true},
+     true,
+     " Fuel Cost 1"},
     {Control::Cost2Pik,
      {140, 140, 94, 22},
      {"Total Fuel Cost", "Cost per Litre"},
      "Total or Per Litre.",
      ListFont::Arial11,
-     true},
+     true,
+     "Fuel Cost 2"},
 };
 
 struct ButtonSpec {
@@ -162,7 +181,7 @@ TOptoForm::TOptoForm(QWidget* parent)
   setFixedSize(kClientSize);
   move(kDesignedPlace);
   setWindowTitle(Utf8(kCaption));
-  SetBackground(this, kWindowColor);
+  SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
   setWindowIcon(ProgramIcon());
   FormCenter1 = new TFormCenter(this);
@@ -171,6 +190,7 @@ TOptoForm::TOptoForm(QWidget* parent)
     Place(new Bevel(this, spec.shape, spec.raised), spec.geometry);
   }
 
+  std::map<QString, QLabel*> captions;  // white, as the window's text
   for (const CaptionSpec& spec : kCaptions) {
     auto* label = new QLabel(Utf8(spec.text), this);
     label->setTextFormat(Qt::PlainText);
@@ -178,14 +198,13 @@ TOptoForm::TOptoForm(QWidget* parent)
     const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     label->setAlignment(align);
     PlaceAutoSized(label, spec.geometry, align);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    captions[label->text()] = label;
   }
 
-  Panel4 = new PanelLabel(this, kPanelColor);
+  Panel4 = new PanelLabel(this, kPanelColors);
   Place(Panel4, kPanel4);
   Panel4->setToolTip(Utf8(kPanel4Hint));
+  NameAfterCaption(Panel4, kPanel4Name, captions);
   Panel4->setCursor(Qt::WhatsThisCursor);
   controls_[Control::Panel4] = Panel4;
 
@@ -204,10 +223,13 @@ TOptoForm::TOptoForm(QWidget* parent)
     Place(edit, spec.geometry);
     edit->setFont(UiFont("Arial", 12, true));
     edit->setMaxLength(spec.max_length);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    edit->setPalette(palette);
-    if (spec.hint != nullptr) edit->setToolTip(Utf8(spec.hint));
+    SetBoxColors(edit, kBoxColors);
+    NameAfterCaption(edit, spec.name, captions);
+    if (spec.hint != nullptr) {
+      edit->setToolTip(Utf8(spec.hint));
+    } else {
+      edit->setAccessibleDescription(edit->accessibleName());
+    }
     const bool tab_stop = i < kTabStops;
     edit->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
     if (tab_stop && previous_stop != nullptr) setTabOrder(previous_stop, edit);
@@ -231,6 +253,7 @@ TOptoForm::TOptoForm(QWidget* parent)
     if (spec.font == ListFont::Arial11) list->setFont(UiFont("Arial", 11));
     list->addItems({Utf8(spec.items[0]), Utf8(spec.items[1])});
     list->setToolTip(Utf8(spec.hint));
+    NameAfterCaption(list, spec.name, captions);
     list->setCursor(Qt::PointingHandCursor);
     list->setFocusPolicy(Qt::ClickFocus);
     // Only a pick by the user counts, not FormShow's selection.

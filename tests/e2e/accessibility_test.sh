@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# What a screen reader gets of the three windows over the accessibility bus
+# (AT-SPI): the main window as a frame, the settings dialog as a dialog, the
+# message dialog as an alert, and every box, list, result panel and button
+# named after the caption beside it (a list by the caption that labels it),
+# described by its hint, panels and boxes showing their figures as text.
+set -euo pipefail
+
+# A session bus of its own, with the accessibility bus on it.
+if [ -z "${E2E_SESSION_BUS:-}" ]; then
+  exec env E2E_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+tree="/usr/bin/python3 $(dirname "$0")/atspi_tree.py"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+e2e_pids+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_start_fresh
+
+# Prints window TITLE as the bus shows it, the program's folder as FOLDER.
+read_window() {
+  $tree tovycalc "$1" 10 >"$e2e_tmp/tree.txt" || e2e_fail "no window '$1' on the bus"
+  sed "s|$folder|FOLDER|" "$e2e_tmp/tree.txt"
+}
+
+cat >"$e2e_tmp/main.txt" <<'EOF'
+frame | Odrey - V 3.00     | 
+image |  | 
+image |  | 
+label | Trip Distance | 
+label | Fuel 1 | 
+label | Fuel Used 1 - Ltrs | 
+label | Fuel Cost 1 | 
+label | Fuel 2 | 
+label | Fuel Used 2 - Ltrs | 
+label | Fuel Cost 2  | 
+label | Results | 
+label | Miles / Gallon | 
+label | Miles / Litre | 
+label | Kilometres / Litre | 
+label | Fuel Cost / 100 Miles | 
+label | Fuel Cost / 100 Klmtr | 
+label | Max Miles / Tank | 
+label | Max Kilometres / Tank | 
+label | Current Tank Sizes | 
+label | Currency | 
+label | Total Fuel Cost | 
+label | Fuel Cost Saving | 
+text | Trip Distance | Enter Trip Distance | text: 0
+text | Fuel Used 1 - Ltrs | Fuel 1 Used in Litres. | labelled by: Fuel Used 1 - Ltrs | text: 0
+text | Fuel Cost 1 | Fuel 1 Cost in £s | text: 0
+text | Fuel Used 2 - Ltrs | Fuel 2 Used in Litres. | labelled by: Fuel Used 2 - Ltrs | text: 0
+text | Fuel Cost 2 | Fuel 2 Cost in £s | text: 0
+combo box |   Miles | Select Miles or Kilometres. | labelled by: Trip Distance
+combo box | Total Fuel Cost | Total or per Litre - £ | labelled by: Fuel Cost 1
+combo box | Total Fuel Cost | Total or per Litre - £ | labelled by: Fuel Cost 2 
+label | Miles / Gallon | Miles per Gallon | labelled by: Miles / Gallon | text: 0
+label | Miles / Litre | Miles per Litre | labelled by: Miles / Litre | text: 0
+label | Kilometres / Litre | Kilometers per Litre | labelled by: Kilometres / Litre | text: 0
+label | Fuel Cost / 100 Miles | Fuel Cost per 100 Miles. | labelled by: Fuel Cost / 100 Miles | text: 0
+label | Fuel Cost / 100 Klmtr | Fuel Cost per 100 Kilometres. | labelled by: Fuel Cost / 100 Klmtr | text: 0
+label | Max Miles / Tank | Maximum Miles per Tank. | labelled by: Max Miles / Tank | text: 0
+label | Max Kilometres / Tank | Maximum Kilometres per Tank. | labelled by: Max Kilometres / Tank | text: 0
+label | Current Tank Sizes | Current Tanks - Litres. | labelled by: Current Tank Sizes | text: 55.00
+label | Currency | Metric Currency | labelled by: Currency | text: UK Sterling
+label | Total Fuel Cost | Combined Total Cost. | labelled by: Total Fuel Cost | text: 0
+label | Fuel Cost Saving | Fuel cost saving using Fuel 2. | labelled by: Fuel Cost Saving | text: 0
+label | Vehicle Number | Vehicle Number. | text: Mazda Bongo
+push button | Exit | Exit Program
+push button | Apply | Calculate Results
+push button | Clip | Copy Results to Windows Clipboard
+push button | Setup | Change Configuration Data..
+EOF
+read_window "Odrey - V 3.00" >"$e2e_tmp/actual.txt"
+e2e_compare "the main window over AT-SPI" "$e2e_tmp/main.txt" "$e2e_tmp/actual.txt"
+
+e2e_click "$win" 468 340 # Setup
+e2e_wait_window "Change Default Settings" >/dev/null
+cat >"$e2e_tmp/settings.txt" <<'EOF'
+dialog |   Change Default Settings | 
+label | Current Program Location | 
+label | Settings | 
+label | Warnings | 
+label | Odometer | 
+label | MPG Selector | 
+label | Max MPG | 
+label | Min MPG | 
+label |  Fuel Cost 1 | 
+label | Fuel Cost 2 | 
+label | Max Cost | 
+label | Min Cost | 
+label |  Tank Size 1 - Ltrs | 
+label | Tank Size 2 - Ltrs | 
+label | Pump Price | 
+label | Vehicle Number | 
+label | Metric Currency | 
+label | Estimated Price | 
+label | Current Program Location | Program and Configuration Folder. | labelled by: Current Program Location | text: FOLDER/TovyV300.cfg
+text | Max MPG | Maximum MPG Warning | labelled by: Max MPG | text: 40.00
+text | Min MPG | Minimum MPG Warning | labelled by: Min MPG | text: 20.00
+text | Max Cost | Maximum Fuel Cost Warning | labelled by: Max Cost | text: 2.00
+text | Min Cost | Minimum Fuel Cost Warning | labelled by: Min Cost | text: 0.50
+text | Estimated Price | Current Commercial Pump Price per Litre. | labelled by: Estimated Price | text: 1.50
+text | Tank Size 1 - Ltrs | Primary Tank Size. | labelled by:  Tank Size 1 - Ltrs | text: 55.00
+text | Tank Size 2 - Ltrs | Tank Size 2 - Ltrs | labelled by: Tank Size 2 - Ltrs | text: 0.00
+text | Vehicle Number | Vehicle Number | labelled by: Vehicle Number | text: Mazda Bongo
+text | Metric Currency | Metric Currency | labelled by: Metric Currency | text: UK Sterling
+combo box |   Miles | Miles or Kilometres. | labelled by: Odometer
+combo box | UK Gallons | Select US or UK Gallons | labelled by: MPG Selector
+combo box | Total Fuel Cost | Total or Per Litre. | labelled by:  Fuel Cost 1
+combo box | Total Fuel Cost | Total or Per Litre. | labelled by: Fuel Cost 2
+push button | Close | 
+push button | Save | Save Default Values.
+push button | Help | Display Help.
+EOF
+read_window "Change Default Settings" >"$e2e_tmp/actual.txt"
+e2e_compare "the settings dialog over AT-SPI" "$e2e_tmp/settings.txt" "$e2e_tmp/actual.txt"
+dialog=$(e2e_wait_window "Change Default Settings")
+e2e_click "$dialog" 48 285 # Close: nothing changed, no question
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
+  sleep 0.05
+done
+
+e2e_click "$win" 380 340 # Clip before any Apply: an information
+e2e_wait_window " Information." >/dev/null
+cat >"$e2e_tmp/information.txt" <<'EOF'
+alert |  Information. | 
+label | Nothing to COPY - Apply first. |  | text: Nothing to COPY - Apply first.
+label | Valid Data Required. |  | text: Valid Data Required.
+push button | OK | 
+EOF
+read_window " Information." >"$e2e_tmp/actual.txt"
+e2e_compare "the information message over AT-SPI" "$e2e_tmp/information.txt" "$e2e_tmp/actual.txt"
+e2e_answer " Information." Return
+
+e2e_type_into "$win" 77 111 320
+e2e_type_into "$win" 77 183 40
+e2e_click "$win" 140 340 # Apply without a cost: a question
+e2e_wait_window "Confirmation." >/dev/null
+cat >"$e2e_tmp/question.txt" <<'EOF'
+alert | Confirmation. | 
+label | Calculate with ZERO fuel cost ?. |  | text: Calculate with ZERO fuel cost ?.
+label | Confirm Yes or No. |  | text: Confirm Yes or No.
+push button | Yes | 
+push button | No | 
+EOF
+read_window "Confirmation." >"$e2e_tmp/actual.txt"
+e2e_compare "the question over AT-SPI" "$e2e_tmp/question.txt" "$e2e_tmp/actual.txt"
+e2e_answer "Confirmation." Escape
+echo "accessibility: ok"
