@@ -12,12 +12,14 @@
 #include "settings/opto_logic.h"
 #include "support/message_recorder.h"
 #include "support/pass_through_file_system.h"
+#include "support/stepping_file_system.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using testing_support::MessageRecorder;
 using testing_support::PassThroughFileSystem;
+using testing_support::SteppingFileSystem;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -46,59 +48,15 @@ class SmallDisk final : public PassThroughFileSystem {
 // The real disk, until the program "stops" after `steps` operations: the next
 // operation never happens and nothing after it runs.
 struct Stopped {};
-class StoppingDisk final : public PassThroughFileSystem {
+class StoppingDisk final : public SteppingFileSystem {
  public:
   explicit StoppingDisk(int steps) : steps_(steps) {}
-  int OpenExisting(const std::string& n, Handle& h) override {
-    Step();
-    return Real().OpenExisting(n, h);
-  }
-  int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
-    Step();
-    return Real().Read(h, b, s, d);
-  }
-  int Write(Handle h, const void* b, std::size_t s, std::size_t& d) override {
-    Step();
-    return Real().Write(h, b, s, d);
-  }
-  int Flush(Handle h) override {
-    Step();
-    return Real().Flush(h);
-  }
-  int Close(Handle h) override {
-    Step();
-    return Real().Close(h);
-  }
-  int ResolveLinks(const std::string& n, std::string& t) override {
-    Step();
-    return Real().ResolveLinks(n, t);
-  }
-  int CheckWritable(const std::string& n) override {
-    Step();
-    return Real().CheckWritable(n);
-  }
-  int CreateUnique(const std::string& b, Handle& h, std::string& n) override {
-    Step();
-    return Real().CreateUnique(b, h, n);
-  }
-  int Replace(const std::string& f, const std::string& t) override {
-    Step();
-    return Real().Replace(f, t);
-  }
-  int SyncFolder(const std::string& n) override {
-    Step();
-    return Real().SyncFolder(n);
-  }
-  int Remove(const std::string& n) override {
-    Step();
-    return Real().Remove(n);
-  }
   bool stopped() const { return stopped_; }
   // The system closes what a stopped program left open.
   void Resume() { steps_ = -1; }
 
  private:
-  void Step() {
+  void BeforeStep(testing_support::FileStep) override {
     if (steps_-- == 0) {
       stopped_ = true;
       throw Stopped{};

@@ -29,63 +29,22 @@
 #include "settings/options.h"
 #include "settings/opto_logic.h"
 #include "support/message_recorder.h"
-#include "support/pass_through_file_system.h"
+#include "support/stepping_file_system.h"
 
 namespace {
 
-class ProbeFileSystem final : public testing_support::PassThroughFileSystem {
+class ProbeFileSystem final : public testing_support::SteppingFileSystem {
  public:
   int kill_at = -1;
   std::string hold;
 
-  int OpenExisting(const std::string& n, Handle& h) override {
-    Step();
-    return Real().OpenExisting(n, h);
-  }
-  int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
-    Step();
-    return Real().Read(h, b, s, d);
-  }
-  int Write(Handle h, const void* b, std::size_t s, std::size_t& d) override {
-    Step();
-    return Real().Write(h, b, s, d);
-  }
-  int Flush(Handle h) override {
-    Step();
-    return Real().Flush(h);
-  }
-  int Close(Handle h) override {
-    Step();
-    return Real().Close(h);
-  }
-  int ResolveLinks(const std::string& n, std::string& t) override {
-    Step();
-    return Real().ResolveLinks(n, t);
-  }
-  int CheckWritable(const std::string& n) override {
-    Step();
-    return Real().CheckWritable(n);
-  }
-  int CreateUnique(const std::string& b, Handle& h, std::string& n) override {
-    Step();
-    return Real().CreateUnique(b, h, n);
-  }
   int Replace(const std::string& f, const std::string& t) override {
-    Step();
     if (!hold.empty()) Hold();
-    return Real().Replace(f, t);
-  }
-  int SyncFolder(const std::string& n) override {
-    Step();
-    return Real().SyncFolder(n);
-  }
-  int Remove(const std::string& n) override {
-    Step();
-    return Real().Remove(n);
+    return SteppingFileSystem::Replace(f, t);
   }
 
  private:
-  void Step() {
+  void BeforeStep(testing_support::FileStep) override {
     if (steps_++ == kill_at) ::kill(::getpid(), SIGKILL);
   }
   void Hold() {

@@ -6,25 +6,9 @@
 #include <string>
 
 #include "support/pass_through_file_system.h"
+#include "support/stepping_file_system.h"
 
 namespace testing_support {
-
-enum class FileStep {
-  None,
-  OpenExisting,
-  Create,
-  Read,
-  Write,
-  Flush,
-  Close,
-  ResolveLinks,
-  CheckWritable,
-  CreateUnique,
-  Replace,
-  SyncFolder,
-  Remove,
-  Count
-};
 
 class FailingFileSystem final : public PassThroughFileSystem {
  public:
