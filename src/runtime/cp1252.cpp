@@ -51,7 +51,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     char byte = '?';
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       byte = static_cast<char>(c);
-    } else {
+    } else if (c > 0x9F) {  // a C1 control is no text to keep: "?"
       for (std::size_t k = 0; k < kHighControls.size(); ++k) {
         if (kHighControls[k] == c) byte = static_cast<char>(0x80 + k);
       }

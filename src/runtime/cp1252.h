@@ -18,7 +18,8 @@ namespace rtl {
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Each code point becomes its byte, or "?" when the code page has none for it;
-// a malformed UTF-8 sequence also gives "?".
+// the C1 controls U+0080 to U+009F (the five above among them) and a
+// malformed UTF-8 sequence also give "?".
 std::string Utf8ToCp1252(std::string_view text);
 
 }  // namespace rtl

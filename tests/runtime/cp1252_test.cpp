@@ -84,20 +84,21 @@ TEST(Cp1252Test, EveryByteDecodesToItsCodePoint) {
 
 TEST(Cp1252Test, EveryCodePointOfThePageEncodesToItsByte) {
   for (unsigned b = 0; b < 256; ++b) {
+    if (kCodePage[b] >= 0x80 && kCodePage[b] <= 0x9F) continue;  // the five undefined: "?"
     SCOPED_TRACE(Label(kCodePage[b]));
     EXPECT_EQ(rtl::Utf8ToCp1252(Utf8(kCodePage[b])), std::string(1, static_cast<char>(b)));
   }
 }
 
 TEST(Cp1252Test, ACodePointWithoutAByteIsOneQuestionMark) {
-  // The C1 controls whose bytes the code page gives to printable characters,
-  // letters beyond it, and characters above U+FFFF (four UTF-8 bytes, still
-  // one character).
-  const char32_t outside[] = {0x0080, 0x0082, 0x0083, 0x0084, 0x0085,  0x0086,  0x0087,
-                              0x0088, 0x0089, 0x008A, 0x008B, 0x008C,  0x008E,  0x0091,
-                              0x0092, 0x0093, 0x0094, 0x0095, 0x0096,  0x0097,  0x0098,
-                              0x0099, 0x009A, 0x009B, 0x009C, 0x009E,  0x009F,  0x0100,
-                              0x0142, 0x20AD, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+  // Every C1 control (the five the undefined bytes decode to among them),
+  // letters beyond the page, and characters above U+FFFF (four UTF-8 bytes,
+  // still one character).
+  const char32_t outside[] = {0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085,  0x0086,  0x0087,
+                              0x0088, 0x0089, 0x008A, 0x008B, 0x008C, 0x008D,  0x008E,  0x008F,
+                              0x0090, 0x0091, 0x0092, 0x0093, 0x0094, 0x0095,  0x0096,  0x0097,
+                              0x0098, 0x0099, 0x009A, 0x009B, 0x009C, 0x009D,  0x009E,  0x009F,
+                              0x0100, 0x0142, 0x20AD, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
   for (char32_t c : outside) {
     SCOPED_TRACE(Label(c));
     EXPECT_EQ(rtl::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");

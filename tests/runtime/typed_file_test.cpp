@@ -230,10 +230,15 @@ TEST(ShortStringTest, CutsAt255CharactersNotBytes) {
   EXPECT_EQ(joined.str(), std::string(254, 'a') + "b");
 }
 
-TEST(Cp1252Test, RoundTripsEveryByteAndMarksTheRest) {
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  EXPECT_EQ(rtl::Utf8ToCp1252(rtl::Cp1252ToUtf8(all)), all);
+TEST(Cp1252Test, RoundTripsEveryDefinedByteAndMarksTheRest) {
+  std::string all, back;
+  for (int b = 1; b < 256; ++b) {
+    all += static_cast<char>(b);
+    // The five bytes the page leaves undefined come back as "?".
+    const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    back += undefined ? '?' : static_cast<char>(b);
+  }
+  EXPECT_EQ(rtl::Utf8ToCp1252(rtl::Cp1252ToUtf8(all)), back);
   EXPECT_EQ(rtl::Cp1252ToUtf8("\xA3"
                               "5 \x80"),
             "£5 €");
