@@ -125,18 +125,22 @@ Reading ReadText(QWidget* window, QWidget* control) {
           TextContrast(with_text, without, with_text.rect())};
 }
 
+bool ShowsText(const QWidget* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control)) return !label->text().isEmpty();
+  if (auto* box = qobject_cast<const QLineEdit*>(control)) return !box->text().isEmpty();
+  if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentIndex() >= 0;
+  if (auto* button = qobject_cast<const TBitBtnWithColor*>(control))
+    return !button->text().isEmpty();
+  return false;
+}
+
 // Every visible control of `window` that shows a text.
 QList<Reading> ReadWindow(QWidget* window) {
   QList<Reading> readings;
   for (QWidget* control : window->findChildren<QWidget*>()) {
-    if (!control->isVisibleTo(window)) continue;
-    const bool has_text =
-        (qobject_cast<QLabel*>(control) && !static_cast<QLabel*>(control)->text().isEmpty()) ||
-        (qobject_cast<QLineEdit*>(control) && !static_cast<QLineEdit*>(control)->text().isEmpty()) ||
-        (qobject_cast<QComboBox*>(control) && static_cast<QComboBox*>(control)->currentIndex() >= 0) ||
-        (qobject_cast<TBitBtnWithColor*>(control) &&
-         !static_cast<TBitBtnWithColor*>(control)->text().isEmpty());
-    if (has_text) readings.append(ReadText(window, control));
+    if (control->isVisibleTo(window) && ShowsText(control)) {
+      readings.append(ReadText(window, control));
+    }
   }
   return readings;
 }
