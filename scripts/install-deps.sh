@@ -13,6 +13,7 @@ fi
 if [ "${1:-run}" = test ]; then
   packages+=(dbus at-spi2-core python3-pyatspi)  # the screen readers' view (AT-SPI)
   packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
+  packages+=(lintian file)  # the .deb's lint
 fi
 
 missing=()

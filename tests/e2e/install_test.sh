@@ -23,6 +23,11 @@ export XDG_DATA_HOME="$e2e_tmp/data"
 E2E_APP="$root/usr/bin/$command"
 e2e_start_app "$e2e_tmp"
 win=$(e2e_wait_window "Odrey - V 3.00")
+# Docks tie the window to the menu entry by the window's class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wm_class" ] || e2e_fail "the menu entry names no window class"
+xdotool search --class "^$wm_class\$" 2>/dev/null | grep -qx "$win" ||
+  e2e_fail "the window's class is not '$wm_class'"
 [ "$(stat -c %s "$XDG_DATA_HOME/tovycalc/TovyV300.cfg")" = 80 ] || e2e_fail "no settings file"
 [ ! -e "$e2e_tmp/TovyV300.cfg" ] || e2e_fail "settings written outside the user's folder"
 e2e_click "$win" 52 340
