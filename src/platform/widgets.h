@@ -116,4 +116,7 @@ class ListBox : public QComboBox {
  public:
   explicit ListBox(QWidget* parent);
   void SetItemIndex(int index);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
