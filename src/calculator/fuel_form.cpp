@@ -12,7 +12,6 @@
 #include "dialogs/form_center.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
-#include "platform/program_icon.h"
 #include "platform/resource_image.h"
 #include "settings/help_desk.h"
 #include "settings/opto_form.h"
@@ -221,7 +220,6 @@ TFuelForm::TFuelForm(QWidget* parent)
   setWindowTitle(Utf8(kCaption));
   SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
-  setWindowIcon(ProgramIcon());
 
   for (const BevelSpec& spec : kBevels) Place(new Bevel(this, spec.shape), spec.geometry);
 

@@ -6,7 +6,6 @@
 #include "controls/program_button.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
-#include "platform/program_icon.h"
 
 TMessForm* MessForm = nullptr;
 
@@ -48,7 +47,6 @@ TMessForm::TMessForm(QWidget* parent)
   setModal(true);
   SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
-  setWindowIcon(ProgramIcon());
 
   MessPan1 = new PanelLabel(this, kPanelColors);
   Place(MessPan1, kMessPan1);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/locale_settings.h"
+#include "platform/program_icon.h"
 
 TApplication Application;
 
@@ -36,6 +38,10 @@ void TApplication::Initialize(int& argc, char** argv) {
 
 int TApplication::Run() {
   if (main_form_ != nullptr) main_form_->show();
+  // Every window takes the program's icon from the application, set once the
+  // main window is on the screen: decoding its seven sizes need not hold up
+  // the first sight of the window.
+  QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
   return QApplication::exec();
 }
 

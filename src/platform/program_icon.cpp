@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <array>
+#include <map>
 
 #include "platform/resource_image.h"
 
@@ -23,7 +24,10 @@ class ProgramIconEngine : public QIconEngine {
         break;
       }
     }
-    QPixmap picture = ResourcePixmap(QStringLiteral(":/icons/tovycalc-%1.png").arg(pick), "png");
+    QPixmap& picture = decoded_[pick];  // each size decoded once, when first asked for
+    if (picture.isNull()) {
+      picture = ResourcePixmap(QStringLiteral(":/icons/tovycalc-%1.png").arg(pick), "png");
+    }
     if (picture.isNull() || picture.size() == size) return picture;
     return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
@@ -40,6 +44,9 @@ class ProgramIconEngine : public QIconEngine {
 
   QString key() const override { return QStringLiteral("tovycalc"); }
   QIconEngine* clone() const override { return new ProgramIconEngine; }
+
+ private:
+  std::map<int, QPixmap> decoded_;
 };
 
 }  // namespace

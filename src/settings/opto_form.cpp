@@ -10,7 +10,6 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
-#include "platform/program_icon.h"
 #include "settings/help_desk.h"
 #include "settings/opto_logic.h"
 
@@ -183,7 +182,6 @@ TOptoForm::TOptoForm(QWidget* parent)
   setWindowTitle(Utf8(kCaption));
   SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
-  setWindowIcon(ProgramIcon());
   FormCenter1 = new TFormCenter(this);
 
   for (const BevelSpec& spec : kBevels) {
