@@ -6,8 +6,8 @@
 #include "settings/opto_form.h"
 
 int main(int argc, char** argv) {
-  // --help, --version, a wrong option or no display end here, before any
-  // window exists or any file is touched.
+  // --help, --version and a wrong option end here, and no display in
+  // Initialize, before any window exists or any file is touched.
   if (const auto exit_code = HandleCommandLine(argc, argv)) return *exit_code;
   Application.Initialize(argc, argv);
   InstallMessForm();

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/fonts.h"
@@ -24,8 +29,47 @@ void TApplication::Initialize() {
   Initialize(argc, argv);
 }
 
+namespace {
+
+// Qt's platform messages while the application object starts: held back, so
+// that a missing display is told in one line of the program's own.
+std::vector<std::tuple<QtMsgType, QByteArray, QString>> held_messages;
+QtMessageHandler qt_handler = nullptr;
+
+void StartingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // No platform plugin could start: nothing has been written yet.
+    std::fputs(
+        "tovycalc: no display to show the window on (DISPLAY or WAYLAND_DISPLAY unset or "
+        "not reachable).\n",
+        stderr);
+    std::_Exit(1);
+  }
+  if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0) {
+    held_messages.emplace_back(type, QByteArray(context.category), text);
+    return;
+  }
+  if (qt_handler != nullptr) qt_handler(type, context, text);
+}
+
+// Starts the application object; once it stands, the messages held back go
+// where Qt would have put them.
+void StartQApplication(int& argc, char** argv) {
+  qt_handler = qInstallMessageHandler(StartingHandler);
+  new QApplication(argc, argv);
+  qInstallMessageHandler(qt_handler);
+  for (const auto& [type, category, text] : held_messages) {
+    if (qt_handler == nullptr) break;
+    const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    qt_handler(type, context, text);
+  }
+  held_messages.clear();
+}
+
+}  // namespace
+
 void TApplication::Initialize(int& argc, char** argv) {
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  if (QApplication::instance() == nullptr) StartQApplication(argc, argv);
   // The window class, as the desktop entry is named: docks tie the windows
   // to the menu entry that started them.
   QGuiApplication::setDesktopFileName(QStringLiteral("net.odrey.tovycalc"));

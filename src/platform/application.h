@@ -25,6 +25,8 @@ class TApplication {
   void Initialize();
   // The same with the program's command line, from which QApplication takes
   // its standard options; `argc` and `argv` must live as long as the program.
+  // When no platform can start (no display), prints one line saying so and
+  // ends the program with exit code 1, before anything is written.
   void Initialize(int& argc, char** argv);
 
   // Creates a form of type T into `reference` unless it already exists (a

@@ -1,12 +1,7 @@
 #include "platform/command_line.h"
 
-#include <xcb/xcb.h>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <cstdio>
 
 namespace {
@@ -65,71 +60,7 @@ void Print(std::FILE* stream, const QString& text) {
   std::fflush(stream);
 }
 
-// The value of the last "-NAME VALUE", "--NAME VALUE" or "-NAME=VALUE".
-QString LastValue(const QStringList& arguments, const QString& name) {
-  QString value;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    QString argument = arguments[i];
-    if (argument.startsWith(QLatin1String("--"))) argument.remove(0, 1);
-    const QString option = QLatin1Char('-') + name;
-    if (argument == option && i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else if (argument.startsWith(option + QLatin1Char('='))) {
-      value = argument.mid(option.size() + 1);
-    }
-  }
-  return value;
-}
-
-bool XServerAccepts(const QString& display_name) {
-  if (display_name.isEmpty()) return false;
-  xcb_connection_t* connection = xcb_connect(display_name.toLocal8Bit().constData(), nullptr);
-  const bool connected = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return connected;
-}
-
-bool WaylandCompositorThere() {
-  const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-  const QString socket = QDir::isAbsolutePath(display)
-                             ? display
-                             : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
-  if (!QFileInfo(socket).exists()) return false;
-  // Without Qt's Wayland plugin the next candidate is tried.
-  const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-  return !plugins.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
-}
-
 }  // namespace
-
-QStringList CandidatePlatforms(const QStringList& arguments) {
-  QString chosen = LastValue(arguments, QStringLiteral("platform"));
-  if (chosen.isEmpty()) chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-  if (!chosen.isEmpty()) return chosen.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  // The build's default, xcb, preceded by wayland in a Wayland session.
-  QStringList order{QStringLiteral("xcb")};
-  if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-      qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland")) {
-    order.prepend(QStringLiteral("wayland"));
-  }
-  return order;
-}
-
-bool DisplayAvailable(const QStringList& arguments) {
-  for (const QString& candidate : CandidatePlatforms(arguments)) {
-    const QString plugin = candidate.section(QLatin1Char(':'), 0, 0);
-    if (plugin == QLatin1String("xcb")) {
-      QString display = LastValue(arguments, QStringLiteral("display"));
-      if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
-      if (XServerAccepts(display)) return true;
-    } else if (plugin.startsWith(QLatin1String("wayland"))) {
-      if (WaylandCompositorThere()) return true;
-    } else {
-      return true;  // offscreen, vnc, eglfs, ...: Qt's to judge
-    }
-  }
-  return false;
-}
 
 std::optional<int> HandleCommandLine(int argc, char** argv) {
   QStringList arguments;
@@ -178,11 +109,6 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
   if (parser.isSet(version)) {
     Print(stdout, name + QStringLiteral(" " TOVY_VERSION "\n"));
     return 0;
-  }
-  if (!DisplayAvailable(arguments)) {
-    Print(stderr, name + QStringLiteral(": no display to show the window on (DISPLAY or "
-                                        "WAYLAND_DISPLAY unset or not reachable).\n"));
-    return 1;
   }
   return std::nullopt;
 }
