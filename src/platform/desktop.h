@@ -3,11 +3,12 @@
 // Each goes through a replaceable function so tests can see what was asked
 // without a desktop.
 //
-//   OpenDocument("/home/u/Tovyhelp.chm");    // asks the desktop; no command line
+//   OpenDocument("/home/u/Tovyhelp.chm", ended);  // asks the desktop; no shell
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <string>
 
 // Routes the run-time beep to the desktop's beep.
 void InstallDesktopBeep();
@@ -20,14 +21,25 @@ void InstallDesktopClipboard();
 // opener (xdg-open) is installed and an installed application is associated
 // with the document's type (by its name's extension), as xdg-open finds it:
 // mimeapps.list in the configuration and application folders, then
-// defaults.list and mimeinfo.cache of the application folders.
+// defaults.list and mimeinfo.cache of the application folders. Only regular
+// files (or links to them) are read: a FIFO or device in a list's place
+// counts as no list and is never opened for a blocking read, so the answer
+// comes at once.
 //
 //   HasDocumentViewer("/home/u/Tovyhelp.chm")  // true once xchm is installed
 bool HasDocumentViewer(const QString& absolute_path);
 // Tests put their own answer in place of the look-up; an empty one restores it.
 void SetDocumentViewerCheck(std::function<bool(const QString&)> check);
 
-// Asks the desktop to open a document by its absolute path; the answer is not
-// looked at.
-void OpenDocument(const QString& absolute_path);
+// Asks the desktop (xdg-open) to open a document by its absolute path, given
+// as the file system's bytes: a folder name that is not UTF-8 is kept as it
+// is. Returns at once, without waiting for the viewer. `ended` is called once
+// on this thread when the opener has ended, from the event loop, with whether
+// it succeeded (exit code 0); with false at once when it cannot be started.
+// On some desktops the opener ends only when the viewer is closed.
+//
+//   OpenDocument("/home/u/Tovyhelp.chm", [](bool ok) { if (!ok) /* say so */; });
+void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)> ended);
+// Tests see the request instead, the path decoded to text, and the opener
+// succeeds; an empty one restores the desktop.
 void SetDocumentOpener(std::function<void(const QString&)> opener);

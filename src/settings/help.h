@@ -1,13 +1,21 @@
 // Help: the help document "Tovyhelp.chm" of the current folder, opened with
-// the desktop's viewer for it, or a message saying what is missing.
+// the desktop's viewer for it, or a message saying what is wrong.
 //
 //   HelpBtnClick(desk);  // document and viewer there: desk.Open(".../Tovyhelp.chm")
 //                        // no document: "No help file Tovyhelp.chm in this folder."
 //                        //              "Start Odrey from the menu or copy it here."
 //                        // no viewer:   "No viewer for CHM help files installed."
 //                        //              "Install one: sudo apt install xchm"
+//                        // unreadable:  "Tovyhelp.chm in this folder cannot be read."
+//                        // opener failed (now or later):
+//                        //              "The CHM viewer could not open Tovyhelp.chm."
+//                        // folder gone: "The folder Odrey runs in was removed."
+//
+// The path is the file system's bytes, as the current folder gives them: a
+// folder whose name is not UTF-8 works like any other.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Options {
@@ -16,22 +24,38 @@ inline constexpr const char* kHelpMissingLine1 = "No help file Tovyhelp.chm in t
 inline constexpr const char* kHelpMissingLine2 = "Start Odrey from the menu or copy it here.";
 inline constexpr const char* kNoViewerLine1 = "No viewer for CHM help files installed.";
 inline constexpr const char* kNoViewerLine2 = "Install one: sudo apt install xchm";
+inline constexpr const char* kHelpUnreadableLine1 = "Tovyhelp.chm in this folder cannot be read.";
+inline constexpr const char* kHelpUnreadableLine2 = "Make it readable: chmod a+r Tovyhelp.chm";
+inline constexpr const char* kOpenFailedLine1 = "The CHM viewer could not open Tovyhelp.chm.";
+inline constexpr const char* kOpenFailedLine2 = "See why in a terminal: xdg-open Tovyhelp.chm";
+inline constexpr const char* kFolderGoneLine1 = "The folder Odrey runs in was removed.";
+inline constexpr const char* kFolderGoneLine2 = "Start Odrey again from the menu.";
+
+// What is found under the document's name. Only a regular file (or a link
+// to one) is the document: a folder, FIFO or device of that name counts as
+// no document, and is never opened.
+enum class HelpFile { Readable, Missing, Unreadable };
 
 // What Help needs of the desktop. The program's one is DesktopHelpDesk()
 // (help_desk.h); tests give a fake.
 class HelpDesk {
  public:
   virtual ~HelpDesk() = default;
-  virtual bool FileExists(const std::string& path) const = 0;
+  // Never blocks, whatever the name leads to.
+  virtual HelpFile Look(const std::string& path) const = 0;
   // Whether a program is installed that opens a document like `path`.
   virtual bool HasViewer(const std::string& path) const = 0;
-  // Asks the desktop to open the document; the answer is not looked at.
-  virtual void Open(const std::string& path) = 0;
+  // Asks the desktop to open the document. `failed` is called once, at once
+  // or when the opener has ended, if the opener could not be started or
+  // reports that it failed; never when it succeeded.
+  virtual void Open(const std::string& path, std::function<void()> failed) = 0;
 };
 
-// The settings dialog's Help and the F1 key of both windows: the document is
-// looked for first, then a viewer; the first one missing is named in the
-// message dialog (ShowMess::ShowNotice) and nothing is opened.
+// The settings dialog's Help and the F1 key of both windows. A current
+// folder that was removed is named first (nothing is looked up at "/"), then
+// the document, then the viewer: the first one wrong is named in the message
+// dialog (ShowMess::ShowNotice) and nothing is opened. An opener that fails
+// is named there too, when it says so.
 void HelpBtnClick(HelpDesk& desk);
 
 }  // namespace Options

@@ -576,6 +576,36 @@ class OptoFormTest : public QObject {
                                          "Install one: sudo apt install xchm")});
   }
 
+  // The folder the program runs in is removed while it runs: the location
+  // line says so, and Help names the folder and opens nothing ("/Tovyhelp.chm"
+  // least of all).
+  void locationAndHelpWhenTheFolderWasRemoved() {
+    QStringList opened;
+    QStringList viewer_asked;
+    SetDocumentOpener([&](const QString& path) { opened << path; });
+    SetDocumentViewerCheck([&](const QString& path) {
+      viewer_asked << path;
+      return true;
+    });
+    const std::filesystem::path gone = folder_->path() / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    QString location;
+    RunSetup([&] {
+      location = OptoForm->Panel4->text();
+      OptoForm->HelpBtn->click();
+      OptoForm->ExitBtn->click();
+    });
+    std::filesystem::current_path(folder_->path());
+    SetDocumentViewerCheck({});
+    QCOMPARE(location, QString("(the program's folder was removed)"));
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(viewer_asked, QStringList());
+    QCOMPARE(shown_, QStringList{Message(" Information.", "The folder Odrey runs in was removed.",
+                                         "Start Odrey again from the menu.")});
+  }
+
  private:
   QList<KeyPressEdit*> Boxes() const {
     return {OptoForm->TnkSize1, OptoForm->TnkSize2, OptoForm->MaxiEdit, OptoForm->MiniEdit,
