@@ -77,7 +77,14 @@ TMessForm::~TMessForm() {
 
 void TMessForm::ShowModal() {
   FormShow();
+  // A question is answered "No" until its Yes button is pressed, so that no
+  // other way out can give back the "Yes" of an earlier question.
+  if (IsQuestion()) ShowMess::MessAnswer = "No";
   exec();
+}
+
+bool TMessForm::IsQuestion() const {
+  return NoBtn->isVisibleTo(this);
 }
 
 void TMessForm::FormShow() {
@@ -108,6 +115,12 @@ void TMessForm::NoBtnClick() {
 void TMessForm::InfoBtnClick() {
   ShowMess::MessAnswer = "";
   accept();
+}
+
+void TMessForm::reject() {
+  // QDialog's close event comes here, and is ignored when the dialog stays up.
+  if (!IsQuestion()) return;
+  QDialog::reject();  // the answer is the "No" given at showing
 }
 
 void TMessForm::keyPressEvent(QKeyEvent* event) {

@@ -44,8 +44,8 @@ void ShowNotice(const ShortString& line1, const ShortString& line2);
 
 // Second line: 0 "Confirm Yes or No.", 1 "Valid Data Required.",
 // 2 "Numeric Error.", any other "System Error.". Gives a copy of MessAnswer
-// after the dialog closed; it is not cleared first, so a dialog closed other
-// than by its buttons gives the previous answer.
+// after the dialog closed. The dialog sets it, not this operation: the message
+// form answers "No" to every way out but its Yes button.
 ShortString AskConfirmation(const ShortString& text, std::int32_t kind);
 
 // First line by operation: 0 create, 1 open, 2 read, 3 write, 4 close, any

@@ -3,11 +3,16 @@
 #include "dialogs/mess_form.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
+#include "runtime/process_setup.h"
 #include "settings/opto_form.h"
 
 int main(int argc, char** argv) {
-  // --help, --version and a wrong option end here, and no display in
-  // Initialize, before any window exists or any file is touched.
+  // Standard descriptors open (on /dev/null where a launcher closed them) and
+  // a file too large a write error, before anything can open or write.
+  rtl::PrepareProcess();
+  // --help, --version and a wrong option end here, and a Qt that cannot
+  // start (no display, say) in Initialize, before any window exists or any
+  // file is touched.
   if (const auto exit_code = HandleCommandLine(argc, argv)) return *exit_code;
   Application.Initialize(argc, argv);
   InstallMessForm();

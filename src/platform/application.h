@@ -25,8 +25,11 @@ class TApplication {
   void Initialize();
   // The same with the program's command line, from which QApplication takes
   // its standard options; `argc` and `argv` must live as long as the program.
-  // When no platform can start (no display), prints one line saying so and
-  // ends the program with exit code 1, before anything is written.
+  // When no platform can start, prints one line saying why and ends the
+  // program with exit code 1, before anything is written: "no display to
+  // show the window on (...)" when no display can be reached, else Qt's own
+  // reason ("tovycalc: Could not find the Qt platform plugin "bogus" in """).
+  // Qt's other messages while it starts are passed on once it stands.
   void Initialize(int& argc, char** argv);
 
   // Creates a form of type T into `reference` unless it already exists (a
@@ -75,5 +78,9 @@ extern TApplication Application;
 void InitResources();
 
 // The message of the default report: a full stop is added when the last
-// character sorts after "." (a letter or a digit, say).
+// character sorts after "." (a letter or a digit, say), and a NUL is shown
+// as "<NUL>" (the text after it kept).
+//
+//   "Floating point overflow"                    gives "Floating point overflow."
+//   "'1.", NUL, "5' is not a valid floating ..." gives "'1.<NUL>5' is not a valid floating ..."
 QString ErrorReportText(const QString& message);

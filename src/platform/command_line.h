@@ -12,7 +12,8 @@
 //   tovycalc --version     "tovycalc 3.0.0" on stdout, 0
 //   tovycalc --frobnicate  "tovycalc: Unknown option 'frobnicate'." and a
 //                          hint to --help on stderr, 2
-//   (no display: Application.Initialize says so in one line and exits 1)
+//   (no display, or a Qt that cannot start for another reason, such as
+//   -platform bogus: Application.Initialize says which in one line, exit 1)
 //   tovycalc -style fusion nullopt: start
 #pragma once
 

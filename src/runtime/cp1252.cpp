@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "runtime/short_string.h"
 
@@ -14,6 +15,11 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::function<std::string(std::string_view)>& Composer() {
+  static std::function<std::string(std::string_view)> composer;
+  return composer;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -44,7 +50,13 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text) {
+void SetTextComposer(std::function<std::string(std::string_view)> composer) {
+  Composer() = std::move(composer);
+}
+
+std::string Utf8ToCp1252(std::string_view typed) {
+  const std::string composed = Composer() ? Composer()(typed) : std::string(typed);
+  const std::string_view text = composed;
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = Utf8Next(text, i);

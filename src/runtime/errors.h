@@ -8,15 +8,25 @@
 //   Real48(1e39L)               throws EOverflow("Floating point overflow")
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace rtl {
 
-// Base of every platform error; what() is the message shown to the user.
+// Base of every platform error. Message() is the text shown to the user, whole:
+// what() ends at the first NUL, and the text of a box, which a message may
+// quote, can hold one.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  explicit Exception(const std::string& message)
+      : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+
+  const std::string& Message() const { return *message_; }
+
+ private:
+  // Shared, so that copying the error (as throwing may) cannot throw.
+  std::shared_ptr<const std::string> message_;
 };
 
 // Text that is not a number.

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "runtime/cp1252.h"
-#include "runtime/short_string.h"
 
 namespace Options {
 
@@ -38,7 +37,10 @@ std::string TName12::Text() const {
 }
 
 void TName12::SetText(std::string_view utf8) {
-  const std::string bytes = rtl::Utf8ToCp1252(rtl::Utf8Left(utf8, kCapacity));
+  // Cut after the conversion, which composes: twelve characters as stored
+  // ("e" and a combining acute are one "é"), one byte each.
+  std::string bytes = rtl::Utf8ToCp1252(utf8);
+  bytes.resize(std::min(bytes.size(), kCapacity));
   Length = static_cast<std::uint8_t>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), Chars.begin());
 }

@@ -154,6 +154,17 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(FuelForm->Fdata_1->text(), QString("36.37"));
   }
 
+  void aPastedNulIsReportedWithTheWholeText() {
+    // Pasted with the mouse (the context menu's Paste), past the key filter.
+    QApplication::clipboard()->setText(QString("1.") + QChar(0) + "5");
+    FuelForm->Edit_3->clear();
+    FuelForm->Edit_3->paste();
+    QCOMPARE(FuelForm->Edit_3->text().size(), 4);
+    ClickApply();
+    QCOMPARE(reports_, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
+    QCOMPARE(FuelForm->Fdata_1->text(), QString("0"));
+  }
+
   void keysIntoTheRealBoxes_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("before");

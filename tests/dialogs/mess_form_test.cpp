@@ -1,7 +1,9 @@
 // The message dialog through its real Qt form, offscreen.
 #include "dialogs/mess_form.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include "calculator/fuel_form.h"
@@ -34,6 +36,21 @@ Seen Look(QWidget* modal) {
   seen.no = MessForm->NoBtn->isVisible();
   if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget())) seen.focus = b->text();
   return seen;
+}
+
+// Closes `modal` without its buttons: as a window manager does (the close
+// request of its window), by a close event, or by QDialog's reject.
+void CloseWithout(QWidget* modal, const QString& how) {
+  if (how == "window") {
+    modal->windowHandle()->close();
+  } else if (how == "event") {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(modal, &event);
+    // The event is refused exactly when the dialog stays up.
+    QCOMPARE(event.isAccepted(), !modal->isVisible());
+  } else {
+    qobject_cast<QDialog*>(modal)->reject();
+  }
 }
 
 }  // namespace
@@ -112,6 +129,53 @@ class MessFormTest : public QObject {
     QCOMPARE(seen.line2, QString("Confirm Yes or No."));
     QVERIFY(seen.yes && seen.no && !seen.info);
     QCOMPARE(seen.focus, QString("&Yes"));
+  }
+
+  // Ways of closing the dialog that are not its buttons.
+  void aCloseIsNoToAQuestionAndNothingToAMessage_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("window manager's close") << "window";
+    QTest::newRow("close event") << "event";
+    QTest::newRow("reject") << "reject";
+  }
+
+  void aCloseIsNoToAQuestionAndNothingToAMessage() {
+    QFETCH(QString, how);
+    // A question answered "Yes" first: that answer must not come back.
+    WhenModalShows([](QWidget*) { MessForm->YesBtn->click(); });
+    QCOMPARE(QString::fromStdString(
+                 ShowMess::AskConfirmation("Do you want to Save changes ?.", 0).str()),
+             QString("Yes"));
+
+    bool closed = false;
+    WhenModalShows([&](QWidget* modal) {
+      CloseWithout(modal, how);
+      closed = !modal->isVisible();
+      if (!closed) MessForm->YesBtn->click();  // not to hang: the answer is then wrong
+    });
+    const rtl::ShortString got = ShowMess::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
+    QVERIFY(closed);
+    QCOMPARE(QString::fromStdString(got.str()), QString("No"));
+
+    // An information message stays up: only its OK closes it.
+    bool still_open = false;
+    WhenModalShows([&](QWidget* modal) {
+      CloseWithout(modal, how);
+      still_open = modal->isVisible();
+      MessForm->InfoBtn->click();
+    });
+    ShowMess::ShowInfoMessage("Results copied to clipboard.", 3);
+    QVERIFY(still_open);
+    QVERIFY(!MessForm->isVisible());
+  }
+
+  void aQuestionLeftWithoutAnyAnswerIsNo() {
+    // Even a way out that passes neither the buttons nor reject (the dialog
+    // ended with a result of Yes) does not answer "Yes": only Yes does.
+    ShowMess::MessAnswer = "Yes";
+    WhenModalShows([](QWidget*) { MessForm->done(mrYes); });
+    const rtl::ShortString got = ShowMess::AskConfirmation("Do you want to Save changes ?.", 0);
+    QCOMPARE(QString::fromStdString(got.str()), QString("No"));
   }
 
   void fileErrorBeepsAndNamesTheFile() {

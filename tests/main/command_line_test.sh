@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command line, run with an empty environment (no display) in an empty
 # folder: --help and --version answer on stdout, a wrong option or argument
-# is refused with exit code 2, no display gives one line and exit code 1, and
-# none of them writes a file. Qt's own -platform option reaches Qt.
+# is refused with exit code 2, no display gives one line and exit code 1, as
+# does a Qt that cannot start for another reason (in Qt's words), and none
+# of them writes a file. Qt's own -platform option reaches Qt.
 #   command_line_test.sh PROGRAM VERSION
 set -uo pipefail
 app=$(realpath "${1:?program}")
@@ -23,13 +24,26 @@ fail() {
   failures=$((failures + 1))
 }
 
+# In a subshell: closes every descriptor above 2 (ctest passes some on) and
+# limits the process to N open descriptors.
+only_standard_descriptors_at() {
+  local path fd
+  for path in /proc/"$BASHPID"/fd/*; do
+    fd=${path##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+  done
+  ulimit -n "$1"
+}
+
 # Runs the program in $folder with only PATH (plus any NAME=VALUE given
-# before --) set; leaves code, out and err.
+# before --) set, and at most $open_files descriptors when that is set;
+# leaves code, out and err.
 run() {
   local vars=()
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
-  (cd "$folder" && env -i PATH=/usr/bin:/bin "${sanitizer_vars[@]}" "${vars[@]}" timeout 20 "$app" "$@") \
+  (cd "$folder" && { [ -z "${open_files:-}" ] || only_standard_descriptors_at "$open_files"; } &&
+    env -i PATH=/usr/bin:/bin "${sanitizer_vars[@]}" "${vars[@]}" timeout 20 "$app" "$@") \
     >"$tmp/out" 2>"$tmp/err"
   code=$?
   out=$(cat "$tmp/out")
@@ -91,6 +105,34 @@ DISPLAY=:987|
 |-display :987
 QT_QPA_PLATFORM=xcb|-style Fusion
 CASES
+
+# Qt cannot start for another reason than the display: Qt's own reason, in
+# one line, and exit code 1. An unknown platform, asked for either way (a
+# DISPLAY set does not make it a display's fault).
+bogus='tovycalc: Could not find the Qt platform plugin "bogus" in ""'
+while IFS='|' read -r vars args; do
+  # shellcheck disable=SC2086
+  run $vars -- $args
+  [ "$code" = 1 ] || fail "bogus platform ($vars $args): exit code $code"
+  [ -z "$out" ] || fail "bogus platform ($vars $args): stdout '$out'"
+  [ "$err" = "$bogus" ] || fail "bogus platform ($vars $args): stderr '$err'"
+  folder_empty "bogus platform ($vars $args)"
+done <<'CASES'
+|-platform bogus
+QT_QPA_PLATFORM=bogus|
+DISPLAY=:987 QT_QPA_PLATFORM=bogus|
+CASES
+
+# Too few file handles to open a platform plugin: the loader's own words
+# (which plugin file it tried first depends on the folder's order).
+open_files=4 run --
+[ "$code" = 1 ] || fail "ulimit -n 4: exit code $code"
+[ -z "$out" ] || fail "ulimit -n 4: stdout '$out'"
+# shellcheck disable=SC2053
+[[ "$err" == "tovycalc: /"*"/libq"*".so: cannot open: Too many open files" ]] ||
+  fail "ulimit -n 4: stderr '$err'"
+[ "$(wc -l <"$tmp/err")" = 1 ] || fail "ulimit -n 4: $(wc -l <"$tmp/err") lines on stderr"
+folder_empty "ulimit -n 4"
 
 # Qt's -platform reaches Qt: with the offscreen plugin the program starts
 # without a display and writes its settings file.

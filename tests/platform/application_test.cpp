@@ -1,10 +1,16 @@
 // The default error report for platform errors that end a handler.
 #include "platform/application.h"
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
+#include <string>
+#include <string_view>
 
 #include "runtime/number_text.h"
 #include "runtime/real48.h"
+#include "support/modal.h"
 
 class ApplicationTest : public QObject {
   Q_OBJECT
@@ -25,6 +31,9 @@ class ApplicationTest : public QObject {
                            << "done ";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("NUL inside") << QString("'1.") + QChar(0) + "5' is x"
+                                << "'1.<NUL>5' is x.";
+    QTest::newRow("NUL last") << QString("code 5") + QChar(0) << "code 5<NUL>";
   }
   void fullStopIsAddedAfterLettersAndDigits() {
     QFETCH(QString, message);
@@ -45,6 +54,45 @@ class ApplicationTest : public QObject {
     QVERIFY(!after);
     QCOMPARE(reports, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                    "Tovycalc|Floating point overflow."}));
+  }
+
+  void aNumberHoldingANulIsReportedWhole() {
+    QStringList reports;
+    Application.SetErrorPresenter(
+        [&](const QString& title, const QString& text) { reports << title + "|" + text; });
+    Application.Guard([] { rtl::StrToFloat(std::string("1.") + '\0' + '5'); });
+    QCOMPARE(reports, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
+  }
+
+  void theMessageBoxShowsTheTextAsItStands_data() {
+    QTest::addColumn<QByteArray>("box_text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("NUL") << QByteArray("1.") + '\0' + '5'
+                         << "'1.<NUL>5' is not a valid floating point value.";
+    QTest::newRow("markup") << QByteArray("<b>7</b>")
+                            << "'<b>7</b>' is not a valid floating point value.";
+  }
+
+  void theMessageBoxShowsTheTextAsItStands() {
+    QFETCH(QByteArray, box_text);
+    QFETCH(QString, shown);
+    Application.SetErrorPresenter(nullptr);
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    testing_support::WhenModalShows([&](QWidget* modal) {
+      title = modal->windowTitle();
+      if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        text = label->text();
+        format = label->textFormat();
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
+    });
+    Application.Guard(
+        [&] { rtl::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
+    testing_support::CancelModalAnswers();
+    QCOMPARE(title, QString("Tovycalc"));
+    QCOMPARE(text, shown);
+    QCOMPARE(format, Qt::PlainText);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -103,6 +104,37 @@ TEST(Cp1252Test, ACodePointWithoutAByteIsOneQuestionMark) {
     SCOPED_TRACE(Label(c));
     EXPECT_EQ(rtl::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in for the desktop layer's composition: only "e" + U+0301 to "é".
+std::string ComposeAcuteE(std::string_view text) {
+  std::string out(text);
+  for (std::size_t at; (at = out.find("e\xCC\x81")) != std::string::npos;) {
+    out.replace(at, 3, "\xC3\xA9");
+  }
+  return out;
+}
+
+class Cp1252ComposerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { rtl::SetTextComposer(nullptr); }
+};
+
+TEST_F(Cp1252ComposerTest, TheInstalledCompositionComesBeforeTheCodePage) {
+  rtl::SetTextComposer(ComposeAcuteE);
+  EXPECT_EQ(rtl::Utf8ToCp1252("Cafe\xCC\x81"), "Caf\xE9");
+  // What the composition leaves is converted as before: a lone mark is "?".
+  EXPECT_EQ(rtl::Utf8ToCp1252("a\xCC\x81"), "a?");
+}
+
+TEST_F(Cp1252ComposerTest, WithoutACompositionTextIsConvertedAsItComes) {
+  rtl::SetTextComposer(ComposeAcuteE);
+  rtl::SetTextComposer(nullptr);
+  EXPECT_EQ(rtl::Utf8ToCp1252("e\xCC\x81"), "e?");
 }
 
 }  // namespace
