@@ -118,8 +118,14 @@ void Refuse(OptoWindow& window, Control box, const char* message, std::int32_t k
   window.SetFocus(box);
 }
 
-std::string CurrentFolder() {
-  std::error_code error;
+// The location panel's text when the current folder has no name: the system
+// gives none once the folder was removed while the program runs in it.
+constexpr const char* kFolderRemoved = "(the program's folder was removed)";
+constexpr const char* kFolderUnnamed = "(the program's folder cannot be found)";
+
+// The current folder as the file system's bytes; empty with `error` set when
+// it has no name (removed: ENOENT).
+std::string CurrentFolder(std::error_code& error) {
   const std::filesystem::path folder = std::filesystem::current_path(error);
   return error ? std::string() : folder.string();
 }
@@ -127,11 +133,18 @@ std::string CurrentFolder() {
 }  // namespace
 
 std::string ConfigFilePath() {
-  return CurrentFolder() + "/" + kConfigFileName;
+  std::error_code error;
+  const std::string folder = CurrentFolder(error);
+  if (error) return error == std::errc::no_such_file_or_directory ? kFolderRemoved : kFolderUnnamed;
+  return folder + "/" + kConfigFileName;
 }
 
+// Empty when the current folder has no name: Help then names that, rather
+// than looking for the document at "/".
 std::string HelpFilePath() {
-  std::string folder = CurrentFolder();
+  std::error_code error;
+  std::string folder = CurrentFolder(error);
+  if (error) return {};
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder + kHelpFileName;
 }
