@@ -14,6 +14,7 @@ if [ "${1:-run}" = test ]; then
   packages+=(dbus at-spi2-core python3-pyatspi)  # the screen readers' view (AT-SPI)
   packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
   packages+=(lintian file)  # the .deb's lint
+  packages+=(acl strace)  # shared files with access lists; the save's system calls
 fi
 
 missing=()

@@ -2,19 +2,22 @@
 // tests can make any single step fail.
 //
 // Every operation gives 0 on success or a non-zero error code (an errno value
-// for the real file system). Names are relative to the current folder unless
-// absolute.
+// for the real file system). A file is reached through the folder that holds
+// it: OpenFolderOf walks a name once, following only links this user or root
+// owns, and holds the folder where the name ends open; every later step
+// names a file inside that held folder, so nothing swapped into the path
+// afterwards (a folder turned into a link, say) can send a step elsewhere.
 //
 //   FailingFileSystem fs;                 // a test double
 //   ScopedFileSystem use(fs);             // typed files now go through fs
 //
 // A whole-file replace, as the settings save does it:
 //
-//   ResolveLinks("TovyV300.cfg", target)      // "TovyV300.cfg", or where its links end
-//   CheckWritable(target)                     // refuses a file this user may not write
-//   CreateUnique(target, handle, temporary)   // "TovyV300.cfg.k3Xq9Z.tmp", new
+//   OpenFolderOf("TovyV300.cfg", folder, leaf)   // folder held, leaf "TovyV300.cfg"
+//   CheckWritable(folder, leaf)                  // refuses a file this user may not write
+//   CreateUnique(folder, leaf, file, aside)      // "TovyV300.cfg.k3Xq9Z.tmp", new
 //   Write, Flush, Close
-//   Replace(temporary, target), SyncFolder(target)
+//   Replace(folder, aside, leaf), SyncFolder(folder), ReleaseFolder(folder)
 //
 // Nothing already in the folder is opened, written or removed on the way, so a
 // link planted under any name leads nowhere, and two programs saving at once
@@ -22,49 +25,80 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rtl {
+
+// What a name in a folder is, not following a link.
+struct FileFacts {
+  enum class Kind { Missing, Regular, Folder, Link, Other };
+  Kind kind = Kind::Missing;
+  bool mine = false;          // owned by the user this program runs as
+  std::uint64_t links = 0;    // names the file has
+  std::uint64_t size = 0;     // bytes
+  std::int64_t modified = 0;  // seconds since 1970
+};
 
 class FileSystem {
  public:
   using Handle = int;
   virtual ~FileSystem() = default;
 
+  // Walks `name` (relative to the current folder unless absolute) and holds
+  // open the folder where it ends; `leaf` is the last name in that folder,
+  // which need not exist yet. A symbolic link on the way, the last name
+  // included, is followed only when this user or root owns it, as the kernel
+  // does in shared folders: any other link gives EACCES (a link that another
+  // user planted is never used). ELOOP for links that never end.
+  //
+  //   "TovyV300.cfg" -> "conf/real.cfg"   folder: ./conf, leaf: "real.cfg"
+  virtual int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) = 0;
+  // Lets a folder of OpenFolderOf go.
+  virtual void ReleaseFolder(Handle folder) = 0;
+  // What `name` in `folder` is; Kind::Missing (and 0) when nothing is there.
+  virtual int Examine(Handle folder, const std::string& name, FileFacts& facts) = 0;
+  // The names in `folder`, "." and ".." left out.
+  virtual int ListFolder(Handle folder, std::vector<std::string>& names) = 0;
+
   // Opens an existing regular file for reading and writing. Anything else in
-  // its place (a FIFO, socket, device or folder) is refused at once, without
-  // waiting for a peer: EISDIR for a folder, ENXIO for the rest. ENOENT means
-  // nothing is there (a dangling link included).
-  virtual int OpenExisting(const std::string& name, Handle& handle) = 0;
+  // its place (a FIFO, socket, device, folder or link) is refused at once,
+  // without waiting for a peer: EISDIR for a folder, ELOOP for a link, ENXIO
+  // for the rest. ENOENT means nothing is there.
+  virtual int OpenExisting(Handle folder, const std::string& name, Handle& handle) = 0;
   // Creates the file, or empties an existing one, for reading and writing.
-  virtual int Create(const std::string& name, Handle& handle) = 0;
+  virtual int Create(Handle folder, const std::string& name, Handle& handle) = 0;
+  // Opens an existing regular file for writing without emptying it.
+  virtual int OpenInPlace(Handle folder, const std::string& name, Handle& handle) = 0;
   // Reads up to `size` bytes; `done` is what arrived (less at the end of file).
   virtual int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) = 0;
   // Writes all `size` bytes or fails.
   virtual int Write(Handle handle, const void* buffer, std::size_t size, std::size_t& done) = 0;
+  // Cuts the file to `size` bytes.
+  virtual int Truncate(Handle handle, std::uint64_t size) = 0;
   // Pushes what was written to the disk itself.
   virtual int Flush(Handle handle) = 0;
   virtual int Close(Handle handle) = 0;
 
-  // The name that writing `name` lands on: `name` itself, or where its chain
-  // of symbolic links ends (a name that need not exist yet). ELOOP for links
-  // that never end.
-  virtual int ResolveLinks(const std::string& name, std::string& target) = 0;
   // 0 when nothing is at `name`, or a regular file this user may write is;
   // otherwise what opening it for writing gives (EACCES, EROFS, EISDIR...),
-  // ENXIO for a FIFO, socket or device. Changes nothing.
-  virtual int CheckWritable(const std::string& name) = 0;
+  // ELOOP for a link, ENXIO for a FIFO, socket or device. Changes nothing.
+  virtual int CheckWritable(Handle folder, const std::string& name) = 0;
   // Creates a new empty file for reading and writing under a name no file,
-  // folder or link had, in the folder of `beside`: `beside` + "." + six
-  // letters or digits + ".tmp". It takes the permissions of a regular file
-  // at `beside`, if one is there. `name` is the name it got.
-  virtual int CreateUnique(const std::string& beside, Handle& handle, std::string& name) = 0;
+  // folder or link had: `beside` + "." + six letters or digits + ".tmp". It
+  // is made readable by its owner alone, and only then given the group,
+  // permissions and extended attributes (access lists) of the regular file
+  // `beside`, if one is there, or a new file's permissions (0666 less the
+  // umask), so no one else can open it on the way. `name` is the name it got.
+  virtual int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+                           std::string& name) = 0;
   // Puts `from` in the place of `to` in one step, replacing `to`.
-  virtual int Replace(const std::string& from, const std::string& to) = 0;
-  // Makes the last Replace into the folder of `name` survive a power cut.
-  virtual int SyncFolder(const std::string& name) = 0;
-  virtual int Remove(const std::string& name) = 0;
+  virtual int Replace(Handle folder, const std::string& from, const std::string& to) = 0;
+  // Makes the last Replace in `folder` survive a power cut.
+  virtual int SyncFolder(Handle folder) = 0;
+  virtual int Remove(Handle folder, const std::string& name) = 0;
 };
 
 // The operating system's files.
@@ -89,5 +123,7 @@ class ScopedFileSystem {
 // test sets a source (an empty function restores random). A source must give
 // six characters from [A-Za-z0-9] on each call.
 void SetUniqueNameSource(std::function<std::string()> source);
+// Whether `name` is one CreateUnique could have made beside `beside`.
+bool IsUniqueNameBeside(const std::string& name, const std::string& beside);
 
 }  // namespace rtl

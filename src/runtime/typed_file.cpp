@@ -1,6 +1,8 @@
 #include "runtime/typed_file.h"
 
+#include <ctime>
 #include <utility>
+#include <vector>
 
 namespace rtl {
 
@@ -31,7 +33,11 @@ void TypedFile::Reset(std::size_t record_size) {
   if (open_) Close();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
-  open_ = Step(fs_->OpenExisting(name_, handle_));
+  FileSystem::Handle folder = -1;
+  std::string leaf;
+  if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
+  open_ = Step(fs_->OpenExisting(folder, leaf, handle_));
+  fs_->ReleaseFolder(folder);
 }
 
 void TypedFile::Rewrite(std::size_t record_size) {
@@ -39,7 +45,11 @@ void TypedFile::Rewrite(std::size_t record_size) {
   if (open_) Close();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
-  open_ = Step(fs_->Create(name_, handle_));
+  FileSystem::Handle folder = -1;
+  std::string leaf;
+  if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
+  open_ = Step(fs_->Create(folder, leaf, handle_));
+  fs_->ReleaseFolder(folder);
 }
 
 void TypedFile::BlockRead(void* buffer, int count, int& done) {
@@ -55,11 +65,15 @@ void TypedFile::BlockWrite(const void* buffer, int count, int& done) {
   if (!Step(open_ ? 0 : kFileNotOpen) || count <= 0) return;
   std::size_t bytes = 0;
   Step(fs_->Write(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
+  written_ += bytes;
   done = static_cast<int>(bytes / record_size_);
 }
 
 void TypedFile::Flush() {
-  if (Step(open_ ? 0 : kFileNotOpen)) Step(fs_->Flush(handle_));
+  if (!Step(open_ ? 0 : kFileNotOpen)) return;
+  // A file written in place may have been longer than what replaces it.
+  if (in_place_ && !Step(fs_->Truncate(handle_, written_))) return;
+  Step(fs_->Flush(handle_));
 }
 
 void TypedFile::Close() {
@@ -73,30 +87,85 @@ void TypedFile::RewriteAside(std::size_t record_size) {
   Discard();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
-  std::string target;
-  if (!Step(fs_->ResolveLinks(name_, target)) || !Step(fs_->CheckWritable(target))) return;
-  std::string aside;
-  open_ = Step(fs_->CreateUnique(target, handle_, aside));
-  if (!open_) return;
-  aside_ = std::move(aside);
-  replace_target_ = std::move(target);
+  FileSystem::Handle folder = -1;
+  std::string leaf;
+  if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
+  FileFacts old;
+  bool made = Step(fs_->CheckWritable(folder, leaf)) && Step(fs_->Examine(folder, leaf, old));
+  if (made) {
+    signals_held_.emplace();
+    // Only the owner's own file with a single name is replaced by a new one:
+    // a new file would be this user's, and other names would keep the old.
+    in_place_ = old.kind == FileFacts::Kind::Regular && (!old.mine || old.links > 1);
+    std::string aside;
+    made = in_place_ ? Step(fs_->OpenInPlace(folder, leaf, handle_))
+                     : Step(fs_->CreateUnique(folder, leaf, handle_, aside));
+    aside_ = std::move(aside);
+  }
+  if (!made) {
+    in_place_ = false;
+    signals_held_.reset();
+    fs_->ReleaseFolder(folder);
+    return;
+  }
+  open_ = true;
+  replacing_ = true;
+  folder_ = folder;
+  target_ = std::move(leaf);
+  written_ = 0;
 }
 
 void TypedFile::Commit() {
-  if (!Step(aside_.empty() ? kFileNotOpen : 0) || !Step(open_ ? kFileStillOpen : 0)) return;
-  if (!Step(fs_->Replace(aside_, replace_target_))) return;
-  aside_.clear();
-  Step(fs_->SyncFolder(replace_target_));
+  if (!Step(replacing_ ? 0 : kFileNotOpen) || !Step(open_ ? kFileStillOpen : 0)) return;
+  if (!in_place_) {
+    if (!Step(fs_->Replace(folder_, aside_, target_))) return;
+    aside_.clear();
+    if (!Step(fs_->SyncFolder(folder_))) return;
+  }
+  EndReplace();
 }
 
-void TypedFile::Discard() {
-  if (aside_.empty()) return;
+std::string TypedFile::Discard() {
+  if (!replacing_) return {};
   if (open_) {
     open_ = false;
     fs_->Close(handle_);
   }
-  fs_->Remove(aside_);
+  std::string left;
+  if (!aside_.empty() && fs_->Remove(folder_, aside_) != 0 && fs_->Remove(folder_, aside_) != 0) {
+    left = aside_;
+  }
   aside_.clear();
+  EndReplace();
+  return left;
+}
+
+void TypedFile::EndReplace() {
+  if (!replacing_) return;
+  fs_->ReleaseFolder(folder_);
+  folder_ = -1;
+  replacing_ = false;
+  in_place_ = false;
+  signals_held_.reset();
+}
+
+void TypedFile::RemoveStaleAsides(std::size_t record_size, std::int64_t age_seconds) {
+  FileSystem& fs = CurrentFileSystem();
+  FileSystem::Handle folder = -1;
+  std::string leaf;
+  if (fs.OpenFolderOf(name_, folder, leaf) != 0) return;
+  std::vector<std::string> names;
+  const std::int64_t now = std::time(nullptr);
+  if (fs.ListFolder(folder, names) == 0) {
+    for (const std::string& name : names) {
+      FileFacts facts;
+      if (!IsUniqueNameBeside(name, leaf) || fs.Examine(folder, name, facts) != 0) continue;
+      const bool own_leftover = facts.kind == FileFacts::Kind::Regular && facts.mine &&
+                                facts.links == 1 && (facts.size == 0 || facts.size == record_size);
+      if (own_leftover && now - facts.modified > age_seconds) fs.Remove(folder, name);
+    }
+  }
+  fs.ReleaseFolder(folder);
 }
 
 }  // namespace rtl

@@ -12,8 +12,17 @@ bool IoErrorFlag = false;
 
 namespace {
 
-enum Operation : std::int32_t { kCreate = 0, kOpen = 1, kRead = 2, kWrite = 3, kClose = 4 };
+enum Operation : std::int32_t {
+  kNone = -1,
+  kCreate = 0,
+  kOpen = 1,
+  kRead = 2,
+  kWrite = 3,
+  kClose = 4
+};
 constexpr std::size_t kRecordSize = sizeof(TConfigRecord);
+// A new file older than this cannot be a save still under way.
+constexpr std::int64_t kStaleAsideSeconds = 3600;
 
 void SetDefaultName(TName12& name, const char (&text)[12]) {
   name.Length = 11;
@@ -47,6 +56,7 @@ void CheckIoResult(std::int32_t operation, std::int32_t flag) {
 
 void ReadConfig() {
   ConfigFile.Assign(kConfigFileName);
+  ConfigFile.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
   ConfigFile.Reset(kRecordSize);
   if (const int code = rtl::IOResult(); code != 0) {
     // Only a missing file is created afresh: one that exists but will not
@@ -82,26 +92,27 @@ bool BeginConfigReplace() {
 }
 
 void FinishConfigReplace() {
+  // Each step runs only while all before it succeeded. A failed one is shown
+  // once the new file is gone: nothing half-made waits on the user's answer.
+  std::int32_t failed = kNone;
+  const auto step = [&failed](std::int32_t operation, const auto& action) {
+    if (failed != kNone) return;
+    action();
+    if (rtl::IOResult() != 0) failed = operation;
+  };
   int records = 0;
-  ConfigFile.BlockWrite(&Config, 1, records);
-  CheckIoResult(kWrite, 0);
-  if (!IoErrorFlag) {
-    // On the disk before it replaces anything: a crash then leaves the old
-    // file or the new one, never an empty one.
-    ConfigFile.Flush();
-    CheckIoResult(kWrite, 0);
-  }
-  if (!IoErrorFlag) {
-    ConfigFile.Close();
-    CheckIoResult(kClose, 0);
-  }
-  if (!IoErrorFlag) {
-    // A replace that fails leaves the new settings unwritten: a write error.
-    ConfigFile.Commit();
-    CheckIoResult(kWrite, 0);
-  }
-  // After a reported failure the new file goes, and no handle stays open.
-  if (IoErrorFlag) ConfigFile.Discard();
+  step(kWrite, [&records] { ConfigFile.BlockWrite(&Config, 1, records); });
+  // On the disk before it replaces anything: a crash then leaves the old
+  // file or the new one, never an empty one.
+  step(kWrite, [] { ConfigFile.Flush(); });
+  step(kClose, [] { ConfigFile.Close(); });
+  // A replace that fails leaves the new settings unwritten: a write error.
+  step(kWrite, [] { ConfigFile.Commit(); });
+  IoErrorFlag = failed != kNone;
+  if (!IoErrorFlag) return;
+  const std::string left = ConfigFile.Discard();
+  ShowMess::ShowFileError(failed, 0);
+  if (!left.empty()) ShowMess::ShowNotice("Could not remove " + left, kLeftoverLine2);
 }
 
 }  // namespace Options

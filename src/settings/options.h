@@ -17,6 +17,9 @@
 namespace Options {
 
 inline constexpr const char* kConfigFileName = "TovyV300.cfg";
+// The second line under "Could not remove <new file>" when a failed save
+// could not take its new file away.
+inline constexpr const char* kLeftoverLine2 = "Half-saved settings: delete it.";
 
 // Module state: the one settings record (all zero until ReadConfig), the
 // settings file, and whether the last checked file step failed.
@@ -24,12 +27,15 @@ extern TConfigRecord Config;
 extern rtl::TypedFile ConfigFile;
 extern bool IoErrorFlag;
 
-// Fills Config from the file. Only a missing file (or a link to a missing
-// one) is created, with the defaults, silently. Anything else that will not
-// open (read-only, another user's, a FIFO, device or folder in its place) is
-// left untouched: "File Open Error" is shown at once and the defaults are used
-// in memory only. Short files fill the start of the record, longer ones give
-// their first 80 bytes; values are not validated.
+// Fills Config from the file. Only a missing file (or a link of this user's
+// or root's to a missing one) is created, with the defaults, silently.
+// Anything else that will not open (read-only, another user's, a FIFO,
+// device or folder in its place, a link another user planted) is left
+// untouched: "File Open Error" is shown at once and the defaults are used in
+// memory only. Short files fill the start of the record, longer ones give
+// their first 80 bytes; values are not validated. New files an earlier save
+// left beside the file (a power cut) are removed first, when certainly its
+// own (see TypedFile::RemoveStaleAsides).
 void ReadConfig();
 
 // Creates the file with the defaults, whole or not at all: a failing step is
@@ -43,13 +49,16 @@ void WriteDefaultConfig();
 //   if (BeginConfigReplace()) FinishConfigReplace();
 //
 // Begin refuses, as "File Create Error", a settings file this user may not
-// write (read-only, another user's, not a regular file), and otherwise
-// creates a new file under a unique name beside the file "TovyV300.cfg" leads
-// to. Finish writes the 80 bytes there, flushes them to the disk, closes the
+// write (read-only, another user's, not a regular file) or one reached
+// through a link another user owns, and otherwise starts the replace of
+// TypedFile::RewriteAside: a new file beside the file "TovyV300.cfg" leads
+// to, or that file itself when another user owns it or it has other names.
+// Finish writes the 80 bytes there, flushes them to the disk, closes the
 // file and puts it in the old one's place in one step (a link stays a link).
 // A failing step is shown as a file error (write and flush 3, close 4,
-// replace 3); the new file is then removed and the old one stays as it was.
-// Nothing else in the folder is ever opened, written or removed.
+// replace 3) once the new file is removed; the old one stays as it was. A
+// new file that cannot be removed is named in a second message. Nothing else
+// in the folder is ever opened, written or removed.
 bool BeginConfigReplace();
 void FinishConfigReplace();
 

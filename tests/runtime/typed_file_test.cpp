@@ -1,9 +1,12 @@
 #include "runtime/typed_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -167,6 +170,116 @@ TEST(TypedFileTest, CommitThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
   EXPECT_EQ(NamesIn(), (std::vector<std::string>{"elsewhere", "first", "second"}));
 }
 
+TEST(TypedFileTest, ARelativeLinkInASubfolderGoesOnFromItsOwnFolder) {
+  TempFolder folder;
+  std::filesystem::create_directory("conf");
+  WriteBytes("conf/settings", {1});
+  WriteBytes("settings", {5});  // what a link read from the current folder would hit
+  std::filesystem::create_symlink("conf/link", "name");
+  std::filesystem::create_symlink("settings", "conf/link");
+  rtl::TypedFile f;
+  f.Assign("name");
+  EXPECT_EQ(ReplaceWhole(f, {7, 7}), 0);
+  EXPECT_EQ(ReadBytes("conf/settings"), (std::vector<std::uint8_t>{7, 7}));
+  EXPECT_EQ(ReadBytes("settings"), (std::vector<std::uint8_t>{5}));
+  EXPECT_EQ(NamesIn("conf"), (std::vector<std::string>{"link", "settings"}));
+}
+
+TEST(TypedFileTest, AFolderSwappedForALinkMidReplaceTakesNothingElsewhere) {
+  TempFolder folder;
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory("elsewhere");
+  WriteBytes("sub/real", {1});
+  WriteBytes("elsewhere/real", {2});
+  std::filesystem::create_symlink("sub/real", "name");
+  rtl::TypedFile f;
+  f.Assign("name");
+  rtl::IOResult();
+  f.RewriteAside(1);
+  ASSERT_EQ(rtl::IOResult(), 0);
+  // Someone swaps the folder while the new file is written.
+  std::filesystem::rename("sub", "sub.moved");
+  std::filesystem::create_symlink("elsewhere", "sub");
+  int done = 0;
+  f.BlockWrite("\x09", 1, done);
+  f.Close();
+  f.Commit();
+  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(ReadBytes("sub.moved/real"), (std::vector<std::uint8_t>{9})) << "the folder it opened";
+  EXPECT_EQ(ReadBytes("elsewhere/real"), (std::vector<std::uint8_t>{2}));
+  EXPECT_EQ(NamesIn("elsewhere"), std::vector<std::string>{"real"});
+}
+
+TEST(TypedFileTest, AFileWithOtherNamesIsWrittenInPlaceAndCutToWhatWasWritten) {
+  TempFolder folder;
+  WriteBytes("data", {1, 2, 3, 4, 5});
+  std::filesystem::create_hard_link("data", "other name");
+  const auto inode = [](const char* name) {
+    struct stat info {};
+    ::stat(name, &info);
+    return info.st_ino;
+  };
+  const ino_t before = inode("data");
+  rtl::TypedFile f;
+  f.Assign("data");
+  rtl::IOResult();
+  f.RewriteAside(1);
+  ASSERT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(NamesIn(), (std::vector<std::string>{"data", "other name"})) << "no new file";
+  int done = 0;
+  f.BlockWrite("\x08\x08", 2, done);
+  f.Flush();
+  f.Close();
+  f.Commit();
+  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(inode("data"), before);
+  EXPECT_EQ(ReadBytes("other name"), (std::vector<std::uint8_t>{8, 8}));
+  EXPECT_EQ(std::filesystem::hard_link_count("data"), 2u);
+}
+
+TEST(TypedFileTest, OnlyStaleNewFilesOfThisProgramAreRemoved) {
+  TempFolder folder;
+  const std::vector<std::uint8_t> record(80, 1);
+  struct Leftover {
+    const char* name;
+    std::size_t size;
+    bool old;
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {"cfg.AAAAAA.tmp", 80, true, true},    // a whole record, two hours old
+      {"cfg.BBBBBB.tmp", 0, true, true},     // created, never written
+      {"cfg.CCCCCC.tmp", 80, false, false},  // a save may be under way
+      {"cfg.DDDDDD.tmp", 5, true, false},    // not what a save writes
+      {"cfg.DDDDD.tmp", 80, true, false},    // five letters
+      {"cfg.DDDDDDD.tmp", 80, true, false},  // seven
+      {"cfg.DD-DDD.tmp", 80, true, false},   // not a letter or digit
+      {"cfx.EEEEEE.tmp", 80, true, false},   // beside another name
+      {"cfg.FFFFFF.tmx", 80, true, false},
+  };
+  const timespec two_hours_ago[2] = {{std::time(nullptr) - 7200, 0},
+                                     {std::time(nullptr) - 7200, 0}};
+  for (const Leftover& l : leftovers) {
+    WriteBytes(l.name, std::vector<std::uint8_t>(record.begin(), record.begin() + l.size));
+    if (l.old) ::utimensat(AT_FDCWD, l.name, two_hours_ago, 0);
+  }
+  // One with a second name elsewhere is someone's file.
+  WriteBytes("cfg.GGGGGG.tmp", record);
+  std::filesystem::create_hard_link("cfg.GGGGGG.tmp", "kept");
+  ::utimensat(AT_FDCWD, "cfg.GGGGGG.tmp", two_hours_ago, 0);
+
+  rtl::TypedFile f;
+  f.Assign("cfg");
+  f.RemoveStaleAsides(80, 3600);
+  std::vector<std::string> expected = {"cfg.GGGGGG.tmp", "kept"};
+  for (const Leftover& l : leftovers) {
+    if (!l.removed) expected.push_back(l.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesIn(), expected);
+  EXPECT_EQ(rtl::IOResult(), 0);
+}
+
 TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing) {
   TempFolder folder;
   std::filesystem::create_directory("folder");
@@ -184,7 +297,7 @@ TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing)
 }
 
 TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
-  for (FileStep step : {FileStep::ResolveLinks, FileStep::CheckWritable, FileStep::CreateUnique,
+  for (FileStep step : {FileStep::OpenFolderOf, FileStep::CheckWritable, FileStep::CreateUnique,
                         FileStep::Write, FileStep::Close, FileStep::Replace}) {
     SCOPED_TRACE(static_cast<int>(step));
     TempFolder folder;

@@ -166,6 +166,23 @@ TEST_F(OptoLogicTest, PanelAndHelpPathsAreInTheCurrentFolder) {
   std::filesystem::current_path(folder_.path());
 }
 
+// The folder the program runs in is removed while it runs: the location says
+// so rather than "/TovyV300.cfg", and there is no help path to look at.
+TEST_F(OptoLogicTest, LocationSaysTheFolderWasRemoved) {
+  const std::filesystem::path gone = folder_.path() / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  Options::FormShow(window_);
+  const std::string config_path = Options::ConfigFilePath();
+  const std::string help_path = Options::HelpFilePath();
+  std::filesystem::current_path(folder_.path());
+
+  EXPECT_EQ(window_.Text(Control::Panel4), "(the program's folder was removed)");
+  EXPECT_EQ(config_path, "(the program's folder was removed)");
+  EXPECT_EQ(help_path, "");
+}
+
 // --- Reading what the dialog shows -------------------------------------------
 
 struct PlainCase {
@@ -633,7 +650,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFailureCase{"Flush", FileStep::Flush, "File Write Error"},
                       WriteFailureCase{"Close", FileStep::Close, "File Close Error"},
                       WriteFailureCase{"Replace", FileStep::Replace, "File Write Error"},
-                      WriteFailureCase{"LinkLookUp", FileStep::ResolveLinks, "File Create Error"},
+                      WriteFailureCase{"LinkLookUp", FileStep::OpenFolderOf, "File Create Error"},
                       WriteFailureCase{"MayNotWrite", FileStep::CheckWritable,
                                        "File Create Error"}),
     [](const auto& info) { return std::string(info.param.name); });

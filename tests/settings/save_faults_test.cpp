@@ -19,8 +19,8 @@ namespace {
 
 using testing_support::MessageRecorder;
 using testing_support::PassThroughFileSystem;
-using testing_support::SteppingFileSystem;
 using testing_support::ReadBytes;
+using testing_support::SteppingFileSystem;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
@@ -43,6 +43,22 @@ class SmallDisk final : public PassThroughFileSystem {
 
  private:
   std::size_t room_;
+};
+
+// The real disk, where putting the new file in place fails, and so does
+// removing it, the first `failing_removals` times.
+class NoReplaceDisk final : public PassThroughFileSystem {
+ public:
+  explicit NoReplaceDisk(int failing_removals) : failing_removals_(failing_removals) {}
+  int removals = 0;
+  int Replace(Handle, const std::string&, const std::string&) override { return EPERM; }
+  int Remove(Handle folder, const std::string& name) override {
+    ++removals;
+    return removals <= failing_removals_ ? EPERM : Real().Remove(folder, name);
+  }
+
+ private:
+  int failing_removals_;
 };
 
 // The real disk, until the program "stops" after `steps` operations: the next
@@ -115,6 +131,34 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
   }
 }
 
+TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
+  rtl::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  for (int failing : {1, 2}) {
+    SCOPED_TRACE(failing);
+    messages_.shown.clear();
+    for (const std::string& name : OtherNames()) std::filesystem::remove(name);
+    NoReplaceDisk disk(failing);
+    {
+      rtl::ScopedFileSystem use(disk);
+      Options::WriteConfig();
+    }
+    EXPECT_EQ(disk.removals, 2);
+    EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+    std::vector<std::string> lines;
+    for (const auto& m : messages_.shown) lines.push_back(m.line1 + " / " + m.line2);
+    if (failing == 1) {
+      EXPECT_EQ(lines, std::vector<std::string>{"File Write Error / TovyV300.cfg"});
+      EXPECT_EQ(OtherNames(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(lines, (std::vector<std::string>{"File Write Error / TovyV300.cfg",
+                                                 "Could not remove TovyV300.cfg.AAAAAA.tmp / "
+                                                 "Half-saved settings: delete it."}));
+      EXPECT_EQ(OtherNames(), std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp"});
+    }
+  }
+  rtl::SetUniqueNameSource({});
+}
+
 TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) {
   // The name the save once used, and the first two names the save will try.
   std::filesystem::create_symlink("/dev/full", "TovyV300.cfg.tmp");
@@ -136,9 +180,9 @@ TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) 
   EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.tmp"), "/dev/full");
   EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.AAAAAA.tmp"), "/dev/full");
   EXPECT_EQ(std::filesystem::hard_link_count("victim"), 2u);
-  EXPECT_EQ(OtherNames(), (std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp",
-                                                    "TovyV300.cfg.BBBBBB.tmp", "TovyV300.cfg.tmp",
-                                                    "victim"}));
+  EXPECT_EQ(OtherNames(),
+            (std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp", "TovyV300.cfg.BBBBBB.tmp",
+                                      "TovyV300.cfg.tmp", "victim"}));
 }
 
 TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {

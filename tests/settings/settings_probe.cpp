@@ -9,8 +9,13 @@
 //   --names A,B,...    the six-character parts the save's new file tries, in order
 //   --hold FILE        before putting the new file in place, create FILE.waiting
 //                      and wait (30 s at most) until FILE exists
+//   --hold-step NAME   hold before this step instead: OpenFolderOf, CheckWritable,
+//                      CreateUnique, OpenInPlace, Write, Flush, Close or Replace
 //   --kill-at N        SIGKILL this process just before its file step N
 //                      (0 first) of the command's last phase
+//   --signal-at N:SIG  send signal number SIG to this process there instead
+//
+// The process starts as the program does (rtl::PrepareProcess).
 //
 // Prints each file error shown, as "start: File Open Error" or "save: ...".
 #include <signal.h>
@@ -21,11 +26,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/process_setup.h"
 #include "settings/options.h"
 #include "settings/opto_logic.h"
 #include "support/message_recorder.h"
@@ -33,19 +40,19 @@
 
 namespace {
 
+using testing_support::FileStep;
+
 class ProbeFileSystem final : public testing_support::SteppingFileSystem {
  public:
-  int kill_at = -1;
+  int signal_at = -1;
+  int signal = SIGKILL;
   std::string hold;
-
-  int Replace(const std::string& f, const std::string& t) override {
-    if (!hold.empty()) Hold();
-    return SteppingFileSystem::Replace(f, t);
-  }
+  FileStep hold_step = FileStep::Replace;
 
  private:
-  void BeforeStep(testing_support::FileStep) override {
-    if (steps_++ == kill_at) ::kill(::getpid(), SIGKILL);
+  void BeforeStep(FileStep step) override {
+    if (steps_++ == signal_at) ::kill(::getpid(), signal);
+    if (!hold.empty() && step == hold_step) Hold();
   }
   void Hold() {
     std::ofstream(hold + ".waiting").put('\n');
@@ -62,13 +69,15 @@ void Print(const char* phase, testing_support::MessageRecorder& messages) {
 }
 
 int Usage() {
-  std::cerr << "usage: settings_probe [--names A,B] [--hold FILE] [--kill-at N] start|save NAME\n";
+  std::cerr << "usage: settings_probe [--names A,B] [--hold FILE] [--hold-step STEP] "
+               "[--kill-at N] [--signal-at N:SIG] start|save NAME\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  rtl::PrepareProcess();
   std::vector<std::string> args(argv + 1, argv + argc);
   ProbeFileSystem probe;
   std::vector<std::string> names;
@@ -79,8 +88,25 @@ int main(int argc, char** argv) {
       for (std::string name; std::getline(list, name, ',');) names.push_back(name);
     } else if (args[i] == "--hold") {
       probe.hold = args[i + 1];
+    } else if (args[i] == "--hold-step") {
+      const std::map<std::string, FileStep> steps = {{"OpenFolderOf", FileStep::OpenFolderOf},
+                                                     {"CheckWritable", FileStep::CheckWritable},
+                                                     {"CreateUnique", FileStep::CreateUnique},
+                                                     {"OpenInPlace", FileStep::OpenInPlace},
+                                                     {"Write", FileStep::Write},
+                                                     {"Flush", FileStep::Flush},
+                                                     {"Close", FileStep::Close},
+                                                     {"Replace", FileStep::Replace}};
+      if (!steps.count(args[i + 1])) return Usage();
+      probe.hold_step = steps.at(args[i + 1]);
     } else if (args[i] == "--kill-at") {
-      probe.kill_at = std::stoi(args[i + 1]);
+      probe.signal_at = std::stoi(args[i + 1]);
+    } else if (args[i] == "--signal-at") {
+      const std::string& at = args[i + 1];
+      const std::size_t colon = at.find(':');
+      if (colon == std::string::npos) return Usage();
+      probe.signal_at = std::stoi(at.substr(0, colon));
+      probe.signal = std::stoi(at.substr(colon + 1));
     } else {
       return Usage();
     }

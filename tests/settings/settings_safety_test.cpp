@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,6 +41,7 @@ using testing_support::WriteBytes;
 
 constexpr const char* kUser = "tovysafe1";   // who runs the program
 constexpr const char* kOther = "tovysafe2";  // another user of a shared folder
+constexpr const char* kTeam = "tovyteam";    // a group both users are in
 constexpr const char* kFile = "TovyV300.cfg";
 
 // The file the program writes at first start (80 bytes, by hand).
@@ -116,14 +119,39 @@ std::string File(const char* mode, const char* owner, const Bytes& bytes, int li
 
 struct Outcome {
   bool killed = false;  // by SIGKILL
+  int signal = 0;       // the signal that ended it, 0 if it exited
   int exit_code = -1;
   std::string out;
 };
 
+// How the probe's process is started beyond its user.
+struct ProbeStart {
+  std::string groups;         // supplementary groups (setpriv --groups), none if empty
+  bool no_file_size = false;  // as under "ulimit -f 0"
+  std::string trace;          // strace's system calls into this file, if set
+};
+
+ProbeStart InTeam() {
+  ProbeStart start;
+  start.groups = kTeam;
+  return start;
+}
+ProbeStart WithoutFileRoom() {
+  ProbeStart start;
+  start.no_file_size = true;
+  return start;
+}
+ProbeStart Traced(const fs::path& trace) {
+  ProbeStart start;
+  start.trace = trace.string();
+  return start;
+}
+
 class Probe {
  public:
   // Starts settings_probe in `folder` as `user`, with `args`.
-  Probe(const char* user, const fs::path& folder, const std::vector<std::string>& args) {
+  Probe(const char* user, const fs::path& folder, const std::vector<std::string>& args,
+        const ProbeStart& start = {}) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return;
     pid_t pid = ::fork();
@@ -132,14 +160,31 @@ class Probe {
       ::close(pipe_fds[0]);
       ::close(pipe_fds[1]);
       if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      std::vector<std::string> command = {"setpriv", std::string("--reuid=") + user,
-                                          std::string("--regid=") + user, "--clear-groups",
-                                          TOVY_SETTINGS_PROBE};
+      if (start.no_file_size) {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+      }
+      std::vector<std::string> command;
+      if (!start.trace.empty()) {
+        command = {"strace",
+                   "-f",
+                   "-qq",
+                   "-o",
+                   start.trace,
+                   "-e",
+                   "trace=openat,write,fsync,fdatasync,fchmod,fchown,fsetxattr,rename,renameat,"
+                   "renameat2,unlinkat,ftruncate"};
+      }
+      const std::vector<std::string> as_user = {
+          "setpriv", std::string("--reuid=") + user, std::string("--regid=") + user,
+          start.groups.empty() ? "--clear-groups" : "--groups=" + start.groups,
+          TOVY_SETTINGS_PROBE};
+      command.insert(command.end(), as_user.begin(), as_user.end());
       command.insert(command.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& a : command) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execvp("setpriv", argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     ::close(pipe_fds[1]);
@@ -171,6 +216,7 @@ class Probe {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
   }
@@ -180,8 +226,9 @@ class Probe {
   int out_fd_ = -1;
 };
 
-Outcome RunAs(const char* user, const fs::path& folder, const std::vector<std::string>& args) {
-  return Probe(user, folder, args).Wait();
+Outcome RunAs(const char* user, const fs::path& folder, const std::vector<std::string>& args,
+              const ProbeStart& start = {}) {
+  return Probe(user, folder, args, start).Wait();
 }
 
 void Own(const fs::path& path, const char* user, mode_t mode) {
@@ -205,12 +252,44 @@ bool WaitFor(const fs::path& path) {
   return fs::exists(path);
 }
 
+int Shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+void Group(const fs::path& path, const char* group) {
+  const struct group* g = ::getgrnam(group);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(::lchown(path.c_str(), static_cast<uid_t>(-1), g->gr_gid), 0) << path;
+}
+
+// The owner, group, mode and access list of a file, as getfacl gives them.
+std::string AccessOf(const fs::path& path) {
+  const std::string command = "getfacl -p " + path.string() + " 2>/dev/null | grep -v '^# file'";
+  std::string text;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, out) != nullptr) text += line;
+    ::pclose(out);
+  }
+  return text;
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_ino;
+}
+
 // ----------------------------------------------------------------------------
 
 class SettingsSafetyTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (::geteuid() != 0) return;
+    if (::getgrnam(kTeam) == nullptr) {
+      [[maybe_unused]] int ignored =
+          std::system((std::string("groupadd --system ") + kTeam + " >/dev/null 2>&1").c_str());
+    }
     for (const char* user : {kUser, kOther}) {
       if (::getpwnam(user) == nullptr) {
         const std::string command = std::string("useradd --system --no-create-home ") +
@@ -224,8 +303,10 @@ class SettingsSafetyTest : public ::testing::Test {
     if (::geteuid() != 0) {
       GTEST_SKIP() << "needs root to make two ordinary users and run the program as each";
     }
-    if (::getpwnam(kUser) == nullptr || ::getpwnam(kOther) == nullptr) {
-      GTEST_SKIP() << "could not make the users " << kUser << " and " << kOther << " (useradd)";
+    if (::getpwnam(kUser) == nullptr || ::getpwnam(kOther) == nullptr ||
+        ::getgrnam(kTeam) == nullptr) {
+      GTEST_SKIP() << "could not make the users " << kUser << " and " << kOther << " and the group "
+                   << kTeam << " (useradd, groupadd)";
     }
     ::umask(022);
     std::string pattern = (fs::temp_directory_path() / "tovy-safety-XXXXXX").string();
@@ -244,6 +325,7 @@ class SettingsSafetyTest : public ::testing::Test {
   void TearDown() override {
     if (root_.empty()) return;
     if (mounted_) ::umount2(work_.c_str(), MNT_DETACH);
+    if (append_only_) Shell("chattr -a " + work_.string());
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -266,6 +348,7 @@ class SettingsSafetyTest : public ::testing::Test {
 
   fs::path root_, work_;
   bool mounted_ = false;
+  bool append_only_ = false;
 };
 
 // One start or save as the user, and what it showed.
@@ -388,6 +471,48 @@ std::vector<SafetyCase> Cases() {
        {{{"start"}, ""}},
        {{kFile, "link -> SETTINGS"}},
        {{"settings", File("0644", kUser, kDefaults)}}},
+      {"AnotherUsersLinkInAStickyFolderIsNeverFollowed",
+       [](const fs::path& w, const fs::path& p) {
+         Own(w, "root", 01777);  // like /tmp
+         Put(p / "notes.txt", {'n', 'o', 't', 'e', 's'}, kUser, 0644);
+         fs::create_symlink(p / "notes.txt", w / kFile);
+         Own(w / kFile, kOther, 0);
+       },
+       {{{"start"}, kStartOpenError},
+        {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
+       {{kFile, "link -> PRIVATE/notes.txt"}},
+       {{"notes.txt", File("0644", kUser, {'n', 'o', 't', 'e', 's'})}}},
+      {"AnotherUsersDanglingLinkCreatesNothing",
+       [](const fs::path& w, const fs::path& p) {
+         Own(w, "root", 01777);
+         fs::create_symlink(p / ".bash_profile", w / kFile);
+         Own(w / kFile, kOther, 0);
+       },
+       {{{"start"}, kStartOpenError},
+        {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
+       {{kFile, "link -> PRIVATE/.bash_profile"}},
+       {}},
+      {"AnotherUsersLinkInTheMiddleOfTheUsersOwnChainIsNeverFollowed",
+       [](const fs::path& w, const fs::path& p) {
+         Own(w, "root", 01777);
+         Put(p / "real.cfg", kOld, kUser, 0644);
+         fs::create_symlink("sub/real.cfg", w / kFile);
+         Own(w / kFile, kUser, 0);
+         fs::create_symlink(p, w / "sub");  // the folder the user's link names
+         Own(w / "sub", kOther, 0);
+       },
+       {{{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
+       {{kFile, "link -> sub/real.cfg"}, {"sub", "link -> PRIVATE"}},
+       {{"real.cfg", old_file}}},
+      {"ALinkOfRootsIsFollowed",
+       [](const fs::path& w, const fs::path& p) {
+         Put(p / "settings", kOld, kUser, 0644);
+         fs::create_symlink(p / "settings", w / kFile);
+         Own(w / kFile, "root", 0);
+       },
+       {{{"save", "Van"}, ""}},
+       {{kFile, "link -> SETTINGS"}},
+       {{"settings", File("0644", kUser, kVan)}}},
       {"AGoodLinkStaysALinkAndItsFileIsReplaced",
        [](const fs::path& w, const fs::path& p) {
          Put(p / "settings", kOld, kUser, 0644);
@@ -416,6 +541,10 @@ TEST_P(SafetyTableTest, EndsWithEveryFileAsExpected) {
   for (auto& [name, what] : work_after) {
     if (what == "link -> SECRET") what = "link -> " + (root_ / "private" / "secret").string();
     if (what == "link -> SETTINGS") what = "link -> " + (root_ / "private" / "settings").string();
+    if (what == "link -> PRIVATE") what = "link -> " + (root_ / "private").string();
+    if (what.rfind("link -> PRIVATE/", 0) == 0) {
+      what = "link -> " + (root_ / "private" / what.substr(16)).string();
+    }
   }
   EXPECT_EQ(Work(), work_after);
   EXPECT_EQ(Private(), c.private_after);
@@ -493,7 +622,8 @@ TEST_F(SettingsSafetyTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
       Own(work_, kUser, 0755);
       Put(work_ / kFile, kOld, kUser, 0644);
 
-      const Outcome outcome = RunAs(kUser, work_, {"--kill-at", std::to_string(step), "save", "Van"});
+      const Outcome outcome =
+          RunAs(kUser, work_, {"--kill-at", std::to_string(step), "save", "Van"});
       if (!outcome.killed) completed_at = step;
       const std::string file = Describe(work_ / kFile);
       EXPECT_TRUE(file == old_only.at(kFile) || file == new_only.at(kFile)) << file;
@@ -527,6 +657,235 @@ TEST_F(SettingsSafetyTest, AFirstStartKilledAtAnyStepLeavesNoFileOrTheWholeDefau
     EXPECT_EQ(Describe(work_ / kFile), File("0644", kUser, kDefaults));
   }
   ASSERT_GT(completed_at, 3) << "the first start never ran to its end";
+}
+
+// ----------------------------------------------------------------------------
+// Files shared in a team folder, and the save's own steps.
+
+TEST_F(SettingsSafetyTest, AnotherMembersSharedFileKeepsItsOwnerGroupAndAccessList) {
+  Own(work_, kOther, 02775);
+  Group(work_, kTeam);
+  Put(work_ / kFile, kOld, kOther, 0664);
+  Group(work_ / kFile, kTeam);
+  ASSERT_EQ(Shell("setfacl -m u:nobody:r " + (work_ / kFile).string()), 0);
+  const std::string access = AccessOf(work_ / kFile);
+  ASSERT_NE(access.find("user:nobody:r--"), std::string::npos) << access;
+  const ino_t inode = InodeOf(work_ / kFile);
+
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out, "");
+  EXPECT_EQ(AccessOf(work_ / kFile), access) << "owner, group, mode and access list";
+  EXPECT_EQ(InodeOf(work_ / kFile), inode) << "written in place";
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0664", kOther, kVan)}}));
+
+  // The owner's own next save still works.
+  EXPECT_EQ(RunAs(kOther, work_, {"save", "Bus"}, InTeam()).out, "");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0664", kOther, WithVehicle(kVan, "Bus"))}}));
+}
+
+TEST_F(SettingsSafetyTest, AFileWithASecondNameIsWrittenInPlaceAndBothNamesSeeIt) {
+  Put(root_ / "private" / "settings", kOld, kUser, 0644);
+  fs::create_hard_link(root_ / "private" / "settings", work_ / kFile);
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kVan, 2)}}));
+  EXPECT_EQ(Private(), (Snapshot{{"settings", File("0644", kUser, kVan, 2)}}));
+}
+
+TEST_F(SettingsSafetyTest, TheUsersOwnFileIsReplacedWithItsGroupAndAccessList) {
+  Put(work_ / kFile, kOld, kUser, 0640);
+  Group(work_ / kFile, kTeam);
+  ASSERT_EQ(Shell("setfacl -m u:" + std::string(kOther) + ":rw " + (work_ / kFile).string()), 0);
+  const std::string access = AccessOf(work_ / kFile);
+  const ino_t inode = InodeOf(work_ / kFile);
+
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out, "");
+  EXPECT_NE(InodeOf(work_ / kFile), inode) << "a new file took the old one's place";
+  EXPECT_EQ(AccessOf(work_ / kFile), access);
+  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+}
+
+// The system calls of one run of the probe, as strace wrote them, each
+// without its process number.
+std::vector<std::string> TracedCalls(const fs::path& trace) {
+  std::vector<std::string> calls;
+  const Bytes bytes = ReadBytes(trace);
+  std::istringstream text(std::string(bytes.begin(), bytes.end()));
+  for (std::string line; std::getline(text, line);) {
+    const std::size_t call = line.find_first_not_of(' ', line.find(' '));
+    if (call != std::string::npos) calls.push_back(line.substr(call));
+  }
+  return calls;
+}
+
+TEST_F(SettingsSafetyTest, APrivateFilesNewCopyIsPrivateFromItsCreationAndReplacesItInOrder) {
+  Put(work_ / kFile, kOld, kUser, 0600);
+  const fs::path trace = root_ / "control" / "trace";
+  const Outcome save = RunAs(kUser, work_, {"--names", "AAAAAA", "save", "Van"}, Traced(trace));
+  EXPECT_EQ(save.out, "");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0600", kUser, kVan)}}));
+
+  // From the creation of the new file on: what happens to it, in order.
+  const std::string aside = "\"TovyV300.cfg.AAAAAA.tmp\"";
+  std::vector<std::string> steps;
+  std::string fd;
+  for (const std::string& call : TracedCalls(trace)) {
+    if (call.rfind("openat(", 0) == 0 && call.find(aside) != std::string::npos) {
+      EXPECT_NE(call.find("O_CREAT|O_EXCL|"), std::string::npos) << call;
+      EXPECT_NE(call.find("O_NOFOLLOW"), std::string::npos) << call;
+      EXPECT_NE(call.find(", 0600) = "), std::string::npos) << "made private: " << call;
+      fd = call.substr(call.rfind("= ") + 2);
+      steps.push_back("create");
+    } else if (fd.empty()) {
+      continue;
+    } else if (call.rfind("write(" + fd + ",", 0) == 0) {
+      steps.push_back("write");
+    } else if (call.rfind("fsync(" + fd + ")", 0) == 0) {
+      steps.push_back("sync file");
+    } else if (call.rfind("fchmod(" + fd + ", 0600)", 0) == 0) {
+      steps.push_back("mode");
+    } else if (call.rfind("rename", 0) == 0 && call.find(aside) != std::string::npos) {
+      EXPECT_NE(call.find("\"TovyV300.cfg\""), std::string::npos) << call;
+      steps.push_back("rename");
+    } else if (call.rfind("fsync(", 0) == 0 && !steps.empty() && steps.back() == "rename") {
+      steps.push_back("sync folder");
+    }
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"create", "mode", "write", "sync file", "rename",
+                                             "sync folder"}));
+}
+
+// A team folder its members may rename in, holding the user's own link to a
+// file in a subfolder; the user's private folder holds a file of the same name.
+class FolderSwapTest : public SettingsSafetyTest {
+ protected:
+  void SetUp() override {
+    SettingsSafetyTest::SetUp();
+    if (IsSkipped()) return;
+    Own(work_, kUser, 02775);
+    Group(work_, kTeam);
+    fs::create_directory(work_ / "sub");
+    Own(work_ / "sub", kUser, 0755);
+    Put(work_ / "sub" / "real.cfg", kOld, kUser, 0644);
+    fs::create_symlink("sub/real.cfg", work_ / kFile);
+    Own(work_ / kFile, kUser, 0);
+    Put(root_ / "private" / "real.cfg", {'m', 'i', 'n', 'e'}, kUser, 0644);
+  }
+
+  // Another member swaps the subfolder for a link to the user's private one
+  // while a save waits before `step`; gives what the save showed.
+  std::string SaveWithSwapBefore(const char* step) {
+    const fs::path go = root_ / "control" / "go";
+    Probe save(kUser, work_, {"--hold", go.string(), "--hold-step", step, "save", "Van"}, InTeam());
+    EXPECT_TRUE(WaitFor(go.string() + ".waiting"));
+    fs::rename(work_ / "sub", work_ / "sub.moved");
+    fs::create_symlink(root_ / "private", work_ / "sub");
+    Own(work_ / "sub", kOther, 0);
+    WriteBytes(go, {});
+    return save.Wait().out;
+  }
+};
+
+TEST_F(FolderSwapTest, ASwapBeforeTheSaveLooksIsRefused) {
+  EXPECT_EQ(SaveWithSwapBefore("OpenFolderOf"), "save: File Create Error\n");
+  EXPECT_EQ(ReadBytes(work_ / "sub.moved" / "real.cfg"), kOld);
+  EXPECT_EQ(Private(), (Snapshot{{"real.cfg", File("0644", kUser, {'m', 'i', 'n', 'e'})}}));
+}
+
+TEST_F(FolderSwapTest, ASwapAfterTheSaveOpenedTheFolderSendsNothingElsewhere) {
+  EXPECT_EQ(SaveWithSwapBefore("CheckWritable"), "");
+  EXPECT_EQ(ReadBytes(work_ / "sub.moved" / "real.cfg"), kVan) << "the folder the save opened";
+  EXPECT_EQ(Private(), (Snapshot{{"real.cfg", File("0644", kUser, {'m', 'i', 'n', 'e'})}}));
+}
+
+// ----------------------------------------------------------------------------
+// Signals, limits and leftovers.
+
+TEST_F(SettingsSafetyTest, ASaveAskedToEndAtAnyStepEndsWithTheOldOrNewFileAndNothingElse) {
+  const Snapshot old_only = {{kFile, File("0644", kUser, kOld)}};
+  const Snapshot new_only = {{kFile, File("0644", kUser, kVan)}};
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    int completed_at = -1;
+    for (int step = 0; step < 30 && completed_at < 0; ++step) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + " before step " + std::to_string(step));
+      fs::remove_all(work_);
+      fs::create_directory(work_);
+      Own(work_, kUser, 0755);
+      Put(work_ / kFile, kOld, kUser, 0644);
+
+      const std::string at = std::to_string(step) + ":" + std::to_string(signal);
+      const Outcome outcome = RunAs(kUser, work_, {"--signal-at", at, "save", "Van"});
+      if (outcome.signal == 0)
+        completed_at = step;
+      else
+        EXPECT_EQ(outcome.signal, signal) << "the signal still ends the program";
+      const Snapshot work = Work();
+      EXPECT_TRUE(work == old_only || work == new_only) << testing::PrintToString(work);
+    }
+    ASSERT_GT(completed_at, 3) << "the save never ran to its end";
+  }
+}
+
+TEST_F(SettingsSafetyTest, AFirstStartAskedToEndAtAnyStepLeavesNoFileOrTheDefaults) {
+  int completed_at = -1;
+  for (int step = 0; step < 30 && completed_at < 0; ++step) {
+    SCOPED_TRACE("SIGTERM before step " + std::to_string(step));
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    Own(work_, kUser, 0755);
+    const Outcome outcome =
+        RunAs(kUser, work_, {"--signal-at", std::to_string(step) + ":15", "start"});
+    if (outcome.signal == 0) completed_at = step;
+    const Snapshot work = Work();
+    EXPECT_TRUE((work.empty() || work == Snapshot{{kFile, File("0644", kUser, kDefaults)}}))
+        << testing::PrintToString(work);
+  }
+  ASSERT_GT(completed_at, 3) << "the first start never ran to its end";
+}
+
+TEST_F(SettingsSafetyTest, NoRoomUnderTheUsersFileSizeLimitIsAWriteErrorThatLeavesNothing) {
+  const Outcome first = RunAs(kUser, work_, {"start"}, WithoutFileRoom());
+  EXPECT_EQ(first.signal, 0) << "not ended by SIGXFSZ";
+  EXPECT_EQ(first.out, "start: File Write Error\n");
+  EXPECT_EQ(Work(), Snapshot{});
+
+  Put(work_ / kFile, kOld, kUser, 0644);
+  const Outcome save = RunAs(kUser, work_, {"save", "Van"}, WithoutFileRoom());
+  EXPECT_EQ(save.signal, 0);
+  EXPECT_EQ(save.out, "save: File Write Error\n");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)}}));
+}
+
+TEST_F(SettingsSafetyTest, AStartRemovesOnlyNewFilesCertainlyLeftByAnEarlierSave) {
+  Put(work_ / kFile, kOld, kUser, 0644);
+  const timespec two_hours_ago[2] = {{std::time(nullptr) - 7200, 0},
+                                     {std::time(nullptr) - 7200, 0}};
+  const auto leftover = [&](const char* part, const Bytes& bytes, const char* owner) {
+    const fs::path path = work_ / (std::string(kFile) + "." + part + ".tmp");
+    Put(path, bytes, owner, 0644);
+    ::utimensat(AT_FDCWD, path.c_str(), two_hours_ago, AT_SYMLINK_NOFOLLOW);
+    return path.filename().string();
+  };
+  leftover("AAAAAA", kVan, kUser);  // removed
+  leftover("BBBBBB", {}, kUser);    // removed
+  const std::string others = leftover("CCCCCC", kVan, kOther);
+  const std::string odd_size = leftover("DDDDDD", {1, 2, 3}, kUser);
+  const std::string fresh = std::string(kFile) + ".EEEEEE.tmp";
+  Put(work_ / fresh, kVan, kUser, 0644);
+
+  EXPECT_EQ(RunAs(kUser, work_, {"start"}).out, "");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)},
+                              {others, File("0644", kOther, kVan)},
+                              {odd_size, File("0644", kUser, {1, 2, 3})},
+                              {fresh, File("0644", kUser, kVan)}}));
+}
+
+TEST_F(SettingsSafetyTest, ANewFileAnAppendOnlyFolderKeepsIsNamed) {
+  Put(work_ / kFile, kOld, kUser, 0644);
+  if (Shell("chattr +a " + work_.string()) != 0) GTEST_SKIP() << "no chattr +a here";
+  append_only_ = true;
+  const Outcome save = RunAs(kUser, work_, {"--names", "AAAAAA", "save", "Van"});
+  EXPECT_EQ(save.out, "save: File Write Error\nsave: Could not remove TovyV300.cfg.AAAAAA.tmp\n");
+  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)},
+                              {"TovyV300.cfg.AAAAAA.tmp", File("0644", kUser, kVan)}}));
 }
 
 }  // namespace

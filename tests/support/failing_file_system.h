@@ -1,5 +1,6 @@
 // A file system that passes every operation to the real one, except the
-// chosen step, which fails with an error code.
+// chosen step, which fails with an error code (every time it comes, or only
+// its n-th time).
 #pragma once
 
 #include <cerrno>
@@ -16,13 +17,27 @@ class FailingFileSystem final : public PassThroughFileSystem {
       : failing_(failing), code_(code) {}
 
   void Fail(FileStep step) { failing_ = step; }
+  // Fails only the `nth` (1 first) call of the failing step.
+  void OnlyAtCall(int nth) { only_at_ = nth; }
   int calls(FileStep step) const { return counts_[static_cast<int>(step)]; }
 
-  int OpenExisting(const std::string& name, Handle& handle) override {
-    return Pass(FileStep::OpenExisting, [&] { return Real().OpenExisting(name, handle); });
+  int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
+    return Pass(FileStep::OpenFolderOf, [&] { return Real().OpenFolderOf(name, folder, leaf); });
   }
-  int Create(const std::string& name, Handle& handle) override {
-    return Pass(FileStep::Create, [&] { return Real().Create(name, handle); });
+  int Examine(Handle folder, const std::string& name, rtl::FileFacts& facts) override {
+    return Pass(FileStep::Examine, [&] { return Real().Examine(folder, name, facts); });
+  }
+  int ListFolder(Handle folder, std::vector<std::string>& names) override {
+    return Pass(FileStep::ListFolder, [&] { return Real().ListFolder(folder, names); });
+  }
+  int OpenExisting(Handle folder, const std::string& name, Handle& handle) override {
+    return Pass(FileStep::OpenExisting, [&] { return Real().OpenExisting(folder, name, handle); });
+  }
+  int Create(Handle folder, const std::string& name, Handle& handle) override {
+    return Pass(FileStep::Create, [&] { return Real().Create(folder, name, handle); });
+  }
+  int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
+    return Pass(FileStep::OpenInPlace, [&] { return Real().OpenInPlace(folder, name, handle); });
   }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     done = 0;
@@ -32,6 +47,9 @@ class FailingFileSystem final : public PassThroughFileSystem {
     done = 0;
     return Pass(FileStep::Write, [&] { return Real().Write(handle, buffer, size, done); });
   }
+  int Truncate(Handle handle, std::uint64_t size) override {
+    return Pass(FileStep::Truncate, [&] { return Real().Truncate(handle, size); });
+  }
   int Flush(Handle handle) override {
     return Pass(FileStep::Flush, [&] { return Real().Flush(handle); });
   }
@@ -40,35 +58,35 @@ class FailingFileSystem final : public PassThroughFileSystem {
     const int code = Real().Close(handle);
     return Pass(FileStep::Close, [&] { return code; });
   }
-  int ResolveLinks(const std::string& name, std::string& target) override {
-    return Pass(FileStep::ResolveLinks, [&] { return Real().ResolveLinks(name, target); });
+  int CheckWritable(Handle folder, const std::string& name) override {
+    return Pass(FileStep::CheckWritable, [&] { return Real().CheckWritable(folder, name); });
   }
-  int CheckWritable(const std::string& name) override {
-    return Pass(FileStep::CheckWritable, [&] { return Real().CheckWritable(name); });
+  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+                   std::string& name) override {
+    return Pass(FileStep::CreateUnique,
+                [&] { return Real().CreateUnique(folder, beside, handle, name); });
   }
-  int CreateUnique(const std::string& beside, Handle& handle, std::string& name) override {
-    return Pass(FileStep::CreateUnique, [&] { return Real().CreateUnique(beside, handle, name); });
+  int Replace(Handle folder, const std::string& from, const std::string& to) override {
+    return Pass(FileStep::Replace, [&] { return Real().Replace(folder, from, to); });
   }
-  int Replace(const std::string& from, const std::string& to) override {
-    return Pass(FileStep::Replace, [&] { return Real().Replace(from, to); });
+  int SyncFolder(Handle folder) override {
+    return Pass(FileStep::SyncFolder, [&] { return Real().SyncFolder(folder); });
   }
-  int SyncFolder(const std::string& name) override {
-    return Pass(FileStep::SyncFolder, [&] { return Real().SyncFolder(name); });
-  }
-  int Remove(const std::string& name) override {
-    return Pass(FileStep::Remove, [&] { return Real().Remove(name); });
+  int Remove(Handle folder, const std::string& name) override {
+    return Pass(FileStep::Remove, [&] { return Real().Remove(folder, name); });
   }
 
  private:
   template <class F>
   int Pass(FileStep step, F&& operation) {
-    ++counts_[static_cast<int>(step)];
-    if (step == failing_) return code_;
+    const int call = ++counts_[static_cast<int>(step)];
+    if (step == failing_ && (only_at_ == 0 || call == only_at_)) return code_;
     return operation();
   }
 
   FileStep failing_;
   int code_;
+  int only_at_ = 0;
   int counts_[static_cast<int>(FileStep::Count)] = {};
 };
 

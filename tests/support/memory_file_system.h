@@ -18,13 +18,43 @@ class MemoryFileSystem final : public rtl::FileSystem {
   std::map<std::string, std::vector<unsigned char>> files;
   bool vanish_after_open = false;  // the file is gone once opened: reads fail
 
-  int OpenExisting(const std::string& name, Handle& handle) override {
+  // One folder: names are the file names themselves.
+  int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
+    folder = 0;
+    leaf = name;
+    return 0;
+  }
+  void ReleaseFolder(Handle) override {}
+  int Examine(Handle, const std::string& name, rtl::FileFacts& facts) override {
+    facts = {};
+    auto it = files.find(name);
+    if (it == files.end()) return 0;
+    facts.kind = rtl::FileFacts::Kind::Regular;
+    facts.mine = true;
+    facts.links = 1;
+    facts.size = it->second.size();
+    return 0;
+  }
+  int ListFolder(Handle, std::vector<std::string>& names) override {
+    names.clear();
+    for (const auto& entry : files) names.push_back(entry.first);
+    return 0;
+  }
+  int OpenExisting(Handle, const std::string& name, Handle& handle) override {
     if (!files.count(name)) return ENOENT;
     return OpenAs(name, false, handle);
   }
-  int Create(const std::string& name, Handle& handle) override {
+  int Create(Handle, const std::string& name, Handle& handle) override {
     files[name].clear();
     return OpenAs(name, true, handle);
+  }
+  int OpenInPlace(Handle, const std::string& name, Handle& handle) override {
+    if (!files.count(name)) return ENOENT;
+    return OpenAs(name, true, handle);
+  }
+  int Truncate(Handle handle, std::uint64_t size) override {
+    files[open_.at(handle).name].resize(size);
+    return 0;
   }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     done = 0;
@@ -50,27 +80,26 @@ class MemoryFileSystem final : public rtl::FileSystem {
   }
   int Flush(Handle) override { return 0; }
   int Close(Handle handle) override { return open_.erase(handle) == 1 ? 0 : EBADF; }
-  int ResolveLinks(const std::string& name, std::string& target) override {
-    target = name;
-    return 0;
-  }
-  int CheckWritable(const std::string&) override { return 0; }
-  int CreateUnique(const std::string& beside, Handle& handle, std::string& name) override {
+  int CheckWritable(Handle, const std::string&) override { return 0; }
+  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+                   std::string& name) override {
     do {
       name = beside + "." + std::to_string(100000 + next_) + ".tmp";
       ++next_;
     } while (files.count(name) != 0);
-    return Create(name, handle);
+    return Create(folder, name, handle);
   }
-  int Replace(const std::string& from, const std::string& to) override {
+  int Replace(Handle, const std::string& from, const std::string& to) override {
     auto it = files.find(from);
     if (it == files.end()) return ENOENT;
     files[to] = it->second;
     files.erase(from);
     return 0;
   }
-  int SyncFolder(const std::string&) override { return 0; }
-  int Remove(const std::string& name) override { return files.erase(name) == 1 ? 0 : ENOENT; }
+  int SyncFolder(Handle) override { return 0; }
+  int Remove(Handle, const std::string& name) override {
+    return files.erase(name) == 1 ? 0 : ENOENT;
+  }
 
  private:
   struct Open {

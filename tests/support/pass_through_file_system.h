@@ -8,11 +8,24 @@ namespace testing_support {
 
 class PassThroughFileSystem : public rtl::FileSystem {
  public:
-  int OpenExisting(const std::string& name, Handle& handle) override {
-    return Real().OpenExisting(name, handle);
+  int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
+    return Real().OpenFolderOf(name, folder, leaf);
   }
-  int Create(const std::string& name, Handle& handle) override {
-    return Real().Create(name, handle);
+  void ReleaseFolder(Handle folder) override { Real().ReleaseFolder(folder); }
+  int Examine(Handle folder, const std::string& name, rtl::FileFacts& facts) override {
+    return Real().Examine(folder, name, facts);
+  }
+  int ListFolder(Handle folder, std::vector<std::string>& names) override {
+    return Real().ListFolder(folder, names);
+  }
+  int OpenExisting(Handle folder, const std::string& name, Handle& handle) override {
+    return Real().OpenExisting(folder, name, handle);
+  }
+  int Create(Handle folder, const std::string& name, Handle& handle) override {
+    return Real().Create(folder, name, handle);
+  }
+  int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
+    return Real().OpenInPlace(folder, name, handle);
   }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     return Real().Read(handle, buffer, size, done);
@@ -20,20 +33,23 @@ class PassThroughFileSystem : public rtl::FileSystem {
   int Write(Handle handle, const void* buffer, std::size_t size, std::size_t& done) override {
     return Real().Write(handle, buffer, size, done);
   }
+  int Truncate(Handle handle, std::uint64_t size) override { return Real().Truncate(handle, size); }
   int Flush(Handle handle) override { return Real().Flush(handle); }
   int Close(Handle handle) override { return Real().Close(handle); }
-  int ResolveLinks(const std::string& name, std::string& target) override {
-    return Real().ResolveLinks(name, target);
+  int CheckWritable(Handle folder, const std::string& name) override {
+    return Real().CheckWritable(folder, name);
   }
-  int CheckWritable(const std::string& name) override { return Real().CheckWritable(name); }
-  int CreateUnique(const std::string& beside, Handle& handle, std::string& name) override {
-    return Real().CreateUnique(beside, handle, name);
+  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+                   std::string& name) override {
+    return Real().CreateUnique(folder, beside, handle, name);
   }
-  int Replace(const std::string& from, const std::string& to) override {
-    return Real().Replace(from, to);
+  int Replace(Handle folder, const std::string& from, const std::string& to) override {
+    return Real().Replace(folder, from, to);
   }
-  int SyncFolder(const std::string& name) override { return Real().SyncFolder(name); }
-  int Remove(const std::string& name) override { return Real().Remove(name); }
+  int SyncFolder(Handle folder) override { return Real().SyncFolder(folder); }
+  int Remove(Handle folder, const std::string& name) override {
+    return Real().Remove(folder, name);
+  }
 
  protected:
   static rtl::FileSystem& Real() { return rtl::RealFileSystem(); }

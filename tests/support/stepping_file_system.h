@@ -9,13 +9,17 @@ namespace testing_support {
 
 enum class FileStep {
   None,
+  OpenFolderOf,
+  Examine,
+  ListFolder,
   OpenExisting,
   Create,
+  OpenInPlace,
   Read,
   Write,
+  Truncate,
   Flush,
   Close,
-  ResolveLinks,
   CheckWritable,
   CreateUnique,
   Replace,
@@ -26,13 +30,29 @@ enum class FileStep {
 
 class SteppingFileSystem : public PassThroughFileSystem {
  public:
-  int OpenExisting(const std::string& n, Handle& h) override {
-    BeforeStep(FileStep::OpenExisting);
-    return Real().OpenExisting(n, h);
+  int OpenFolderOf(const std::string& n, Handle& f, std::string& l) override {
+    BeforeStep(FileStep::OpenFolderOf);
+    return Real().OpenFolderOf(n, f, l);
   }
-  int Create(const std::string& n, Handle& h) override {
+  int Examine(Handle f, const std::string& n, rtl::FileFacts& facts) override {
+    BeforeStep(FileStep::Examine);
+    return Real().Examine(f, n, facts);
+  }
+  int ListFolder(Handle f, std::vector<std::string>& names) override {
+    BeforeStep(FileStep::ListFolder);
+    return Real().ListFolder(f, names);
+  }
+  int OpenExisting(Handle f, const std::string& n, Handle& h) override {
+    BeforeStep(FileStep::OpenExisting);
+    return Real().OpenExisting(f, n, h);
+  }
+  int Create(Handle f, const std::string& n, Handle& h) override {
     BeforeStep(FileStep::Create);
-    return Real().Create(n, h);
+    return Real().Create(f, n, h);
+  }
+  int OpenInPlace(Handle f, const std::string& n, Handle& h) override {
+    BeforeStep(FileStep::OpenInPlace);
+    return Real().OpenInPlace(f, n, h);
   }
   int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
     BeforeStep(FileStep::Read);
@@ -42,6 +62,10 @@ class SteppingFileSystem : public PassThroughFileSystem {
     BeforeStep(FileStep::Write);
     return Real().Write(h, b, s, d);
   }
+  int Truncate(Handle h, std::uint64_t s) override {
+    BeforeStep(FileStep::Truncate);
+    return Real().Truncate(h, s);
+  }
   int Flush(Handle h) override {
     BeforeStep(FileStep::Flush);
     return Real().Flush(h);
@@ -50,29 +74,25 @@ class SteppingFileSystem : public PassThroughFileSystem {
     BeforeStep(FileStep::Close);
     return Real().Close(h);
   }
-  int ResolveLinks(const std::string& n, std::string& t) override {
-    BeforeStep(FileStep::ResolveLinks);
-    return Real().ResolveLinks(n, t);
-  }
-  int CheckWritable(const std::string& n) override {
+  int CheckWritable(Handle f, const std::string& n) override {
     BeforeStep(FileStep::CheckWritable);
-    return Real().CheckWritable(n);
+    return Real().CheckWritable(f, n);
   }
-  int CreateUnique(const std::string& b, Handle& h, std::string& n) override {
+  int CreateUnique(Handle f, const std::string& b, Handle& h, std::string& n) override {
     BeforeStep(FileStep::CreateUnique);
-    return Real().CreateUnique(b, h, n);
+    return Real().CreateUnique(f, b, h, n);
   }
-  int Replace(const std::string& f, const std::string& t) override {
+  int Replace(Handle f, const std::string& from, const std::string& to) override {
     BeforeStep(FileStep::Replace);
-    return Real().Replace(f, t);
+    return Real().Replace(f, from, to);
   }
-  int SyncFolder(const std::string& n) override {
+  int SyncFolder(Handle f) override {
     BeforeStep(FileStep::SyncFolder);
-    return Real().SyncFolder(n);
+    return Real().SyncFolder(f);
   }
-  int Remove(const std::string& n) override {
+  int Remove(Handle f, const std::string& n) override {
     BeforeStep(FileStep::Remove);
-    return Real().Remove(n);
+    return Real().Remove(f, n);
   }
 
  protected:
