@@ -23,9 +23,11 @@ inline constexpr const char* kHelpFileName = "Tovyhelp.chm";
 // since the dialog was last shown, saved, or answered "No".
 extern bool SettingsChanged;
 
-// The current folder, "/" and "TovyV300.cfg", as Panel4 shows it.
+// The current folder, "/" and "TovyV300.cfg", as Panel4 shows it; when the
+// current folder is gone, "(the program's folder was removed)" instead.
 std::string ConfigFilePath();
-// The absolute path of "Tovyhelp.chm" in the current folder.
+// The absolute path of "Tovyhelp.chm" in the current folder; empty when the
+// current folder is gone.
 std::string HelpFilePath();
 
 // `text` as Val reads it: the locale's thousands separators removed and its

@@ -59,7 +59,11 @@ texts=(
   "Valid Data Required." "Numeric Error." "Tnput Data may be out of range." "Confirm Yes or No."
   "File Create Error" "File Open Error" "File Read Error" "File Write Error" "File Close Error"
   "TovyV300.cfg" "is not a valid floating point value." "Floating point overflow."
-  "Cannot open clipboard."
+  "Cannot open clipboard." "Could not remove"
+  # Help
+  "No help file Tovyhelp.chm in this folder." "No viewer for CHM help files installed."
+  "Tovyhelp.chm in this folder cannot be read." "The CHM viewer could not open Tovyhelp.chm."
+  "The folder Odrey runs in was removed."
 )
 for text in "${texts[@]}"; do
   grep -qF "$text" "$src"/*.html || fail "the help does not mention \"$text\""
