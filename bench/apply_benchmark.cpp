@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "calculator/fuel_form.h"
-#include "calculator/fuel_unit.h"
-#include "dialogs/mess_form.h"
-#include "platform/application.h"
-#include "settings/opto_form.h"
-#include "support/fake_fuel_window.h"
+#include "gui/windows/main_window.h"
+#include "core/trip/trip_calculation.h"
+#include "gui/windows/message_dialog.h"
+#include "gui/app/application.h"
+#include "gui/windows/settings_dialog.h"
+#include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/number_text.h"
-#include "runtime/real48.h"
+#include "core/text/number_text.h"
+#include "core/text/real48.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "controls/button_glyph.h"
+#include "gui/buttons/button_glyph.h"
 
 namespace {
 

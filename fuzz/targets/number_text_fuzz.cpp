@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/number_text.h"
+#include "core/text/errors.h"
+#include "core/text/number_text.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calculator/fuel_unit.h"
-#include "runtime/number_text.h"
-#include "runtime/short_string.h"
-#include "settings/options.h"
-#include "support/fake_fuel_window.h"
+#include "core/trip/trip_calculation.h"
+#include "core/text/number_text.h"
+#include "core/text/short_string.h"
+#include "core/settings/settings_file.h"
+#include "support/fake_main_window.h"
 #include "support/memory_file_system.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/file_system.h"
+#include "core/files/file_system.h"
 
 namespace testing_support {
 

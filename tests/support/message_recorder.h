@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/show_mess.h"
-#include "runtime/sound.h"
+#include "core/messages/messages.h"
+#include "core/desktop/beep.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 // derive from it and override the one step they change.
 #pragma once
 
-#include "runtime/file_system.h"
+#include "core/files/file_system.h"
 
 namespace testing_support {
 

@@ -1,0 +1,30 @@
+// The key filter of every numeric box, the main window's and the settings
+// dialog's alike; each passes its own upper limit (99999.99 and 9999.99).
+//
+//   char32_t key = '.';
+//   FilterNumericKey("12.5", key, Real48(99999.99L));    // key == 0, a beep
+//   key = '9';
+//   FilterNumericKey("99999.9", key, Real48(99999.99L)); // key == '9' (equals limit)
+#pragma once
+
+#include <string_view>
+
+#include "core/text/real48.h"
+
+namespace NumericEntry {
+
+// Backspace (8) passes; any character but a digit or "." is discarded (set to
+// 0) with a beep; a digit or "." is discarded with a beep when the box text
+// with the key appended (only its first 12 characters, and "0" appended after
+// a ".") is not a number for Val or, rounded to a 6-byte real, is above
+// `limit`. The caret and selection play no part.
+void FilterNumericKey(std::string_view box_text, char32_t& key, rtl::Real48 limit);
+
+// FilterNumericKey for a locale whose decimal separator is `decimal`. With "."
+// it is FilterNumericKey itself. With another separator (",", say) both that
+// key and "." are judged as the decimal point and put into the box as the
+// locale's separator, so that what the user types is what Apply reads.
+void FilterLocalisedKey(std::string_view box_text, char32_t& key, rtl::Real48 limit,
+                        std::string_view decimal);
+
+}  // namespace NumericEntry

@@ -1,0 +1,390 @@
+#include "core/files/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <random>
+#include <utility>
+
+namespace rtl {
+
+namespace {
+
+constexpr int kMostLinks = 40;       // as the system itself follows
+constexpr int kMostNameTries = 100;  // names taken by others before giving up
+constexpr std::size_t kUniquePartLength = 6;
+constexpr const char kUniqueLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::function<std::string()>& NameSource() {
+  static std::function<std::string()> source;
+  return source;
+}
+
+std::string RandomNamePart() {
+  if (NameSource()) return NameSource()();
+  static std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kUniqueLetters - 2);
+  std::string part(kUniquePartLength, ' ');
+  for (char& c : part) c = kUniqueLetters[pick(generator)];
+  return part;
+}
+
+// The parts of a path between slashes; empty parts and "." left out.
+std::deque<std::string> PartsOf(const std::string& path) {
+  std::deque<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(start, slash - start);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// The refusal for something in a file's place that is not a regular file.
+int NotARegularFile(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISLNK(mode)) return ELOOP;
+  return ENXIO;
+}
+
+// Whether this program may follow a link of `owner`: its own, or root's.
+bool TrustedLinkOwner(uid_t owner) {
+  return owner == ::geteuid() || owner == 0;
+}
+
+// What a new file's permissions are cut by, read without changing it (umask()
+// would set it, for a moment, for every thread).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
+}
+
+// Copies the extended attributes of `name` in `folder` (access lists among
+// them) to the open file `fd`. Those the file system refuses are skipped: the
+// permissions are already the old file's.
+void CopyExtendedAttributes(int folder, const std::string& name, int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+  std::string names(4096, '\0');
+  const ssize_t length = ::llistxattr(path.c_str(), names.data(), names.size());
+  if (length <= 0) return;
+  names.resize(static_cast<std::size_t>(length));
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string attribute = names.c_str() + at;
+    at += attribute.size() + 1;
+    std::string value(65536, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), attribute.c_str(), value.data(), value.size());
+    if (size < 0) continue;
+    ::fsetxattr(fd, attribute.c_str(), value.data(), static_cast<std::size_t>(size), 0);
+  }
+}
+
+// The text of the link open as `fd` (the `links`-th of a walk), if this
+// program may follow it.
+int ReadTrustedLink(int fd, const struct stat& info, int links, std::string& text) {
+  if (!TrustedLinkOwner(info.st_uid)) return EACCES;
+  if (links > kMostLinks) return ELOOP;
+  text.assign(4096, '\0');
+  const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
+  if (n < 0) return errno;
+  if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
+  text.resize(static_cast<std::size_t>(n));
+  return text.empty() ? ENOENT : 0;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
+    if (name.empty()) return ENOENT;
+    std::deque<std::string> parts = PartsOf(name);
+    int current = ::open(name[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (current < 0) return errno;
+    const auto fail = [&current](int code) {
+      ::close(current);
+      return code;
+    };
+    int links = 0;
+    for (;;) {
+      if (parts.empty()) return fail(EISDIR);  // the name ends in a folder
+      const std::string part = std::move(parts.front());
+      parts.pop_front();
+      const bool last = parts.empty();
+      if (part == "..") {
+        if (last) return fail(EISDIR);
+        const int up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (up < 0) return fail(errno);
+        ::close(current);
+        current = up;
+        continue;
+      }
+      // The link itself is opened, so that its owner and its text are read
+      // from the one link, not from whatever takes its name in between.
+      const int fd = ::openat(current, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) {
+        if (errno == ENOENT && last) {
+          leaf = part;
+          break;
+        }
+        return fail(errno);
+      }
+      struct stat info {};
+      if (::fstat(fd, &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code);
+      }
+      if (S_ISLNK(info.st_mode)) {
+        std::string text;
+        const int code = ReadTrustedLink(fd, info, ++links, text);
+        ::close(fd);
+        if (code != 0) return fail(code);
+        if (text[0] == '/') {
+          const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+          if (root < 0) return fail(errno);
+          ::close(current);
+          current = root;
+        }
+        // A relative link goes on from the folder that holds it.
+        std::deque<std::string> more = PartsOf(text);
+        parts.insert(parts.begin(), more.begin(), more.end());
+        continue;
+      }
+      if (last) {
+        ::close(fd);
+        leaf = part;
+        break;
+      }
+      if (!S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return fail(ENOTDIR);
+      }
+      ::close(current);
+      current = fd;
+    }
+    // Held for reading where allowed, so that it can be synced.
+    const int readable = ::openat(current, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+      ::close(current);
+      current = readable;
+    }
+    folder = current;
+    return 0;
+  }
+
+  void ReleaseFolder(Handle folder) override { ::close(folder); }
+
+  int Examine(Handle folder, const std::string& name, FileFacts& facts) override {
+    facts = FileFacts{};
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? 0 : errno;
+    }
+    facts.kind = S_ISREG(info.st_mode)   ? FileFacts::Kind::Regular
+                 : S_ISDIR(info.st_mode) ? FileFacts::Kind::Folder
+                 : S_ISLNK(info.st_mode) ? FileFacts::Kind::Link
+                                         : FileFacts::Kind::Other;
+    facts.mine = info.st_uid == ::geteuid();
+    facts.links = info.st_nlink;
+    facts.size = static_cast<std::uint64_t>(info.st_size);
+    facts.modified = info.st_mtim.tv_sec;
+    return 0;
+  }
+
+  int ListFolder(Handle folder, std::vector<std::string>& names) override {
+    names.clear();
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const int code = errno;
+      ::close(fd);
+      return code;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return 0;
+  }
+
+  int OpenExisting(Handle folder, const std::string& name, Handle& handle) override {
+    return OpenRegular(folder, name, O_RDWR, handle);
+  }
+
+  int Create(Handle folder, const std::string& name, Handle& handle) override {
+    const int fd = ::openat(folder, name.c_str(),
+                            O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    handle = fd;
+    return 0;
+  }
+
+  int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
+    return OpenRegular(folder, name, O_WRONLY, handle);
+  }
+
+  int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
+    done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < size) {
+      const ssize_t n = ::read(handle, out + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+
+  int Write(Handle handle, const void* buffer, std::size_t size, std::size_t& done) override {
+    done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < size) {
+      const ssize_t n = ::write(handle, in + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) return EIO;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+
+  int Truncate(Handle handle, std::uint64_t size) override {
+    return ::ftruncate(handle, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  }
+  int Flush(Handle handle) override { return ::fsync(handle) == 0 ? 0 : errno; }
+  int Close(Handle handle) override { return ::close(handle) == 0 ? 0 : errno; }
+
+  int CheckWritable(Handle folder, const std::string& name) override {
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? 0 : errno;
+    }
+    if (!S_ISREG(info.st_mode)) return NotARegularFile(info.st_mode);
+    // Asking the system itself covers modes, owners, access lists and
+    // read-only mounts alike; nothing is truncated or written.
+    const int fd =
+        ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+  }
+
+  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+                   std::string& name) override {
+    struct stat old {};
+    const bool has_old =
+        ::fstatat(folder, beside.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
+      const std::string candidate = beside + "." + RandomNamePart() + ".tmp";
+      const int fd = ::openat(folder, candidate.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+      if (fd < 0 && errno == EEXIST) continue;  // someone's name: never touched
+      if (fd < 0) return errno;
+      // Private until here; now the old file's access. The group first:
+      // changing it clears the set-group-ID bit that the mode then restores.
+      int code = 0;
+      if (has_old) {
+        [[maybe_unused]] const int not_a_member = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        code = ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+        if (code == 0) CopyExtendedAttributes(folder, beside, fd);
+      } else {
+        code = ::fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
+      }
+      if (code != 0) {
+        ::unlinkat(folder, candidate.c_str(), 0);
+        ::close(fd);
+        return code;
+      }
+      handle = fd;
+      name = candidate;
+      return 0;
+    }
+    return EEXIST;
+  }
+
+  int Replace(Handle folder, const std::string& from, const std::string& to) override {
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
+  }
+
+  int SyncFolder(Handle folder) override {
+    if (::fsync(folder) == 0) return 0;
+    // Some file systems cannot sync a folder at all, and a folder this user
+    // may only pass through cannot be opened to sync: nothing is lost there.
+    return errno == EINVAL || errno == EROFS || errno == EBADF ? 0 : errno;
+  }
+
+  int Remove(Handle folder, const std::string& name) override {
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno;
+  }
+
+ private:
+  // Opens a regular file, never a link; a FIFO or device is turned away
+  // before it is opened, as opening one can wait for a peer or act on the
+  // device, and the second look closes the gap to a swap after the first.
+  static int OpenRegular(Handle folder, const std::string& name, int access, Handle& handle) {
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return NotARegularFile(info.st_mode);
+    const int fd =
+        ::openat(folder, name.c_str(), access | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return NotARegularFile(info.st_mode);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    handle = fd;
+    return 0;
+  }
+};
+
+FileSystem* current = nullptr;
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+FileSystem& CurrentFileSystem() {
+  return current != nullptr ? *current : RealFileSystem();
+}
+
+ScopedFileSystem::ScopedFileSystem(FileSystem& fs) : previous_(current) {
+  current = &fs;
+}
+ScopedFileSystem::~ScopedFileSystem() {
+  current = previous_;
+}
+
+void SetUniqueNameSource(std::function<std::string()> source) {
+  NameSource() = std::move(source);
+}
+
+bool IsUniqueNameBeside(const std::string& name, const std::string& beside) {
+  const std::string tail = ".tmp";
+  if (name.size() != beside.size() + 1 + kUniquePartLength + tail.size()) return false;
+  if (name.compare(0, beside.size(), beside) != 0 || name[beside.size()] != '.') return false;
+  if (name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return false;
+  const std::string part = name.substr(beside.size() + 1, kUniquePartLength);
+  return part.find_first_not_of(kUniqueLetters) == std::string::npos;
+}
+
+}  // namespace rtl

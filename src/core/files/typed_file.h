@@ -1,0 +1,107 @@
+// Typed files with a result code instead of raised errors.
+//
+// Each step leaves a result code (0 for success) that IOResult() gives once
+// and clears; a later step's failure replaces an earlier one's code. Reads
+// and writes move whole records; a read that meets the end of the file copies
+// the bytes it found and reports fewer records, which is not an error.
+//
+//   TypedFile f;
+//   f.Assign("TovyV300.cfg");
+//   f.Reset(80);                        // open an existing file, read and write
+//   if (IOResult() == 0) { int n; f.BlockRead(&record, 1, n); f.Close(); }
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/files/file_system.h"
+#include "core/process/signal_hold.h"
+
+namespace rtl {
+
+// Code of a step on a file that is not open.
+constexpr int kFileNotOpen = 103;
+// Code of a step that needs the file closed (Commit) on an open one.
+constexpr int kFileStillOpen = EBUSY;
+
+class TypedFile {
+ public:
+  TypedFile() = default;
+  ~TypedFile();
+  TypedFile(const TypedFile&) = delete;
+  TypedFile& operator=(const TypedFile&) = delete;
+
+  // Binds the name; nothing is opened.
+  void Assign(std::string name);
+  // Opens the existing file for reading and writing; records of `record_size` bytes.
+  void Reset(std::size_t record_size);
+  // Creates the file (emptying one of that name) for reading and writing.
+  void Rewrite(std::size_t record_size);
+  // Reads up to `count` records; `done` is the number of whole records read.
+  void BlockRead(void* buffer, int count, int& done);
+  // Writes `count` records; `done` is the number of whole records written.
+  void BlockWrite(const void* buffer, int count, int& done);
+  // Pushes what was written to the disk.
+  void Flush();
+  void Close();
+
+  // Starts replacing the bound file whole. Where a file is in its place that
+  // this user may not write, or the name leads through a link this user may
+  // not follow, fails as Rewrite would, and nothing changes. Otherwise the
+  // steps that follow, until Commit or Discard, write:
+  //   - a new file under a unique name beside the file the bound name leads
+  //     to (through links), when that file is this user's own with one name,
+  //     or is not there yet;
+  //   - the file itself, from its start, when it is another user's or has
+  //     other names (hard links), so that its owner, group, permissions,
+  //     access lists and other names stay; Flush then cuts it to what was
+  //     written.
+  // The folder is held from here on: every step lands in it. SIGTERM, SIGHUP
+  // and SIGINT wait until Commit or Discard.
+  void RewriteAside(std::size_t record_size);
+  // Puts the closed new file in the place of the old one in one step, and
+  // makes that survive a power cut. A link in the bound name's place stays a
+  // link; the file it leads to is the one replaced.
+  void Commit();
+  // Closes and removes the new file of RewriteAside, if it is still there
+  // (a failed removal is tried once more); leaves no result code. The old
+  // file is as it was, but for one written in place. Gives the name of a new
+  // file it could not remove, empty when none is left.
+  std::string Discard();
+
+  // Removes new files that an earlier replace of the bound name left behind
+  // (a power cut, a kill), when they are certainly such files: named as
+  // RewriteAside names them, this user's, with one name, 0 or `record_size`
+  // bytes, and unchanged for more than `age_seconds`. Leaves no result code.
+  void RemoveStaleAsides(std::size_t record_size, std::int64_t age_seconds);
+
+  const std::string& Name() const { return name_; }
+  bool IsOpen() const { return open_; }
+
+ private:
+  bool Step(int code);
+  // Lets the held folder and signals go once a replace has ended.
+  void EndReplace();
+
+  std::string name_;
+  std::size_t record_size_ = 1;
+  FileSystem::Handle handle_ = -1;
+  FileSystem* fs_ = nullptr;  // the file system the file was opened on
+  bool open_ = false;
+  // A replace between RewriteAside and Commit or Discard.
+  bool replacing_ = false;
+  FileSystem::Handle folder_ = -1;  // the folder it lands in, held
+  std::string target_;              // the name in that folder it replaces
+  std::string aside_;               // the new file while it exists
+  bool in_place_ = false;           // writing the file itself
+  std::uint64_t written_ = 0;       // bytes written in place
+  std::optional<SignalHold> signals_held_;
+};
+
+// The result code of the last failing step since the previous call; clears it.
+int IOResult();
+
+}  // namespace rtl

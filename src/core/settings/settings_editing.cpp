@@ -1,0 +1,285 @@
+#include "core/settings/settings_editing.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "core/messages/messages.h"
+#include "core/entry/numeric_key_filter.h"
+#include "core/text/number_text.h"
+#include "core/settings/settings_file.h"
+
+namespace Options {
+
+bool SettingsChanged = false;
+
+namespace {
+
+using rtl::Extended;
+using rtl::Real48;
+
+const Real48 kSettingsLimit(9999.99L);
+// Held as 6-byte reals like the value they bound, so that a typed 999.99 passes.
+const Real48 kTankMinimum(5.00L);
+const Real48 kTankMaximum(999.99L);
+constexpr Extended kLeastGap = 0.9L;
+
+// The seven numeric boxes, in the order Save reads them.
+struct NumberBox {
+  Control box;
+  Real48 TConfigRecord::*field;
+  const char* empty_text;  // "." stands for the locale's decimal separator
+  const char* error;
+};
+constexpr NumberBox kNumberBoxes[] = {
+    {Control::TnkSize1, &TConfigRecord::TankSize1, "5", "Error in Fuel Tank 1 Size."},
+    {Control::TnkSize2, &TConfigRecord::TankSize2, "0", "Error in Fuel Tank 2 Size."},
+    {Control::MaxiEdit, &TConfigRecord::MaxMpg, "100", "Error in Maximum MPG."},
+    {Control::MiniEdit, &TConfigRecord::MinMpg, "1", "Error in Minimum MPG."},
+    {Control::MaxiCost, &TConfigRecord::MaxCost, "100", "Error in Maximum Cost."},
+    {Control::MiniCost, &TConfigRecord::MinCost, "1", "Error in Minimum Cost."},
+    {Control::GasPrice, &TConfigRecord::PumpPrice, "1.5", "Error in Commercial Fuel Price."},
+};
+constexpr std::size_t kTank1 = 0, kTank2 = 1, kMaxMpg = 2, kMinMpg = 3, kMaxCost = 4, kMinCost = 5;
+
+const NumberBox& BoxOf(Control box) {
+  for (const NumberBox& b : kNumberBoxes) {
+    if (b.box == box) return b;
+  }
+  return kNumberBoxes[0];
+}
+
+// The lists and the fields they select.
+struct ListField {
+  Control list;
+  std::uint16_t TConfigRecord::*field;
+};
+constexpr ListField kLists[] = {
+    {Control::DistaPik, &TConfigRecord::DistanceUnit},
+    {Control::Cost1Pik, &TConfigRecord::Cost1Mode},
+    {Control::Cost2Pik, &TConfigRecord::Cost2Mode},
+    {Control::GalloPik, &TConfigRecord::GallonKind},
+};
+
+// What FormShow put into each number box, indexed by the box's Control (the
+// seven number boxes come first in it).
+static_assert(static_cast<std::size_t>(Control::GasPrice) + 1 == std::size(kNumberBoxes));
+struct ShownNumber {
+  std::string text;
+  Real48 value;
+};
+std::array<std::optional<ShownNumber>, std::size(kNumberBoxes)> shown_numbers;
+
+std::string Shown(Real48 value) {
+  return rtl::FloatToStrF(value, rtl::TFloatFormat::ffNumber, 6, 2);
+}
+
+// A plain number text ("1.5") in the dialog's display format ("1,5").
+std::string Localised(std::string_view plain) {
+  std::string text;
+  for (char c : plain) {
+    if (c == '.') {
+      text += rtl::FormatSettings().DecimalSeparator;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+bool IsDigits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The value a box shows; false when its text is not a number. A box that
+// still holds what FormShow wrote gives the exact value it was written from.
+bool ReadBox(const OptoWindow& window, Control box, Real48& value) {
+  const std::string text = window.Text(box);
+  const std::optional<ShownNumber>& shown = shown_numbers[static_cast<std::size_t>(box)];
+  if (shown && shown->text == text) {
+    value = shown->value;
+    return true;
+  }
+  Extended read = 0;
+  int code = 1;
+  if (const std::optional<std::string> plain = PlainNumberText(text, rtl::FormatSettings())) {
+    rtl::Val(*plain, read, code);
+  }
+  if (code != 0) return false;
+  value = Real48(read);
+  return true;
+}
+
+void Refuse(OptoWindow& window, Control box, const char* message, std::int32_t kind) {
+  ShowMess::ShowInfoMessage(message, kind);
+  window.SetFocus(box);
+}
+
+// The location panel's text when the current folder has no name: the system
+// gives none once the folder was removed while the program runs in it.
+constexpr const char* kFolderRemoved = "(the program's folder was removed)";
+constexpr const char* kFolderUnnamed = "(the program's folder cannot be found)";
+
+// The current folder as the file system's bytes; empty with `error` set when
+// it has no name (removed: ENOENT).
+std::string CurrentFolder(std::error_code& error) {
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+}  // namespace
+
+std::string ConfigFilePath() {
+  std::error_code error;
+  const std::string folder = CurrentFolder(error);
+  if (error) return error == std::errc::no_such_file_or_directory ? kFolderRemoved : kFolderUnnamed;
+  return folder + "/" + kConfigFileName;
+}
+
+// Empty when the current folder has no name: Help then names that, rather
+// than looking for the document at "/".
+std::string HelpFilePath() {
+  std::error_code error;
+  std::string folder = CurrentFolder(error);
+  if (error) return {};
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + kHelpFileName;
+}
+
+std::optional<std::string> PlainNumberText(std::string_view text, const rtl::TFormatSettings& fs) {
+  const std::string_view decimal =
+      fs.DecimalSeparator.empty() ? std::string_view(".") : fs.DecimalSeparator;
+  const std::string_view thousand = fs.ThousandSeparator;
+  const std::size_t point = text.find(decimal);
+  std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + decimal.size());
+
+  std::string plain;
+  if (!thousand.empty() && thousand != decimal && whole.find(thousand) != std::string_view::npos) {
+    if (fraction.find(thousand) != std::string_view::npos) return std::nullopt;
+    // Blanks and a sign in front, then groups: 1 to 3 digits, then 3 each.
+    std::size_t digits_from = whole.find_first_not_of(' ');
+    if (digits_from != std::string_view::npos &&
+        (whole[digits_from] == '-' || whole[digits_from] == '+')) {
+      ++digits_from;
+    }
+    plain = std::string(whole.substr(0, digits_from));
+    std::string_view groups = whole.substr(digits_from);
+    bool first = true;
+    while (true) {
+      const std::size_t end = groups.find(thousand);
+      const std::string_view group = groups.substr(0, end);
+      const bool fits = first ? (group.size() >= 1 && group.size() <= 3) : group.size() == 3;
+      if (!fits || !IsDigits(group)) return std::nullopt;
+      plain += group;
+      if (end == std::string_view::npos) break;
+      groups.remove_prefix(end + thousand.size());
+      first = false;
+    }
+  } else {
+    plain = std::string(whole);
+  }
+  if (point != std::string_view::npos) {
+    plain += '.';
+    plain += fraction;
+  }
+  return plain;
+}
+
+void FormShow(OptoWindow& window) {
+  for (Control box : {Control::TnkSize1, Control::TnkSize2, Control::MiniEdit, Control::MaxiEdit,
+                      Control::MiniCost, Control::MaxiCost, Control::GasPrice}) {
+    const Real48 value = Config.*BoxOf(box).field;
+    ShownNumber shown{Shown(value), value};
+    window.SetText(box, shown.text);
+    shown_numbers[static_cast<std::size_t>(box)] = std::move(shown);
+  }
+  window.SetText(Control::NameEdit, Config.VehicleName.Text());
+  window.SetText(Control::CrcyEdit, Config.CurrencyName.Text());
+  for (const ListField& list : kLists) window.SetItemIndex(list.list, Config.*list.field);
+  window.SetText(Control::Panel4, ConfigFilePath());
+  SettingsChanged = false;
+}
+
+void SaveBtnClick(OptoWindow& window) {
+  // 1. Empty boxes get their default texts, which stay whatever follows.
+  for (Control box : {Control::GasPrice, Control::TnkSize1, Control::TnkSize2, Control::MaxiEdit,
+                      Control::MiniEdit, Control::MaxiCost, Control::MiniCost}) {
+    if (window.Text(box).empty()) window.SetText(box, Localised(BoxOf(box).empty_text));
+  }
+  if (window.Text(Control::NameEdit).empty()) window.SetText(Control::NameEdit, "?");
+
+  // 2 to 5. Read the seven numbers; tank 1 must lie in 5.00 to 999.99.
+  std::array<Real48, std::size(kNumberBoxes)> values;
+  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
+    const NumberBox& b = kNumberBoxes[i];
+    if (!ReadBox(window, b.box, values[i])) {
+      ShowMess::ShowInfoMessage(b.error, 1);
+      // An unreadable tank size is replaced by zero in the display format.
+      if (i == kTank1 || i == kTank2) window.SetText(b.box, Shown(Real48()));
+      window.SetFocus(b.box);
+      return;
+    }
+    if (i == kTank1 && (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
+      Refuse(window, b.box, "Tank Size 1 must be 5.00 to 999.99", 2);
+      return;
+    }
+  }
+
+  // 6, 7. Each maximum at least 0.9 above its minimum.
+  if (values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
+    Refuse(window, Control::MaxiEdit, "Maximum Must be Greater Than Minimum.", 2);
+    return;
+  }
+  if (values[kMaxCost] < values[kMinCost] + kLeastGap) {
+    Refuse(window, Control::MaxiCost, "Maximum Must be Greater Than Minimum.", 2);
+    return;
+  }
+
+  // 8. Only "No" keeps the record and the file as they were.
+  if (ShowMess::AskConfirmation("Do you want to Save changes ?.", 0) == "No") {
+    SettingsChanged = false;
+    return;
+  }
+
+  // 9. Into the record; a list with nothing selected stores 65535.
+  for (const ListField& list : kLists) {
+    Config.*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
+  }
+  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
+    Config.*kNumberBoxes[i].field = values[i];
+  }
+  Config.VehicleName.SetText(window.Text(Control::NameEdit));
+  Config.CurrencyName.SetText(window.Text(Control::CrcyEdit));
+
+  // 10, 11.
+  WriteConfig();
+  SettingsChanged = false;
+}
+
+void ExitBtnClick(OptoWindow& window) {
+  if (SettingsChanged) SaveBtnClick(window);
+}
+
+void DropBoxChange() {
+  SettingsChanged = true;
+}
+
+void CheckKeyPress(std::string_view box_text, char32_t& key) {
+  const rtl::TFormatSettings& fs = rtl::FormatSettings();
+  const std::optional<std::string> plain = PlainNumberText(box_text, fs);
+  NumericEntry::FilterLocalisedKey(plain ? std::string_view(*plain) : box_text, key, kSettingsLimit,
+                                   fs.DecimalSeparator);
+  SettingsChanged = true;
+}
+
+void WriteConfig() {
+  rtl::IOResult();  // a failure from before is not this save's
+  if (BeginConfigReplace()) FinishConfigReplace();
+}
+
+}  // namespace Options

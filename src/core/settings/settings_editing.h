@@ -1,0 +1,73 @@
+// The settings dialog's handlers, free of any widget toolkit.
+//
+//   FormShow(window);      // every control from Config, SettingsChanged false
+//   SaveBtnClick(window);  // checks, asks, stores into Config, rewrites the file
+//
+// The dialog shows its numbers as the main window does (locale separators,
+// thousands grouped, 2 decimals) and reads them back in that same format, so
+// that what it shows is what it saves, under any locale and from 1,000 up.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/text/format_settings.h"
+#include "core/settings/settings_view.h"
+
+namespace Options {
+
+inline constexpr const char* kHelpFileName = "Tovyhelp.chm";
+
+// True once a key reached a numeric box or a unit or cost list was picked
+// since the dialog was last shown, saved, or answered "No".
+extern bool SettingsChanged;
+
+// The current folder, "/" and "TovyV300.cfg", as Panel4 shows it; when the
+// current folder is gone, "(the program's folder was removed)" instead.
+std::string ConfigFilePath();
+// The absolute path of "Tovyhelp.chm" in the current folder; empty when the
+// current folder is gone.
+std::string HelpFilePath();
+
+// `text` as Val reads it: the locale's thousands separators removed and its
+// decimal separator turned into ".". Grouping must stand where the dialog
+// writes it (groups of three digits in the integer part); text grouped any
+// other way ("1,5" under a "." locale) gives nothing, so that it is refused
+// rather than read as another number.
+//
+//   PlainNumberText("1,234.50", {".", ","})  == "1234.50"
+//   PlainNumberText("1.234,50", {",", "."})  == "1234.50"
+//   PlainNumberText("1,5", {".", ","})       == nullopt
+std::optional<std::string> PlainNumberText(std::string_view text, const rtl::TFormatSettings& fs);
+
+// Fills every control from Config: the seven numbers as ffNumber, precision
+// 6, 2 decimals ("55.00"), the two names, the four lists, Panel4; clears
+// SettingsChanged. Remembers what each number box was given, so that a box
+// still showing it is saved as the exact value it came from.
+void FormShow(OptoWindow& window);
+
+// Save: fills empty boxes with their default texts, reads and checks the
+// seven numbers, asks "Do you want to Save changes ?." and, unless the answer
+// is "No", stores everything into Config and rewrites the file (WriteConfig).
+// The first failing check shows its message and focus and stops with nothing
+// stored. A number too large for a 6-byte real throws rtl::EOverflow.
+void SaveBtnClick(OptoWindow& window);
+
+// The save step of closing: SaveBtnClick when SettingsChanged is set.
+void ExitBtnClick(OptoWindow& window);
+
+// A unit or cost list was picked.
+void DropBoxChange();
+
+// Key filter of the seven numeric boxes: the main window's filter with the
+// limit 9999.99, judging the number the box shows; under a "," locale a
+// point key types ",". Sets SettingsChanged for every key, refused or not.
+void CheckKeyPress(std::string_view box_text, char32_t& key);
+
+// Writes Config to "TovyV300.cfg", whole or not at all, as
+// BeginConfigReplace and FinishConfigReplace tell; a result code left from an
+// earlier step is not this save's.
+void WriteConfig();
+
+}  // namespace Options

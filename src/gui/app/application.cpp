@@ -1,0 +1,164 @@
+#include "gui/app/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "gui/app/desktop_services.h"
+#include "gui/app/fonts.h"
+#include "gui/app/locale_watcher.h"
+#include "gui/app/program_icon.h"
+#include "core/text/cp1252.h"
+
+TApplication Application;
+
+// The pictures and icons live in a static library: register them by hand.
+void InitResources() {
+  Q_INIT_RESOURCE(tovycalc);
+}
+
+void TApplication::Initialize() {
+  // Qt gets only the program's name.
+  static int argc = 1;
+  static char name[] = "tovycalc";
+  static char* argv[] = {name, nullptr};
+  Initialize(argc, argv);
+}
+
+namespace {
+
+// Qt's messages while the application object starts: held back, so that a
+// platform that cannot start is told in one line of the program's own, and
+// passed on in their order once it stands.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> held_messages;
+QtMessageHandler qt_handler = nullptr;
+
+// Qt could not reach a display server: the X connection failed (xcb: "could
+// not connect to display"), or there is no Wayland display to connect to.
+bool DisplayUnreachable() {
+  for (const HeldMessage& message : held_messages) {
+    if (message.text.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive) ||
+        message.text.contains(QLatin1String("Failed to create wl_display"))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Qt's reason why no platform started, in one line: the first warning of the
+// plugin loader or a platform plugin (a file it could not open, an unknown
+// platform), which comes before and explains the fatal message; else the
+// fatal message itself. Each is taken at its first line that is not blank.
+QString StartFailure(const QString& fatal) {
+  QString reason = fatal;
+  for (const HeldMessage& message : held_messages) {
+    const bool platform =
+        message.category.startsWith("qt.qpa") || message.category.startsWith("qt.core.plugin");
+    if (platform && message.type != QtDebugMsg && message.type != QtInfoMsg) {
+      reason = message.text;
+      break;
+    }
+  }
+  for (const QString& line : reason.split(QLatin1Char('\n'))) {
+    if (!line.trimmed().isEmpty()) return line.trimmed();
+  }
+  return reason.trimmed();
+}
+
+void StartingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // No platform plugin could start: nothing has been written yet.
+    if (DisplayUnreachable()) {
+      std::fputs(
+          "tovycalc: no display to show the window on (DISPLAY or WAYLAND_DISPLAY unset or "
+          "not reachable).\n",
+          stderr);
+    } else {
+      const QString line = QStringLiteral("tovycalc: ") + StartFailure(text) + QLatin1Char('\n');
+      std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    std::_Exit(1);
+  }
+  held_messages.push_back({type, QByteArray(context.category), text});
+}
+
+// Starts the application object; once it stands, the messages held back go
+// where Qt would have put them.
+void StartQApplication(int& argc, char** argv) {
+  qt_handler = qInstallMessageHandler(StartingHandler);
+  new QApplication(argc, argv);
+  qInstallMessageHandler(qt_handler);
+  for (const HeldMessage& message : held_messages) {
+    if (qt_handler == nullptr) break;
+    const char* category = message.category.isNull() ? nullptr : message.category.constData();
+    const QMessageLogContext context(nullptr, 0, nullptr, category);
+    qt_handler(message.type, context, message.text);
+  }
+  held_messages.clear();
+}
+
+}  // namespace
+
+void TApplication::Initialize(int& argc, char** argv) {
+  if (QApplication::instance() == nullptr) StartQApplication(argc, argv);
+  // The window class, as the desktop entry is named: docks tie the windows
+  // to the menu entry that started them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("net.odrey.tovycalc"));
+  // A name becomes single-byte text composed with Qt's Unicode tables: "e"
+  // and a combining acute are stored as the one byte of "é".
+  rtl::SetTextComposer([](std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .normalized(QString::NormalizationForm_C)
+        .toStdString();
+  });
+  InitResources();
+  InstallFontSubstitutes();
+  InstallLocaleWatcher();
+  InstallDesktopBeep();
+  InstallDesktopClipboard();
+}
+
+int TApplication::Run() {
+  if (main_form_ != nullptr) main_form_->show();
+  // Every window takes the program's icon from the application, set once the
+  // main window is on the screen: decoding its seven sizes need not hold up
+  // the first sight of the window.
+  QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
+  return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::quit();
+}
+
+QString ErrorReportText(const QString& message) {
+  QString text = message;
+  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+  // A NUL (pasted into a box, say) cannot be seen: it is named instead.
+  text.replace(QChar(u'\0'), QStringLiteral("<NUL>"));
+  return text;
+}
+
+void TApplication::ShowException(const rtl::Exception& error) {
+  // The whole message, with its length: what() would end at a NUL.
+  const std::string& message = error.Message();
+  const QString text =
+      ErrorReportText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+  if (presenter_) {
+    presenter_(Title(), text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, main_form_);
+  // Shown as it stands: a box's text quoted in the message is never markup.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}

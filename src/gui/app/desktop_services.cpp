@@ -1,0 +1,160 @@
+#include "gui/app/desktop_services.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <optional>
+
+#include "core/desktop/clipboard.h"
+#include "core/text/errors.h"
+#include "core/desktop/beep.h"
+
+namespace {
+
+std::function<void(const QString&)>& DocumentOpener() {
+  static std::function<void(const QString&)> opener;
+  return opener;
+}
+
+// The bytes of a list file when it is a regular file (or a link to one) that
+// can be read; nothing otherwise. The look-up runs on the GUI thread, so a
+// FIFO or device in a list's place must not be opened for a blocking read:
+// it is looked at first, opened without blocking, and looked at again
+// through what was opened, in case it was swapped in between.
+std::optional<QByteArray> ReadRegularFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  QFile file;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return file.readAll();
+}
+
+// The desktop entries a list file (mimeapps.list, defaults.list,
+// mimeinfo.cache) gives for any of `types`, outside [Removed Associations].
+QStringList AssociatedEntries(const QString& list_path, const QStringList& types) {
+  const std::optional<QByteArray> text = ReadRegularFile(list_path);
+  if (!text) return {};
+  QStringList entries;
+  bool removed = false;
+  for (const QByteArray& bytes : text->split('\n')) {
+    const QString line = QString::fromUtf8(bytes).trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      removed = line == QLatin1String("[Removed Associations]");
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (removed || equals <= 0 || !types.contains(line.left(equals).trimmed())) continue;
+    entries += line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::function<bool(const QString&)>& DocumentViewerCheck() {
+  static std::function<bool(const QString&)> check;
+  return check;
+}
+
+bool HasDocumentViewer(const QString& absolute_path) {
+  if (DocumentViewerCheck()) return DocumentViewerCheck()(absolute_path);
+  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
+  const QMimeType type =
+      QMimeDatabase().mimeTypeForFile(absolute_path, QMimeDatabase::MatchExtension);
+  if (type.isDefault()) return false;
+  const QStringList types = QStringList{type.name()} + type.aliases();
+
+  const QStringList application_folders =
+      QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+  QStringList lists;
+  for (const QString& folder :
+       QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+    lists << folder + QStringLiteral("/mimeapps.list");
+  }
+  for (const QString& folder : application_folders) {
+    lists << folder + QStringLiteral("/mimeapps.list") << folder + QStringLiteral("/defaults.list")
+          << folder + QStringLiteral("/mimeinfo.cache");
+  }
+  for (const QString& list : lists) {
+    for (const QString& entry : AssociatedEntries(list, types)) {
+      for (const QString& folder : application_folders) {
+        if (QFile::exists(QDir(folder).filePath(entry.trimmed()))) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void SetDocumentViewerCheck(std::function<bool(const QString&)> check) {
+  DocumentViewerCheck() = std::move(check);
+}
+
+void InstallDesktopBeep() {
+  rtl::SetBeepHandler([](unsigned) { QApplication::beep(); });
+}
+
+void InstallDesktopClipboard() {
+  rtl::SetClipboardHandler([](const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) throw rtl::EPlatformError("Cannot open clipboard");
+    clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+  });
+}
+
+void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)> ended) {
+  const QByteArray path = QByteArray::fromStdString(absolute_path);
+  if (DocumentOpener()) {
+    DocumentOpener()(QFile::decodeName(path));
+    ended(true);
+    return;
+  }
+  // As a file URL the path is plain ASCII with every byte kept ("%FF" for a
+  // byte that is not UTF-8), which no text conversion can spoil; xdg-open
+  // turns it back into the same bytes. Qt's own openUrl would pass the path
+  // through text, and says nothing when the opener fails.
+  const QString url = QStringLiteral("file://") +
+                      QString::fromLatin1(path.toPercentEncoding(QByteArrayLiteral("/")));
+  // Lives until the opener ends, or with the application: one still running
+  // when the program ends (where xdg-open waits for the viewer) is stopped
+  // then, unheard; the viewer itself stays open.
+  auto* opener = new QProcess(QCoreApplication::instance());
+  opener->setProgram(QStringLiteral("xdg-open"));
+  opener->setArguments({url});
+  opener->setStandardInputFile(QProcess::nullDevice());
+  opener->setProcessChannelMode(QProcess::ForwardedChannels);  // nothing to fill up unread
+  QObject::connect(opener, &QProcess::finished, opener,
+                   [opener, ended](int code, QProcess::ExitStatus status) {
+                     if (QCoreApplication::closingDown()) return;
+                     opener->deleteLater();
+                     ended(status == QProcess::NormalExit && code == 0);
+                   });
+  QObject::connect(opener, &QProcess::errorOccurred, opener,
+                   [opener, ended](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart || QCoreApplication::closingDown()) {
+                       return;  // finished follows, or the program is ending
+                     }
+                     opener->deleteLater();
+                     ended(false);
+                   });
+  opener->start();
+}
+
+void SetDocumentOpener(std::function<void(const QString&)> opener) {
+  DocumentOpener() = std::move(opener);
+}

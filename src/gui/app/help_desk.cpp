@@ -1,0 +1,73 @@
+#include "gui/app/help_desk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <cerrno>
+
+#include "gui/windows/message_dialog.h"
+#include "gui/app/desktop_services.h"
+
+namespace {
+
+using Options::HelpFile;
+
+class DesktopDesk : public Options::HelpDesk {
+ public:
+  // The name is looked at before anything is opened, and what is opened is
+  // looked at again: a FIFO there (or one swapped in) is never read, and an
+  // open without O_NONBLOCK would wait for its writer for good.
+  HelpFile Look(const std::string& path) const override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+      // A folder on the way that may not be searched hides the document.
+      return errno == EACCES ? HelpFile::Unreadable : HelpFile::Missing;
+    }
+    if (!S_ISREG(info.st_mode)) return HelpFile::Missing;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? HelpFile::Missing : HelpFile::Unreadable;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? HelpFile::Readable : HelpFile::Missing;
+  }
+  // Only the name's extension counts here, so text is enough.
+  bool HasViewer(const std::string& path) const override {
+    return HasDocumentViewer(QFile::decodeName(QByteArray::fromStdString(path)));
+  }
+  void Open(const std::string& path, std::function<void()> failed) override {
+    OpenDocument(path, [failed = std::move(failed)](bool ok) {
+      if (!ok) WhenNoMessageShows(failed);
+    });
+  }
+};
+
+}  // namespace
+
+Options::HelpDesk& DesktopHelpDesk() {
+  static DesktopDesk desk;
+  return desk;
+}
+
+void ShowHelp() {
+  Options::HelpBtnClick(DesktopHelpDesk());
+}
+
+void WhenNoMessageShows(std::function<void()> notice) {
+  if (MessForm == nullptr || !MessForm->isVisible()) {
+    notice();
+    return;
+  }
+  // Looked at again after the code that showed the message has gone on: it
+  // may show the next one at once.
+  QObject::connect(
+      MessForm, &QDialog::finished, qApp,
+      [notice = std::move(notice)] {
+        QMetaObject::invokeMethod(
+            qApp, [notice] { WhenNoMessageShows(notice); }, Qt::QueuedConnection);
+      },
+      Qt::SingleShotConnection);
+}

@@ -1,0 +1,22 @@
+// The desktop's side of Help, and the one call behind the settings dialog's
+// Help button and the F1 key of both windows.
+//
+//   ShowHelp();  // opens ./Tovyhelp.chm, or says what is wrong
+#pragma once
+
+#include <functional>
+
+#include "core/help/help.h"
+
+// Looks at the real folder (by the path's bytes, without blocking) and the
+// installed applications; opens through OpenDocument (platform/desktop.h).
+Options::HelpDesk& DesktopHelpDesk();
+
+// Options::HelpBtnClick with the desktop's help desk.
+void ShowHelp();
+
+// Runs `notice` now, or, while the message dialog is showing (a question the
+// user has not answered yet, say), once it has closed and no other message
+// took its place: an opener's failure arrives at any time, and must not
+// change the texts or the answer of a message that is up.
+void WhenNoMessageShows(std::function<void()> notice);

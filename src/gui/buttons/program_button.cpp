@@ -1,0 +1,23 @@
+#include "gui/buttons/program_button.h"
+
+#include <QImage>
+#include <QPalette>
+
+#include "gui/app/resource_image.h"
+
+TBitBtnWithColor* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
+                                    const QFont& font, int spacing, const char* glyph) {
+  auto* button = new TBitBtnWithColor(parent);
+  button->setText(caption);
+  button->setGeometry(geometry);
+  button->setFont(font);
+  button->setCursor(Qt::PointingHandCursor);
+  button->SetColor(kProgramButtonColor);
+  button->SetSpacing(spacing);
+  button->SetGlyph(
+      ResourceImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph)), "xpm"));
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, Qt::black);
+  button->setPalette(palette);
+  return button;
+}

@@ -1,0 +1,15 @@
+#include "gui/windows/dialog_centring.h"
+
+#include "gui/windows/centred_position.h"
+
+TFormCenter::TFormCenter(QWidget* owner) : QObject(owner), OwnerForm(owner) {}
+
+void TFormCenter::CenterForm() {
+  if (!Center || ReferenceForm == nullptr) return;
+  const QPoint frame = ReferenceForm->frameGeometry().topLeft();
+  const FormCenter::Position at = FormCenter::CenteredPosition(
+      {frame.x(), frame.y(), ReferenceForm->width(), ReferenceForm->height()}, OwnerForm->width(),
+      OwnerForm->height());
+  OwnerForm->move(at.left, OwnerForm->y());
+  OwnerForm->move(at.left, at.top);
+}

@@ -1,0 +1,80 @@
+#include "core/entry/numeric_key_filter.h"
+
+#include <gtest/gtest.h>
+
+#include "core/desktop/beep.h"
+
+namespace {
+
+struct KeyCase {
+  const char* box;
+  char32_t key;
+  long double limit;
+  bool accepted;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << '"' << c.box << "\" + " << static_cast<unsigned>(c.key);
+}
+
+class KeyFilterTest : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override {
+    rtl::SetBeepHandler([this](unsigned t) { beeps_.push_back(t); });
+  }
+  void TearDown() override { rtl::SetBeepHandler({}); }
+  std::vector<unsigned> beeps_;
+};
+
+TEST_P(KeyFilterTest, AcceptsOrDiscardsWithABeep) {
+  const KeyCase& c = GetParam();
+  char32_t key = c.key;
+  NumericEntry::FilterNumericKey(c.box, key, rtl::Real48(c.limit));
+  EXPECT_EQ(key, c.accepted ? c.key : U'\0');
+  EXPECT_EQ(beeps_, c.accepted ? std::vector<unsigned>{} : std::vector<unsigned>{0});
+}
+
+constexpr long double kMain = 99999.99L, kSettings = 9999.99L;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyFilterTest,
+    ::testing::Values(
+        KeyCase{"", '.', kMain, true}, KeyCase{"", '5', kMain, true},
+        KeyCase{"", 'a', kMain, false}, KeyCase{"", '-', kMain, false},
+        KeyCase{"", '+', kMain, false}, KeyCase{"1", ',', kMain, false},
+        KeyCase{"1", 'E', kMain, false}, KeyCase{"1", ' ', kMain, false},
+        KeyCase{"1", 13, kMain, false}, KeyCase{"1", 22, kMain, false},  // Enter, Ctrl+V
+        KeyCase{"12.5", '.', kMain, false}, KeyCase{"12.5", '7', kMain, true},
+        KeyCase{"99999", '9', kMain, false}, KeyCase{"99999", '.', kMain, true},
+        KeyCase{"99999.9", '9', kMain, true}, KeyCase{"99999.99", '1', kMain, false},
+        KeyCase{"99999.9", 8, kMain, true}, KeyCase{"999999", 8, kMain, true},
+        KeyCase{"50000", '7', kMain, false},
+        // Only the first 12 characters are judged.
+        KeyCase{"99999.990000", '9', kMain, true}, KeyCase{"99999.99000", '9', kMain, false},
+        KeyCase{"99999.9900001", '5', kMain, true}, KeyCase{"00000000000.", '.', kMain, true},
+        KeyCase{"9999.9", '9', kSettings, true}, KeyCase{"1000", '0', kSettings, false},
+        KeyCase{"9999.99", '1', kSettings, false},
+        // Pasted text that is no number, or far too large, refuses further digits.
+        KeyCase{"abc", '1', kMain, false}, KeyCase{"9e99999", '9', kMain, false}));
+
+TEST(LocalisedKeyFilterTest, CommaLocaleTypesEitherPointKeyAsTheLocalesSeparator) {
+  rtl::SetBeepHandler({});
+  const rtl::Real48 limit(99999.99L);
+  struct Case {
+    const char* box;
+    char32_t key;
+    char32_t result;
+  };
+  for (const Case c : {Case{"12", '.', ','}, Case{"12", ',', ','}, Case{"12,5", ',', 0},
+                       Case{"12,5", '.', 0}, Case{"12,5", '7', '7'}, Case{"99999,9", '9', '9'},
+                       Case{"99999,99", '1', 0}, Case{"", 'a', 0}}) {
+    char32_t key = c.key;
+    NumericEntry::FilterLocalisedKey(c.box, key, limit, ",");
+    EXPECT_EQ(key, c.result) << c.box << " + " << static_cast<char>(c.key);
+  }
+  char32_t comma = ',';
+  NumericEntry::FilterLocalisedKey("12", comma, limit, ".");
+  EXPECT_EQ(comma, U'\0') << "with a \".\" locale the comma is refused";
+}
+
+}  // namespace

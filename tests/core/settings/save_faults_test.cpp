@@ -1,0 +1,223 @@
+// The save under faults a disk or a crash can bring: a disk that fills while
+// the record is written, and the program stopping after any step. Whatever
+// happens, the settings file is afterwards the old one or the new one, whole,
+// and the next start reads it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_editing.h"
+#include "support/message_recorder.h"
+#include "support/pass_through_file_system.h"
+#include "support/stepping_file_system.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::MessageRecorder;
+using testing_support::PassThroughFileSystem;
+using testing_support::ReadBytes;
+using testing_support::SteppingFileSystem;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes BytesOf(const Options::TConfigRecord& record) {
+  const Options::TConfigBytes b = Options::ToBytes(record);
+  return Bytes(b.begin(), b.end());
+}
+
+// The real disk, with room for only `room` more bytes.
+class SmallDisk final : public PassThroughFileSystem {
+ public:
+  explicit SmallDisk(std::size_t room) : room_(room) {}
+  int Write(Handle h, const void* b, std::size_t size, std::size_t& done) override {
+    const std::size_t fits = std::min(size, room_);
+    room_ -= fits;
+    const int code = Real().Write(h, b, fits, done);
+    return code != 0 ? code : (fits < size ? ENOSPC : 0);
+  }
+
+ private:
+  std::size_t room_;
+};
+
+// The real disk, where putting the new file in place fails, and so does
+// removing it, the first `failing_removals` times.
+class NoReplaceDisk final : public PassThroughFileSystem {
+ public:
+  explicit NoReplaceDisk(int failing_removals) : failing_removals_(failing_removals) {}
+  int removals = 0;
+  int Replace(Handle, const std::string&, const std::string&) override { return EPERM; }
+  int Remove(Handle folder, const std::string& name) override {
+    ++removals;
+    return removals <= failing_removals_ ? EPERM : Real().Remove(folder, name);
+  }
+
+ private:
+  int failing_removals_;
+};
+
+// The real disk, until the program "stops" after `steps` operations: the next
+// operation never happens and nothing after it runs.
+struct Stopped {};
+class StoppingDisk final : public SteppingFileSystem {
+ public:
+  explicit StoppingDisk(int steps) : steps_(steps) {}
+  bool stopped() const { return stopped_; }
+  // The system closes what a stopped program left open.
+  void Resume() { steps_ = -1; }
+
+ private:
+  void BeforeStep(testing_support::FileStep) override {
+    if (steps_-- == 0) {
+      stopped_ = true;
+      throw Stopped{};
+    }
+  }
+  int steps_;
+  bool stopped_ = false;
+};
+
+// The names in the current folder other than the settings file: what a save
+// may have left behind.
+std::vector<std::string> OtherNames() {
+  std::vector<std::string> names = testing_support::NamesIn();
+  std::erase(names, std::string(Options::kConfigFileName));
+  return names;
+}
+
+class SaveFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options::Config = {};
+    Options::SetDefaults(Options::Config);
+    old_ = BytesOf(Options::Config);
+    WriteBytes(Options::kConfigFileName, old_);
+    Options::Config.TankSize1 = rtl::Real48(72.5L);
+    Options::Config.VehicleName.SetText("New Van");
+    new_ = BytesOf(Options::Config);
+  }
+
+  // What the next start finds: the file read back whole.
+  Bytes NextStart() {
+    Options::Config = {};
+    Options::ReadConfig();
+    return BytesOf(Options::Config);
+  }
+
+  TempFolder folder_;
+  MessageRecorder messages_;
+  Bytes old_, new_;
+};
+
+TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
+  for (std::size_t room : {0u, 1u, 40u, 79u}) {
+    SCOPED_TRACE(room);
+    messages_.shown.clear();
+    SmallDisk disk(room);
+    {
+      rtl::ScopedFileSystem use(disk);
+      Options::WriteConfig();
+    }
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].line1, "File Write Error");
+    EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+    EXPECT_EQ(OtherNames(), std::vector<std::string>{}) << "the new file is removed";
+    EXPECT_EQ(BytesOf(Options::Config), new_) << "the settings in memory keep the new values";
+  }
+}
+
+TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
+  rtl::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  for (int failing : {1, 2}) {
+    SCOPED_TRACE(failing);
+    messages_.shown.clear();
+    for (const std::string& name : OtherNames()) std::filesystem::remove(name);
+    NoReplaceDisk disk(failing);
+    {
+      rtl::ScopedFileSystem use(disk);
+      Options::WriteConfig();
+    }
+    EXPECT_EQ(disk.removals, 2);
+    EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+    std::vector<std::string> lines;
+    for (const auto& m : messages_.shown) lines.push_back(m.line1 + " / " + m.line2);
+    if (failing == 1) {
+      EXPECT_EQ(lines, std::vector<std::string>{"File Write Error / TovyV300.cfg"});
+      EXPECT_EQ(OtherNames(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(lines, (std::vector<std::string>{"File Write Error / TovyV300.cfg",
+                                                 "Could not remove TovyV300.cfg.AAAAAA.tmp / "
+                                                 "Half-saved settings: delete it."}));
+      EXPECT_EQ(OtherNames(), std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp"});
+    }
+  }
+  rtl::SetUniqueNameSource({});
+}
+
+TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) {
+  // The name the save once used, and the first two names the save will try.
+  std::filesystem::create_symlink("/dev/full", "TovyV300.cfg.tmp");
+  std::filesystem::create_symlink("/dev/full", "TovyV300.cfg.AAAAAA.tmp");
+  WriteBytes("victim", {1, 2, 3});
+  std::filesystem::create_hard_link("victim", "TovyV300.cfg.BBBBBB.tmp");
+  std::vector<std::string> names = {"AAAAAA", "BBBBBB", "CCCCCC"};
+  rtl::SetUniqueNameSource([&] {
+    const std::string next = names.front();
+    names.erase(names.begin());
+    return next;
+  });
+  Options::WriteConfig();
+  rtl::SetUniqueNameSource({});
+
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(ReadBytes(Options::kConfigFileName), new_);
+  EXPECT_EQ(ReadBytes("victim"), Bytes({1, 2, 3}));
+  EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.tmp"), "/dev/full");
+  EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.AAAAAA.tmp"), "/dev/full");
+  EXPECT_EQ(std::filesystem::hard_link_count("victim"), 2u);
+  EXPECT_EQ(OtherNames(),
+            (std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp", "TovyV300.cfg.BBBBBB.tmp",
+                                      "TovyV300.cfg.tmp", "victim"}));
+}
+
+TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
+  int completed_at = -1;
+  for (int steps = 0; steps < 20 && completed_at < 0; ++steps) {
+    SCOPED_TRACE(steps);
+    for (const std::string& name : OtherNames()) std::filesystem::remove(name);
+    WriteBytes(Options::kConfigFileName, old_);
+    Options::Config = Options::FromBytes([&] {
+      Options::TConfigBytes b{};
+      std::copy(new_.begin(), new_.end(), b.begin());
+      return b;
+    }());
+    StoppingDisk disk(steps);
+    {
+      rtl::ScopedFileSystem use(disk);
+      try {
+        Options::WriteConfig();
+      } catch (const Stopped&) {
+      }
+      disk.Resume();
+      if (Options::ConfigFile.IsOpen()) Options::ConfigFile.Close();
+      rtl::IOResult();
+    }
+    if (!disk.stopped()) completed_at = steps;
+
+    const Bytes on_disk = ReadBytes(Options::kConfigFileName);
+    EXPECT_TRUE(on_disk == old_ || on_disk == new_) << "a torn settings file";
+    messages_.shown.clear();
+    const Bytes read = NextStart();
+    EXPECT_TRUE(read == old_ || read == new_);
+    EXPECT_TRUE(messages_.shown.empty()) << "the next start finds a whole file";
+  }
+  ASSERT_GT(completed_at, 0) << "the save never ran to its end";
+  EXPECT_EQ(ReadBytes(Options::kConfigFileName), new_);
+}
+
+}  // namespace

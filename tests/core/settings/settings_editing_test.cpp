@@ -1,0 +1,718 @@
+// The settings dialog's logic through a fake window: what it shows, what
+// Save checks, reads, stores and writes, and the flag that decides whether
+// closing saves.
+#include "core/settings/settings_editing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "core/text/errors.h"
+#include "core/text/format_settings.h"
+#include "core/settings/settings_file.h"
+#include "support/failing_file_system.h"
+#include "support/fake_settings_window.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Options::Control;
+using rtl::Real48;
+using testing_support::FailingFileSystem;
+using testing_support::FakeOptoWindow;
+using testing_support::FileStep;
+using testing_support::MessageRecorder;
+using testing_support::ReadBytes;
+using testing_support::ShownMessage;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::filesystem::path kFile = "TovyV300.cfg";
+
+Bytes BytesOf(const Options::TConfigRecord& record) {
+  const Options::TConfigBytes b = Options::ToBytes(record);
+  return Bytes(b.begin(), b.end());
+}
+
+Options::TConfigRecord Defaults() {
+  Options::TConfigRecord record{};
+  Options::SetDefaults(record);
+  return record;
+}
+
+long double Value(Real48 r) {
+  return static_cast<long double>(r);
+}
+
+// The record the settings file holds (zeros past its end).
+Options::TConfigRecord RecordInFile() {
+  const Bytes file = ReadBytes(kFile);
+  Options::TConfigBytes bytes{};
+  std::copy_n(file.begin(), std::min(file.size(), bytes.size()), bytes.begin());
+  return Options::FromBytes(bytes);
+}
+
+rtl::TFormatSettings Locale(const char* decimal, const char* thousand) {
+  rtl::TFormatSettings fs;
+  fs.DecimalSeparator = decimal;
+  fs.ThousandSeparator = thousand;
+  return fs;
+}
+
+class OptoLogicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rtl::FormatSettings() = {};
+    Options::Config = Defaults();
+    Options::IoErrorFlag = false;
+    Options::SettingsChanged = false;
+    ShowMess::MessAnswer = "";
+    rtl::IOResult();
+  }
+  void TearDown() override { rtl::FormatSettings() = {}; }
+
+  // The dialog shown from `record`, whose bytes are also the settings file.
+  void ShowFrom(const Options::TConfigRecord& record) {
+    Options::Config = record;
+    WriteBytes(kFile, BytesOf(record));
+    Options::FormShow(window_);
+  }
+
+  // Save with the question answered `answer`.
+  void Save(const char* answer = "Yes") {
+    messages_.answers.push_back(answer);
+    Options::SaveBtnClick(window_);
+  }
+
+  std::vector<std::string> FirstLines() const {
+    std::vector<std::string> lines;
+    for (const ShownMessage& m : messages_.shown) lines.push_back(m.line1);
+    return lines;
+  }
+
+  TempFolder folder_;
+  MessageRecorder messages_;
+  FakeOptoWindow window_;
+};
+
+TEST_F(OptoLogicTest, FormShowFillsEveryControlFromTheDefaults) {
+  Options::SettingsChanged = true;
+  ShowFrom(Defaults());
+  const std::map<Control, std::string> expected = {
+      {Control::TnkSize1, "55.00"},       {Control::TnkSize2, "0.00"},
+      {Control::MiniEdit, "20.00"},       {Control::MaxiEdit, "40.00"},
+      {Control::MiniCost, "0.50"},        {Control::MaxiCost, "2.00"},
+      {Control::GasPrice, "1.50"},        {Control::NameEdit, "Mazda Bongo"},
+      {Control::CrcyEdit, "UK Sterling"}, {Control::Panel4, Options::ConfigFilePath()},
+  };
+  EXPECT_EQ(window_.texts, expected);
+  for (Control list :
+       {Control::DistaPik, Control::Cost1Pik, Control::Cost2Pik, Control::GalloPik}) {
+    EXPECT_EQ(window_.ItemIndex(list), 0);
+  }
+  EXPECT_FALSE(Options::SettingsChanged);
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(OptoLogicTest, FormShowWritesTheLocalesSeparators) {
+  Options::TConfigRecord record = Defaults();
+  record.MaxMpg = Real48(1234.5L);
+  record.TankSize1 = Real48(999.99L);
+  struct Case {
+    rtl::TFormatSettings fs;
+    const char* tank1;
+    const char* max_mpg;
+    const char* min_cost;
+  };
+  for (const Case& c : {Case{Locale(".", ","), "999.99", "1,234.50", "0.50"},
+                        Case{Locale(",", "."), "999,99", "1.234,50", "0,50"},
+                        Case{Locale(",", "\u00A0"), "999,99", "1\u00A0234,50", "0,50"}}) {
+    rtl::FormatSettings() = c.fs;
+    ShowFrom(record);
+    EXPECT_EQ(window_.Text(Control::TnkSize1), c.tank1);
+    EXPECT_EQ(window_.Text(Control::MaxiEdit), c.max_mpg);
+    EXPECT_EQ(window_.Text(Control::MiniCost), c.min_cost);
+  }
+}
+
+TEST_F(OptoLogicTest, ListFieldsOutsideTheListsSelectNothing) {
+  Options::TConfigRecord record = Defaults();
+  record.DistanceUnit = 1;
+  record.Cost1Mode = 2;
+  record.GallonKind = 65535;
+  ShowFrom(record);
+  EXPECT_EQ(window_.ItemIndex(Control::DistaPik), 1);
+  EXPECT_EQ(window_.ItemIndex(Control::Cost1Pik), -1);
+  EXPECT_EQ(window_.ItemIndex(Control::Cost2Pik), 0);
+  EXPECT_EQ(window_.ItemIndex(Control::GalloPik), -1);
+}
+
+TEST_F(OptoLogicTest, PanelAndHelpPathsAreInTheCurrentFolder) {
+  const std::string folder = std::filesystem::current_path().string();
+  EXPECT_EQ(Options::ConfigFilePath(), folder + "/TovyV300.cfg");
+  EXPECT_EQ(Options::HelpFilePath(), folder + "/Tovyhelp.chm");
+  EXPECT_TRUE(std::filesystem::path(Options::HelpFilePath()).is_absolute());
+
+  // At the root the panel joins with one more separator, as it always does;
+  // the help path stays a plain absolute path.
+  std::filesystem::current_path("/");
+  EXPECT_EQ(Options::ConfigFilePath(), "//TovyV300.cfg");
+  EXPECT_EQ(Options::HelpFilePath(), "/Tovyhelp.chm");
+  std::filesystem::current_path(folder_.path());
+}
+
+// The folder the program runs in is removed while it runs: the location says
+// so rather than "/TovyV300.cfg", and there is no help path to look at.
+TEST_F(OptoLogicTest, LocationSaysTheFolderWasRemoved) {
+  const std::filesystem::path gone = folder_.path() / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  Options::FormShow(window_);
+  const std::string config_path = Options::ConfigFilePath();
+  const std::string help_path = Options::HelpFilePath();
+  std::filesystem::current_path(folder_.path());
+
+  EXPECT_EQ(window_.Text(Control::Panel4), "(the program's folder was removed)");
+  EXPECT_EQ(config_path, "(the program's folder was removed)");
+  EXPECT_EQ(help_path, "");
+}
+
+// --- Reading what the dialog shows -------------------------------------------
+
+struct PlainCase {
+  const char* decimal;
+  const char* thousand;
+  const char* text;
+  const char* plain;  // nullptr: refused
+};
+void PrintTo(const PlainCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
+class PlainNumberTextTest : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainNumberTextTest, RemovesGroupingAndTakesTheLocalesPoint) {
+  const PlainCase& c = GetParam();
+  const std::optional<std::string> plain =
+      Options::PlainNumberText(c.text, Locale(c.decimal, c.thousand));
+  if (c.plain == nullptr) {
+    EXPECT_FALSE(plain.has_value()) << *plain;
+  } else {
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(*plain, c.plain);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainNumberTextTest,
+    ::testing::Values(
+        PlainCase{".", ",", "55.00", "55.00"}, PlainCase{".", ",", "1,234.50", "1234.50"},
+        PlainCase{".", ",", "1,234,567.5", "1234567.5"}, PlainCase{".", ",", "-1,000", "-1000"},
+        PlainCase{".", ",", "  1,000.", "  1000."}, PlainCase{".", ",", "1.23457E6", "1.23457E6"},
+        PlainCase{".", ",", "", ""}, PlainCase{".", ",", "abc", "abc"},
+        // Grouping anywhere but where the dialog writes it is refused.
+        PlainCase{".", ",", "1,5", nullptr}, PlainCase{".", ",", "1234,567", nullptr},
+        PlainCase{".", ",", ",123", nullptr}, PlainCase{".", ",", "1,234.5,0", nullptr},
+        PlainCase{".", ",", "1,,234", nullptr}, PlainCase{".", ",", "1,234,", nullptr},
+        // Every digit counts in a group, 9 too; a later group has exactly
+        // three; a pasted "+" is a sign like "-"; an exponent is no group.
+        PlainCase{".", ",", "1,239.50", "1239.50"}, PlainCase{".", ",", "9,999.99", "9999.99"},
+        PlainCase{".", ",", "1,2345.50", nullptr}, PlainCase{".", ",", "+1,000", "+1000"},
+        PlainCase{".", ",", "1,2e3", nullptr}, PlainCase{",", ".", "1.2e3", nullptr},
+        PlainCase{",", ".", "55,00", "55.00"}, PlainCase{",", ".", "1.234,50", "1234.50"},
+        PlainCase{",", ".", "1,5", "1.5"}, PlainCase{",", ".", "1.5", nullptr},
+        PlainCase{",", ".", "0.00", nullptr}, PlainCase{",", ".", "1,2,3", "1.2,3"},
+        PlainCase{",", "\u00A0", "1\u00A0234,5", "1234.5"}, PlainCase{",", "", "1234,5", "1234.5"},
+        PlainCase{",", " ", "1.5", "1.5"}));
+
+// --- Save without an edit keeps the record byte for byte ---------------------
+
+struct RoundTripCase {
+  const char* name;
+  rtl::TFormatSettings fs;
+  long double tank1, tank2, max_mpg, min_mpg, max_cost, min_cost, pump;
+};
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SaveRoundTripTest : public OptoLogicTest,
+                          public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(SaveRoundTripTest, SaveWithoutAnEditStoresTheSameRecord) {
+  const RoundTripCase& c = GetParam();
+  rtl::FormatSettings() = c.fs;
+  Options::TConfigRecord record = Defaults();
+  record.TankSize1 = Real48(c.tank1);
+  record.TankSize2 = Real48(c.tank2);
+  record.MaxMpg = Real48(c.max_mpg);
+  record.MinMpg = Real48(c.min_mpg);
+  record.MaxCost = Real48(c.max_cost);
+  record.MinCost = Real48(c.min_cost);
+  record.PumpPrice = Real48(c.pump);
+  record.Reserved = {9, 8, 7, 6};
+  record.DistanceUnit = 1;
+  record.GallonKind = 1;
+  ShowFrom(record);
+  WriteBytes(kFile, {1, 2, 3});  // so that the rewrite is seen
+
+  Save();
+
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(record));
+  EXPECT_EQ(BytesOf(Options::Config), BytesOf(record));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveRoundTripTest,
+    ::testing::Values(RoundTripCase{"Defaults", Locale(".", ","), 55, 0, 40, 20, 2, 0.5, 1.5},
+                      RoundTripCase{"DefaultsUnderComma", Locale(",", "."), 55, 0, 40, 20, 2, 0.5,
+                                    1.5},
+                      RoundTripCase{"ThousandsUnderPoint", Locale(".", ","), 999.99L, 1234.5L,
+                                    9999.99L, 1000, 4321.25L, 1000.5L, 2500},
+                      RoundTripCase{"ThousandsUnderComma", Locale(",", "."), 999.99L, 1234.5L,
+                                    9999.99L, 1000, 4321.25L, 1000.5L, 2500},
+                      RoundTripCase{"ThousandsUnderBlank", Locale(",", "\u00A0"), 999.99L, 1234.5L,
+                                    9999.99L, 1000, 4321.25L, 1000.5L, 2500},
+                      // Values two decimals cannot show, and values shown in scientific form.
+                      RoundTripCase{"MoreDecimalsThanShown", Locale(",", "."), 55.123456L, 1.0L / 3,
+                                    40.005L, 20.004L, 2.0049L, 0.001L, 1.23456789L},
+                      RoundTripCase{"ScientificForm", Locale(".", ","), 500, 1234567.89L, 1e9L,
+                                    1e7L, 3e6L, 1, 1e-5L}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptoLogicTest, EditedBoxesAreReadInTheDisplayFormat) {
+  struct Case {
+    rtl::TFormatSettings fs;
+    const char* typed;
+    long double value;
+  };
+  for (const Case& c :
+       {Case{Locale(".", ","), "45.5", 45.5L}, Case{Locale(".", ","), "1,234.5", 1234.5L},
+        Case{Locale(".", ","), "2,000", 2000}, Case{Locale(".", ","), "1,239.50", 1239.5L},
+        Case{Locale(".", ","), "+1,000", 1000}, Case{Locale(",", "."), "45,5", 45.5L},
+        Case{Locale(",", "."), "1.234,5", 1234.5L}, Case{Locale(",", "."), "2.000", 2000},
+        Case{Locale(",", "\u00A0"), "1\u00A0234,5", 1234.5L}}) {
+    SCOPED_TRACE(c.typed);
+    rtl::FormatSettings() = c.fs;
+    ShowFrom(Defaults());
+    window_.texts[Control::MaxiEdit] = c.typed;
+    Save();
+    EXPECT_EQ(Value(Options::Config.MaxMpg), Value(Real48(c.value)));
+    EXPECT_EQ(Value(RecordInFile().MaxMpg), Value(Real48(c.value)));
+  }
+}
+
+TEST_F(OptoLogicTest, ABoxStillShowingFormShowsTextKeepsTheValueItCameFrom) {
+  Options::TConfigRecord record = Defaults();
+  record.MaxMpg = Real48(40.004L);
+  ShowFrom(record);
+  ASSERT_EQ(window_.Text(Control::MaxiEdit), "40.00");
+  window_.texts[Control::MaxiEdit] = "45";
+  Save();
+  EXPECT_EQ(Value(Options::Config.MaxMpg), 45.0L);
+  // Typed back to what FormShow wrote: the value it was written from.
+  window_.texts[Control::MaxiEdit] = "40.00";
+  Save();
+  EXPECT_EQ(Value(Options::Config.MaxMpg), Value(Real48(40.004L)));
+}
+
+TEST_F(OptoLogicTest, TextGroupedWronglyIsAnErrorNotAnotherNumber) {
+  for (const char* text : {"1,5", "1,2345.50", "1,2e3"}) {
+    SCOPED_TRACE(text);
+    messages_.shown.clear();
+    messages_.answers.clear();
+    ShowFrom(Defaults());
+    window_.texts[Control::MaxiEdit] = text;
+    Save();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0],
+              (ShownMessage{" Information.", "Error in Maximum MPG.", "Numeric Error.", false}));
+    EXPECT_EQ(window_.focus, Control::MaxiEdit);
+    EXPECT_EQ(window_.Text(Control::MaxiEdit), text);
+    EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  }
+}
+
+// --- Save's steps -------------------------------------------------------------
+
+TEST_F(OptoLogicTest, AllBoxesEmptiedGetTheirDefaultTextsAndSaveThem) {
+  for (const auto& [locale, pump] :
+       {std::pair{Locale(".", ","), "1.5"}, std::pair{Locale(",", "."), "1,5"}}) {
+    SCOPED_TRACE(pump);
+    rtl::FormatSettings() = locale;
+    ShowFrom(Defaults());
+    for (auto& [control, text] : window_.texts) {
+      if (control != Control::Panel4) text.clear();
+    }
+    Save();
+
+    const std::map<Control, std::string> boxes = {
+        {Control::GasPrice, pump},  {Control::TnkSize1, "5"}, {Control::TnkSize2, "0"},
+        {Control::MaxiEdit, "100"}, {Control::MiniEdit, "1"}, {Control::MaxiCost, "100"},
+        {Control::MiniCost, "1"},   {Control::NameEdit, "?"}, {Control::CrcyEdit, ""}};
+    for (const auto& [control, text] : boxes) EXPECT_EQ(window_.Text(control), text);
+    EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
+    const Options::TConfigRecord saved = RecordInFile();
+    EXPECT_EQ(Value(saved.TankSize1), 5.0L);
+    EXPECT_EQ(Value(saved.TankSize2), 0.0L);
+    EXPECT_EQ(Value(saved.MinMpg), 1.0L);
+    EXPECT_EQ(Value(saved.MaxMpg), 100.0L);
+    EXPECT_EQ(Value(saved.MinCost), 1.0L);
+    EXPECT_EQ(Value(saved.MaxCost), 100.0L);
+    EXPECT_EQ(Value(saved.PumpPrice), 1.5L);
+    EXPECT_EQ(saved.VehicleName.Text(), "?");
+    EXPECT_EQ(saved.CurrencyName.Text(), "");
+    EXPECT_EQ(BytesOf(saved), BytesOf(Options::Config));
+    messages_.shown.clear();
+  }
+}
+
+struct RefusalCase {
+  const char* name;
+  Control box;
+  const char* text;
+  const char* line1;
+  const char* line2;
+  Control focus;
+  const char* text_after;  // nullptr: unchanged
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SaveRefusalTest : public OptoLogicTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SaveRefusalTest, ShowsTheMessageFocusesTheBoxAndStoresNothing) {
+  const RefusalCase& c = GetParam();
+  ShowFrom(Defaults());
+  const Bytes file_before = ReadBytes(kFile);
+  window_.texts[c.box] = c.text;
+  window_.texts[Control::NameEdit] = "Changed";
+  Options::SettingsChanged = true;
+
+  Save();
+
+  EXPECT_EQ(messages_.shown,
+            std::vector<ShownMessage>({{" Information.", c.line1, c.line2, false}}));
+  EXPECT_EQ(window_.focus, c.focus);
+  EXPECT_EQ(window_.Text(c.box), c.text_after != nullptr ? c.text_after : c.text);
+  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_TRUE(Options::SettingsChanged);
+  EXPECT_EQ(messages_.answers.size(), 1u) << "no question may be asked";
+}
+
+constexpr const char* kNumeric = "Numeric Error.";
+constexpr const char* kRange = "Tnput Data may be out of range.";
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureTable, SaveRefusalTest,
+    ::testing::Values(
+        RefusalCase{"Tank1Unreadable", Control::TnkSize1, "5..", "Error in Fuel Tank 1 Size.",
+                    kNumeric, Control::TnkSize1, "0.00"},
+        RefusalCase{"Tank1Below", Control::TnkSize1, "4.99", "Tank Size 1 must be 5.00 to 999.99",
+                    kRange, Control::TnkSize1, nullptr},
+        RefusalCase{"Tank1Above", Control::TnkSize1, "1000", "Tank Size 1 must be 5.00 to 999.99",
+                    kRange, Control::TnkSize1, nullptr},
+        RefusalCase{"Tank1JustAbove", Control::TnkSize1, "999.991",
+                    "Tank Size 1 must be 5.00 to 999.99", kRange, Control::TnkSize1, nullptr},
+        RefusalCase{"Tank2Unreadable", Control::TnkSize2, "x", "Error in Fuel Tank 2 Size.",
+                    kNumeric, Control::TnkSize2, "0.00"},
+        RefusalCase{"MaxMpgUnreadable", Control::MaxiEdit, "4 0", "Error in Maximum MPG.", kNumeric,
+                    Control::MaxiEdit, nullptr},
+        RefusalCase{"MinMpgUnreadable", Control::MiniEdit, "2-0", "Error in Minimum MPG.", kNumeric,
+                    Control::MiniEdit, nullptr},
+        RefusalCase{"MaxCostUnreadable", Control::MaxiCost, "2,0", "Error in Maximum Cost.",
+                    kNumeric, Control::MaxiCost, nullptr},
+        RefusalCase{"MinCostUnreadable", Control::MiniCost, "-", "Error in Minimum Cost.", kNumeric,
+                    Control::MiniCost, nullptr},
+        RefusalCase{"PumpPriceUnreadable", Control::GasPrice, "1.5 ",
+                    "Error in Commercial Fuel Price.", kNumeric, Control::GasPrice, nullptr},
+        RefusalCase{"MpgGapTooSmall", Control::MiniEdit, "39.5",
+                    "Maximum Must be Greater Than Minimum.", kRange, Control::MaxiEdit, nullptr},
+        RefusalCase{"CostGapTooSmall", Control::MiniCost, "1.5",
+                    "Maximum Must be Greater Than Minimum.", kRange, Control::MaxiCost, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptoLogicTest, OnlyTheFirstFailingCheckIsReported) {
+  ShowFrom(Defaults());
+  window_.texts[Control::TnkSize2] = "x";
+  window_.texts[Control::MaxiEdit] = "y";
+  window_.texts[Control::TnkSize1] = "3";
+  Save();
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"Tank Size 1 must be 5.00 to 999.99"});
+  window_.texts[Control::TnkSize1] = "5";
+  messages_.shown.clear();
+  Save();
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"Error in Fuel Tank 2 Size."});
+}
+
+TEST_F(OptoLogicTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
+  struct Case {
+    Control max_box;
+    Control min_box;
+    const char* max;
+    const char* min;
+    bool passes;
+  };
+  for (const Case& c : {Case{Control::TnkSize1, Control::TnkSize2, "5", "0", true},
+                        Case{Control::TnkSize1, Control::TnkSize2, "999.99", "0", true},
+                        Case{Control::TnkSize1, Control::TnkSize2, "4.999", "0", false},
+                        Case{Control::MaxiEdit, Control::MiniEdit, "1.9", "1", false},
+                        Case{Control::MaxiEdit, Control::MiniEdit, "3.9", "3", true},
+                        Case{Control::MaxiEdit, Control::MiniEdit, "30.5", "30", false},
+                        Case{Control::MaxiEdit, Control::MiniEdit, "31", "30", true},
+                        Case{Control::MaxiCost, Control::MiniCost, "1.9", "1", false},
+                        Case{Control::MaxiCost, Control::MiniCost, "3.9", "3", true}}) {
+    SCOPED_TRACE(std::string(c.min) + " to " + c.max);
+    ShowFrom(Defaults());
+    messages_.shown.clear();
+    messages_.answers.clear();
+    window_.texts[c.max_box] = c.max;
+    window_.texts[c.min_box] = c.min;
+    Save();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].question, c.passes) << messages_.shown[0].line1;
+  }
+}
+
+TEST_F(OptoLogicTest, TheAnswerNoStoresNothingAndClearsTheFlag) {
+  ShowFrom(Defaults());
+  const Bytes file_before = ReadBytes(kFile);
+  window_.texts[Control::MaxiEdit] = "45";
+  window_.items[Control::DistaPik] = 1;
+  Options::SettingsChanged = true;
+  Save("No");
+  EXPECT_EQ(messages_.shown,
+            std::vector<ShownMessage>(
+                {{"Confirmation.", "Do you want to Save changes ?.", "Confirm Yes or No.", true}}));
+  EXPECT_FALSE(Options::SettingsChanged);
+  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_EQ(window_.Text(Control::MaxiEdit), "45") << "the boxes keep the edits";
+
+  // Closing afterwards asks nothing and saves nothing.
+  messages_.shown.clear();
+  Options::ExitBtnClick(window_);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(ReadBytes(kFile), file_before);
+}
+
+TEST_F(OptoLogicTest, AnAnswerOtherThanNoGoesOn) {
+  // A question closed without its buttons answers what MessAnswer held.
+  ShowFrom(Defaults());
+  window_.texts[Control::MaxiEdit] = "45";
+  ShowMess::MessAnswer = "";
+  Save("");
+  EXPECT_EQ(Value(Options::Config.MaxMpg), 45.0L);
+  window_.texts[Control::MaxiEdit] = "46";
+  ShowMess::MessAnswer = "No";
+  Save("");
+  EXPECT_EQ(Value(Options::Config.MaxMpg), 45.0L) << "a left-over \"No\" stops the save";
+}
+
+TEST_F(OptoLogicTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
+  ShowFrom(Defaults());
+  window_.items[Control::DistaPik] = 1;
+  window_.items[Control::Cost1Pik] = -1;
+  window_.items[Control::Cost2Pik] = 1;
+  window_.items[Control::GalloPik] = -1;
+  window_.texts[Control::TnkSize2] = "60";
+  window_.texts[Control::GasPrice] = "1.459";
+  window_.texts[Control::NameEdit] = "Café Völkswagen";
+  window_.texts[Control::CrcyEdit] = "Złoty €";
+  Options::SettingsChanged = true;
+  Save();
+
+  const Bytes file = ReadBytes(kFile);
+  EXPECT_EQ(file, BytesOf(Options::Config));
+  EXPECT_EQ(Options::Config.DistanceUnit, 1);
+  EXPECT_EQ(Options::Config.Cost1Mode, 65535);
+  EXPECT_EQ(Options::Config.Cost2Mode, 1);
+  EXPECT_EQ(Options::Config.GallonKind, 65535);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), (Bytes{1, 0, 0xFF, 0xFF, 1, 0, 0xFF, 0xFF}));
+  EXPECT_EQ(Value(Options::Config.TankSize2), 60.0L);
+  EXPECT_EQ(Value(Options::Config.PumpPrice), Value(Real48(1.459L)));
+  // Code page 1252, cut to 12 characters; "?" for what it cannot hold.
+  EXPECT_EQ(Bytes(file.begin() + 50, file.begin() + 63),
+            (Bytes{12, 'C', 'a', 'f', 0xE9, ' ', 'V', 0xF6, 'l', 'k', 's', 'w', 'a'}));
+  EXPECT_EQ(Bytes(file.begin() + 63, file.begin() + 71),
+            (Bytes{7, 'Z', '?', 'o', 't', 'y', ' ', 0x80}));
+  EXPECT_FALSE(Options::SettingsChanged);
+}
+
+TEST_F(OptoLogicTest, ANumberTooLargeForTheRecordIsAPlatformError) {
+  ShowFrom(Defaults());
+  window_.texts[Control::GasPrice] = "1e39";
+  EXPECT_THROW(Save(), rtl::EOverflow);
+  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+}
+
+// --- The flag and closing ------------------------------------------------------
+
+TEST_F(OptoLogicTest, EveryKeyIntoANumericBoxSetsTheFlag) {
+  for (const char32_t key : {U'5', U'.', U'a', U'-', char32_t{8}, char32_t{13}, U' '}) {
+    Options::SettingsChanged = false;
+    char32_t typed = key;
+    Options::CheckKeyPress("12.5", typed);
+    EXPECT_TRUE(Options::SettingsChanged) << static_cast<unsigned>(key);
+  }
+}
+
+TEST_F(OptoLogicTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
+  struct Case {
+    rtl::TFormatSettings fs;
+    const char* box;
+    char32_t key;
+    char32_t result;
+  };
+  for (const Case& c :
+       {Case{Locale(".", ","), "9999.9", '9', '9'}, Case{Locale(".", ","), "1000", '0', 0},
+        Case{Locale(".", ","), "9999.99", '1', 0}, Case{Locale(".", ","), "1,000.00", '5', '5'},
+        Case{Locale(".", ","), "1,000", '0', 0}, Case{Locale(".", ","), "1,5", '5', 0},
+        Case{Locale(",", "."), "12", '.', ','}, Case{Locale(",", "."), "1.000,00", '5', '5'},
+        Case{Locale(",", "."), "12,5", ',', 0}}) {
+    SCOPED_TRACE(c.box);
+    rtl::FormatSettings() = c.fs;
+    char32_t key = c.key;
+    Options::CheckKeyPress(c.box, key);
+    EXPECT_EQ(key, c.result);
+  }
+  EXPECT_EQ(messages_.beeps, std::vector<unsigned>(5, rtl::kBeepDefault));
+}
+
+TEST_F(OptoLogicTest, DropBoxChangeSetsTheFlagAndFormShowClearsIt) {
+  Options::DropBoxChange();
+  EXPECT_TRUE(Options::SettingsChanged);
+  Options::FormShow(window_);
+  EXPECT_FALSE(Options::SettingsChanged);
+}
+
+TEST_F(OptoLogicTest, ClosingSavesOnlyWhenTheFlagIsSet) {
+  ShowFrom(Defaults());
+  window_.texts[Control::NameEdit] = "Only a name";
+  Options::ExitBtnClick(window_);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+
+  Options::SettingsChanged = true;
+  Options::ExitBtnClick(window_);
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "Only a name");
+}
+
+// --- The safe rewrite -------------------------------------------------------------
+
+struct WriteFailureCase {
+  const char* name;
+  FileStep failing;
+  const char* line1;
+};
+void PrintTo(const WriteFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WriteConfigFailureTest : public OptoLogicTest,
+                               public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(WriteConfigFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
+  const WriteFailureCase& c = GetParam();
+  const Bytes old_file = BytesOf(Defaults());
+  WriteBytes(kFile, old_file);
+  Options::Config.TankSize1 = Real48(70.0L);
+  const Bytes new_record = BytesOf(Options::Config);
+  FailingFileSystem fs(c.failing);
+  rtl::ScopedFileSystem use(fs);
+
+  Options::WriteConfig();
+
+  EXPECT_EQ(messages_.shown,
+            std::vector<ShownMessage>({{" File System.", c.line1, "TovyV300.cfg", false}}));
+  EXPECT_TRUE(Options::IoErrorFlag);
+  EXPECT_EQ(ReadBytes(kFile), old_file);
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(BytesOf(Options::Config), new_record) << "the record keeps the new values";
+  EXPECT_EQ(rtl::IOResult(), 0) << "no result code may be left pending";
+  EXPECT_FALSE(Options::ConfigFile.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, WriteConfigFailureTest,
+    ::testing::Values(WriteFailureCase{"Create", FileStep::CreateUnique, "File Create Error"},
+                      WriteFailureCase{"Write", FileStep::Write, "File Write Error"},
+                      WriteFailureCase{"Flush", FileStep::Flush, "File Write Error"},
+                      WriteFailureCase{"Close", FileStep::Close, "File Close Error"},
+                      WriteFailureCase{"Replace", FileStep::Replace, "File Write Error"},
+                      WriteFailureCase{"LinkLookUp", FileStep::OpenFolderOf, "File Create Error"},
+                      WriteFailureCase{"MayNotWrite", FileStep::CheckWritable,
+                                       "File Create Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptoLogicTest, WriteConfigFlushesAndReplacesInThatOrder) {
+  WriteBytes(kFile, BytesOf(Defaults()));
+  Options::Config.MinCost = Real48(0.75L);
+  FailingFileSystem fs;
+  rtl::ScopedFileSystem use(fs);
+  Options::WriteConfig();
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_FALSE(Options::IoErrorFlag);
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(fs.calls(FileStep::CreateUnique), 1);
+  EXPECT_EQ(fs.calls(FileStep::Flush), 1);
+  EXPECT_EQ(fs.calls(FileStep::Replace), 1);
+  EXPECT_EQ(fs.calls(FileStep::SyncFolder), 1) << "the rename itself must reach the disk";
+  EXPECT_EQ(fs.calls(FileStep::Remove), 0);
+  EXPECT_EQ(Options::ConfigFile.Name(), "TovyV300.cfg");
+}
+
+TEST_F(OptoLogicTest, WriteConfigCreatesAMissingFile) {
+  Options::WriteConfig();
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(OptoLogicTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersAreIgnored) {
+  // Real failures, which hold for root too. A folder under the name the save
+  // once wrote first is nothing to the save.
+  WriteBytes(kFile, BytesOf(Defaults()));
+  std::filesystem::create_directory("TovyV300.cfg.tmp");
+  Options::WriteConfig();
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+  std::filesystem::remove("TovyV300.cfg.tmp");
+  std::filesystem::remove(kFile);
+
+  messages_.shown.clear();
+  std::filesystem::create_directory(kFile);
+  std::filesystem::create_directory(kFile / "inside");
+  Options::WriteConfig();
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
+  EXPECT_TRUE(std::filesystem::is_directory(kFile / "inside"));
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+}
+
+TEST_F(OptoLogicTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) {
+  ShowFrom(Defaults());
+  const Bytes file_before = ReadBytes(kFile);
+  window_.texts[Control::TnkSize1] = "70";
+  Options::SettingsChanged = true;
+  FailingFileSystem fs(FileStep::Write);
+  rtl::ScopedFileSystem use(fs);
+  Save();
+  EXPECT_EQ(FirstLines(),
+            (std::vector<std::string>{"Do you want to Save changes ?.", "File Write Error"}));
+  EXPECT_EQ(Value(Options::Config.TankSize1), 70.0L);
+  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_FALSE(Options::SettingsChanged);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "core/settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "support/failing_file_system.h"
+#include "support/memory_file_system.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::FailingFileSystem;
+using testing_support::FileStep;
+using testing_support::MessageRecorder;
+using testing_support::ReadBytes;
+using testing_support::ShownMessage;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kDefaultFile = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x81, 0x00, 0x00, 0x00, 0x00, 0x40, 0x86, 0x00,
+    0x00, 0x00, 0x00, 0x5C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x85, 0x00, 0x00, 0x00, 0x00, 0x20,
+    0x86, 0x00, 0x00, 0x00, 0x00, 0x20, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x82, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x0B, 0x4D, 0x61, 0x7A, 0x64, 0x61, 0x20, 0x42, 0x6F, 0x6E, 0x67, 0x6F, 0x00, 0x0B,
+    0x55, 0x4B, 0x20, 0x53, 0x74, 0x65, 0x72, 0x6C, 0x69, 0x6E, 0x67, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+// A record unlike the defaults: kilometres, US gallons, two tanks, "£" currency.
+Bytes CustomFile() {
+  return {
+      0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,  // kilometres, fuel 1 per litre, US gallons
+      0x81, 0x00, 0x00, 0x00, 0x00, 0x20,              // PumpPrice 1.25 = 1.01b x 2^0
+      0x86, 0x00, 0x00, 0x00, 0x00, 0x70,              // TankSize1 60 = 1.111b x 2^5
+      0x86, 0x00, 0x00, 0x00, 0x00, 0x36,              // TankSize2 45.5 = 1.011011b x 2^5
+      0x84, 0x00, 0x00, 0x00, 0x00, 0x70,              // MinMpg 15 = 1.111b x 2^3
+      0x86, 0x00, 0x00, 0x00, 0x00, 0x0C,              // MaxMpg 35 = 1.00011b x 2^5
+      0x80, 0x00, 0x00, 0x00, 0x00, 0x40,              // MinCost 0.75 = 1.1b x 2^-1
+      0x81, 0x33, 0x33, 0x33, 0x33, 0x73,              // MaxCost 1.9: 1.1110011001100...b
+      0x08, 'C',  'a',  'f',  0xE9, ' ',  'V',  'a',  'n', 0x00, 0x00, 0x00, 0x00,  // "Café Van"
+      0x0A, 0xA3, ' ',  'S',  't',  'e',  'r',  'l',  'i', 'n',  'g',  0x00, 0x00,  // "£ Sterling"
+      0x01, 0x02, 0x03, 0x04,                                                       // reserved
+  };
+}
+
+Bytes ConfigBytes() {
+  const Options::TConfigBytes b = Options::ToBytes(Options::Config);
+  return Bytes(b.begin(), b.end());
+}
+
+const std::filesystem::path kFile = "TovyV300.cfg";
+
+class ReadConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options::Config = {};
+    Options::IoErrorFlag = false;
+  }
+  TempFolder folder_;
+  MessageRecorder messages_;
+};
+
+TEST_F(ReadConfigTest, FirstStartCreatesTheDefaultFileSilently) {
+  Options::ReadConfig();
+  EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+  EXPECT_EQ(ConfigBytes(), kDefaultFile);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "Mazda Bongo");
+  EXPECT_EQ(static_cast<long double>(Options::Config.TankSize1), 55.0L);
+}
+
+TEST_F(ReadConfigTest, AValidFileIsReadAndLeftUnchanged) {
+  const Bytes custom = CustomFile();
+  WriteBytes(kFile, custom);
+  Options::ReadConfig();
+  EXPECT_EQ(ConfigBytes(), custom);
+  EXPECT_EQ(ReadBytes(kFile), custom);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(Options::Config.CurrencyName.Text(), "£ Sterling");
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "Café Van");
+  EXPECT_EQ(static_cast<long double>(Options::Config.TankSize2), 45.5L);
+}
+
+TEST_F(ReadConfigTest, ShortAndLongFilesFillTheStartOfTheRecord) {
+  struct Case {
+    std::size_t file_size;
+    std::size_t bytes_taken;
+  };
+  const Bytes custom = CustomFile();
+  for (const Case c : {Case{0, 0}, Case{38, 38}, Case{79, 79}, Case{120, 80}}) {
+    SCOPED_TRACE(c.file_size);
+    Options::Config = {};
+    Bytes file(custom);
+    file.resize(c.file_size, 0xEE);
+    WriteBytes(kFile, file);
+
+    Options::ReadConfig();
+
+    Bytes expected(80, 0);
+    std::copy_n(file.begin(), c.bytes_taken, expected.begin());
+    EXPECT_EQ(ConfigBytes(), expected);
+    EXPECT_EQ(ReadBytes(kFile), file);
+    EXPECT_TRUE(messages_.shown.empty());
+  }
+}
+
+TEST_F(ReadConfigTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
+  const Bytes custom = CustomFile();
+  WriteBytes(kFile, Bytes(custom.begin(), custom.begin() + 38));
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.GallonKind, 1);
+  EXPECT_EQ(static_cast<long double>(Options::Config.MaxMpg), 35.0L);
+  EXPECT_EQ(static_cast<long double>(Options::Config.MinCost), 0.0L);
+  EXPECT_EQ(static_cast<long double>(Options::Config.MaxCost), 0.0L);
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "");
+}
+
+TEST_F(ReadConfigTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
+  Bytes file = kDefaultFile;
+  file[50] = 200;  // VehicleName's length byte
+  for (int i = 51; i < 63; ++i) file[i] = 'A' + (i - 51);
+  WriteBytes(kFile, file);
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "ABCDEFGHIJKL");
+  EXPECT_EQ(Options::Config.CurrencyName.Text(), "UK Sterling");
+}
+
+struct FailureCase {
+  const char* name;
+  bool file_exists;
+  FileStep failing;
+  const char* line1;  // the file error shown
+  bool defaults_in_memory;
+  bool last_step_failed;  // IoErrorFlag tells only of the last step checked
+};
+
+class ReadConfigFailureTest : public ReadConfigTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ReadConfigFailureTest, ShowsOneFileErrorAndGoesOn) {
+  const FailureCase& c = GetParam();
+  const Bytes custom = CustomFile();
+  if (c.file_exists) WriteBytes(kFile, custom);
+  FailingFileSystem fs(c.failing);
+  rtl::ScopedFileSystem use(fs);
+
+  Options::ReadConfig();
+
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
+  EXPECT_EQ(messages_.beeps, std::vector<unsigned>{rtl::kBeepWarning});
+  EXPECT_EQ(Options::IoErrorFlag, c.last_step_failed);
+  if (c.file_exists) {
+    EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
+  } else {
+    EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{})
+        << "a failed first start leaves no settings file, so the next start tries again";
+  }
+  EXPECT_FALSE(Options::ConfigFile.IsOpen()) << "no handle may stay open";
+  if (c.defaults_in_memory) {
+    EXPECT_EQ(ConfigBytes(), kDefaultFile);
+  } else if (!c.file_exists) {
+    EXPECT_EQ(ConfigBytes(), Bytes(80, 0));
+  }
+  EXPECT_EQ(rtl::IOResult(), 0) << "no result code may be left pending";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, ReadConfigFailureTest,
+    ::testing::Values(
+        FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true,
+                    true},
+        FailureCase{"Create", false, FileStep::CreateUnique, "File Create Error", false, true},
+        FailureCase{"WriteOfDefaults", false, FileStep::Write, "File Write Error", true, true},
+        FailureCase{"FlushOfDefaults", false, FileStep::Flush, "File Write Error", true, true},
+        FailureCase{"CloseAfterWrite", false, FileStep::Close, "File Close Error", true, true},
+        FailureCase{"ReplaceWithDefaults", false, FileStep::Replace, "File Write Error", true,
+                    true},
+        FailureCase{"Read", true, FileStep::Read, "File Read Error", false, false},
+        FailureCase{"CloseAfterRead", true, FileStep::Close, "File Close Error", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadConfigTest, CloseAfterReadFailingStillUsesTheValuesRead) {
+  const Bytes custom = CustomFile();
+  WriteBytes(kFile, custom);
+  FailingFileSystem fs(FileStep::Close);
+  rtl::ScopedFileSystem use(fs);
+  Options::ReadConfig();
+  EXPECT_EQ(ConfigBytes(), custom);
+}
+
+TEST_F(ReadConfigTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
+  std::filesystem::create_directory(kFile);
+  Options::ReadConfig();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
+  EXPECT_TRUE(std::filesystem::is_directory(kFile));
+  EXPECT_EQ(ConfigBytes(), kDefaultFile);
+}
+
+TEST_F(ReadConfigTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
+  ASSERT_EQ(::mkfifo(kFile.c_str(), 0644), 0);
+  ::alarm(10);  // a start that waits on the FIFO ends the test here
+  Options::ReadConfig();
+  ::alarm(0);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
+  EXPECT_TRUE(std::filesystem::is_fifo(kFile));
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(ConfigBytes(), kDefaultFile) << "the defaults, in memory only";
+}
+
+TEST_F(ReadConfigTest, ALinkedFileIsReadThroughTheLink) {
+  std::filesystem::create_directory("real");
+  WriteBytes("real/settings", CustomFile());
+  std::filesystem::create_symlink("real/settings", kFile);
+  Options::ReadConfig();
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(ConfigBytes(), CustomFile());
+}
+
+TEST_F(ReadConfigTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
+  std::filesystem::create_directory("real");
+  std::filesystem::create_symlink("real/settings", kFile);
+  Options::ReadConfig();
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(std::filesystem::read_symlink(kFile), "real/settings");
+  EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
+  EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
+}
+
+TEST_F(ReadConfigTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
+  Bytes file = kDefaultFile;
+  // Vehicle "A", NUL, "B", tab, "C"; the currency's length byte past 12,
+  // its field holding DEL and an undefined code-page byte among letters.
+  const Bytes vehicle = {5, 'A', 0x00, 'B', 0x09, 'C'};
+  std::copy(vehicle.begin(), vehicle.end(), file.begin() + 50);
+  const Bytes currency = {40, 'E', 'u', 0x7F, 'r', 0x81, 'o', 0x1F, 'x', 'y', 'z', 0xA3, '!'};
+  std::copy(currency.begin(), currency.end(), file.begin() + 63);
+  WriteBytes(kFile, file);
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.VehicleName.Text(), "A?B?C");
+  EXPECT_EQ(Options::Config.CurrencyName.Text(), "Eu?r?o?xyz£!");
+  EXPECT_EQ(ReadBytes(kFile), file) << "reading changes nothing on disk";
+}
+
+TEST_F(ReadConfigTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
+  for (auto& b : Options::Config.Reserved) b = 0x5A;
+  Options::Config.VehicleName.Chars[11] = 'Z';
+  Options::ReadConfig();
+  EXPECT_EQ(Options::Config.Reserved[0], 0x5A);
+  EXPECT_EQ(Options::Config.VehicleName.Chars[11], 'Z');
+  EXPECT_EQ(ReadBytes(kFile)[62], 'Z');
+}
+
+TEST_F(ReadConfigTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
+  testing_support::MemoryFileSystem fs;
+  fs.files["TovyV300.cfg"] = CustomFile();
+  fs.vanish_after_open = true;
+  rtl::ScopedFileSystem use(fs);
+  Options::ReadConfig();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "File Read Error");
+  EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
+  EXPECT_EQ(rtl::IOResult(), 0);
+}
+
+TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
+  MessageRecorder messages;
+  Options::IoErrorFlag = true;
+  rtl::IOResult();
+  Options::CheckIoResult(3, 0);
+  EXPECT_FALSE(Options::IoErrorFlag);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(TName12Test, NamesAreSingleByteWindowsTextCutToTwelve) {
+  Options::TName12 name{};
+  name.SetText("€uro ł and more text");
+  EXPECT_EQ(name.Length, 12);
+  EXPECT_EQ(static_cast<unsigned char>(name.Chars[0]), 0x80);
+  EXPECT_EQ(name.Chars[5], '?');
+  EXPECT_EQ(name.Text(), "€uro ? and m");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Runs the settings file steps of one start, or of a start and a save, as a
+// separate process, so that a test can run them as another user, hold them
+// between two steps, or kill them in the middle of one.
+//
+//   settings_probe start              what the program does at start
+//   settings_probe save NAME          a start, then a save with the vehicle NAME
+//
+// Options, before the command:
+//   --names A,B,...    the six-character parts the save's new file tries, in order
+//   --hold FILE        before putting the new file in place, create FILE.waiting
+//                      and wait (30 s at most) until FILE exists
+//   --hold-step NAME   hold before this step instead: OpenFolderOf, CheckWritable,
+//                      CreateUnique, OpenInPlace, Write, Flush, Close or Replace
+//   --kill-at N        SIGKILL this process just before its file step N
+//                      (0 first) of the command's last phase
+//   --signal-at N:SIG  send signal number SIG to this process there instead
+//
+// The process starts as the program does (rtl::PrepareProcess).
+//
+// Prints each file error shown, as "start: File Open Error" or "save: ...".
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/process/process_setup.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_editing.h"
+#include "support/message_recorder.h"
+#include "support/stepping_file_system.h"
+
+namespace {
+
+using testing_support::FileStep;
+
+class ProbeFileSystem final : public testing_support::SteppingFileSystem {
+ public:
+  int signal_at = -1;
+  int signal = SIGKILL;
+  std::string hold;
+  FileStep hold_step = FileStep::Replace;
+
+ private:
+  void BeforeStep(FileStep step) override {
+    if (steps_++ == signal_at) ::kill(::getpid(), signal);
+    if (!hold.empty() && step == hold_step) Hold();
+  }
+  void Hold() {
+    std::ofstream(hold + ".waiting").put('\n');
+    for (int i = 0; i < 3000 && !std::filesystem::exists(hold); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  int steps_ = 0;
+};
+
+void Print(const char* phase, testing_support::MessageRecorder& messages) {
+  for (const auto& m : messages.shown) std::cout << phase << ": " << m.line1 << "\n";
+  messages.shown.clear();
+}
+
+int Usage() {
+  std::cerr << "usage: settings_probe [--names A,B] [--hold FILE] [--hold-step STEP] "
+               "[--kill-at N] [--signal-at N:SIG] start|save NAME\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rtl::PrepareProcess();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ProbeFileSystem probe;
+  std::vector<std::string> names;
+  std::size_t i = 0;
+  for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
+    if (args[i] == "--names") {
+      std::stringstream list(args[i + 1]);
+      for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+    } else if (args[i] == "--hold") {
+      probe.hold = args[i + 1];
+    } else if (args[i] == "--hold-step") {
+      const std::map<std::string, FileStep> steps = {{"OpenFolderOf", FileStep::OpenFolderOf},
+                                                     {"CheckWritable", FileStep::CheckWritable},
+                                                     {"CreateUnique", FileStep::CreateUnique},
+                                                     {"OpenInPlace", FileStep::OpenInPlace},
+                                                     {"Write", FileStep::Write},
+                                                     {"Flush", FileStep::Flush},
+                                                     {"Close", FileStep::Close},
+                                                     {"Replace", FileStep::Replace}};
+      if (!steps.count(args[i + 1])) return Usage();
+      probe.hold_step = steps.at(args[i + 1]);
+    } else if (args[i] == "--kill-at") {
+      probe.signal_at = std::stoi(args[i + 1]);
+    } else if (args[i] == "--signal-at") {
+      const std::string& at = args[i + 1];
+      const std::size_t colon = at.find(':');
+      if (colon == std::string::npos) return Usage();
+      probe.signal_at = std::stoi(at.substr(0, colon));
+      probe.signal = std::stoi(at.substr(colon + 1));
+    } else {
+      return Usage();
+    }
+  }
+  if (i >= args.size()) return Usage();
+  const std::string command = args[i];
+  if (!names.empty()) {
+    rtl::SetUniqueNameSource([names, next = std::size_t{0}]() mutable {
+      return names[std::min(next++, names.size() - 1)];
+    });
+  }
+
+  testing_support::MessageRecorder messages;
+  if (command == "start") {
+    rtl::ScopedFileSystem use(probe);
+    Options::ReadConfig();
+    Print("start", messages);
+    return 0;
+  }
+  if (command != "save" || i + 1 >= args.size()) return Usage();
+  Options::ReadConfig();
+  Print("start", messages);
+  Options::Config.VehicleName.SetText(args[i + 1]);
+  {
+    rtl::ScopedFileSystem use(probe);
+    Options::WriteConfig();
+  }
+  Print("save", messages);
+  return 0;
+}

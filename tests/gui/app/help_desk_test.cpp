@@ -1,0 +1,258 @@
+// Help through the desktop's own help desk, on real folders: a folder whose
+// name is not UTF-8, a folder or FIFO under the document's name, a document
+// an ordinary user may not read, an opener (a script on the PATH) that fails,
+// and an opener's failure that comes while a message is showing.
+//
+// The unreadable document needs another user than root, who reads anything:
+// the test makes an ordinary user and runs itself as that user (setpriv) in
+// probe mode, which runs Help in its current folder and prints what it did.
+#include "gui/app/help_desk.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "gui/windows/message_dialog.h"
+#include "gui/app/application.h"
+#include "gui/app/desktop_services.h"
+#include "support/message_recorder.h"
+
+using testing_support::MessageRecorder;
+using testing_support::ShownMessage;
+
+namespace {
+
+constexpr const char* kUser = "tovyhelp1";  // an ordinary user, made by the test
+
+// Written out here, not taken from the code under test.
+const ShownMessage kNoHelpFile{" Information.", "No help file Tovyhelp.chm in this folder.",
+                               "Start Odrey from the menu or copy it here."};
+const ShownMessage kOpenFailed{" Information.", "The CHM viewer could not open Tovyhelp.chm.",
+                               "See why in a terminal: xdg-open Tovyhelp.chm"};
+
+void Write(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+// Probe mode: Help in the current folder, with a viewer said to be there and
+// the opener recorded; prints one line per message and per document opened.
+int Probe() {
+  MessageRecorder recorder;
+  QStringList opened;
+  SetDocumentViewerCheck([](const QString&) { return true; });
+  SetDocumentOpener([&](const QString& path) { opened << path; });
+  ShowHelp();
+  for (const ShownMessage& m : recorder.shown) {
+    std::printf("notice|%s|%s\n", m.line1.c_str(), m.line2.c_str());
+  }
+  for (const QString& path : opened) std::printf("open|%s\n", qPrintable(path));
+  return 0;
+}
+
+}  // namespace
+
+class HelpDeskTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    InitResources();
+    if (::geteuid() == 0 && ::getpwnam(kUser) == nullptr) {
+      const std::string command = std::string("useradd --system --no-create-home ") +
+                                  "--shell /usr/sbin/nologin " + kUser + " >/dev/null 2>&1";
+      // Another test may hold the user files' lock for a moment.
+      for (int attempt = 0; attempt < 20 && ::getpwnam(kUser) == nullptr; ++attempt) {
+        if (std::system(command.c_str()) != 0) QTest::qSleep(250);
+      }
+    }
+  }
+
+  void init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(root_->isValid());
+    previous_ = QDir::currentPath();
+    previous_path_ = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(root_->path() + "/bin"));
+    QVERIFY(QDir().mkpath(root_->path() + "/bin"));
+    QVERIFY(QDir().mkpath(root_->path() + "/work"));
+    QVERIFY(QDir::setCurrent(root_->path() + "/work"));
+    recorder_ = std::make_unique<MessageRecorder>();
+    SetDocumentViewerCheck([this](const QString& path) {
+      viewer_asked_ << path;
+      return true;
+    });
+    viewer_asked_.clear();
+  }
+
+  void cleanup() {
+    // Every opener started has ended and is gone (5 s at most).
+    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 5000);
+    SetDocumentViewerCheck({});
+    SetDocumentOpener({});
+    recorder_.reset();
+    QDir::setCurrent(previous_);
+    qputenv("PATH", previous_path_);
+    root_.reset();
+  }
+
+  // The folder's name is the bytes FF FE: the document in it is found, and
+  // the opener is given its path with those bytes.
+  void aFolderNotNamedInUtf8() {
+    const QString r = root_->path();
+    // The expected URL is written out for a folder name of plain characters.
+    QVERIFY(QRegularExpression("^[A-Za-z0-9/._-]+$").match(r).hasMatch());
+    WriteOpener("printf '%s' \"$1\" > \"$0.args\"\nexit 0\n");
+    const std::string folder = QFile::encodeName(r).toStdString() + "/\xFF\xFE";
+    const std::string document = folder + "/Tovyhelp.chm";
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    // QTemporaryDir removes by name as text, which this name is not.
+    const auto remove = qScopeGuard([&] {
+      ::unlink(document.c_str());
+      ::rmdir(folder.c_str());
+    });
+    const int fd = ::open(document.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(::chdir(folder.c_str()), 0);
+
+    ShowHelp();
+    QFile args(r + "/bin/xdg-open.args");
+    QTRY_VERIFY_WITH_TIMEOUT((args.exists() && args.size() > 0) || !recorder_->shown.empty(), 5000);
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>());
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    QCOMPARE(args.readAll(), QByteArray("file://" + r.toLatin1() + "/%FF%FE/Tovyhelp.chm"));
+  }
+
+  // The desktop's opener exits with a failure (4: "the action failed"): the
+  // message dialog says so.
+  void anOpenerThatFails() {
+    WriteOpener("exit 4\n");
+    Write("Tovyhelp.chm", "ITSF");
+    ShowHelp();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder_->shown, std::vector<ShownMessage>{kOpenFailed}, 5000);
+  }
+
+  // A folder named Tovyhelp.chm is not the document: no help file here.
+  void aFolderUnderTheDocumentsName() {
+    QStringList opened;
+    SetDocumentOpener([&](const QString& path) { opened << path; });
+    QVERIFY(QDir().mkdir("Tovyhelp.chm"));
+    ShowHelp();
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
+    QCOMPARE(viewer_asked_, QStringList());
+    QCOMPARE(opened, QStringList());
+  }
+
+  // A FIFO named Tovyhelp.chm, with no writer ever coming, is not the
+  // document either, and is looked at without waiting on it.
+  void aFifoUnderTheDocumentsName() {
+    QCOMPARE(::mkfifo("Tovyhelp.chm", 0644), 0);
+    const std::string path = QFile::encodeName(QDir::currentPath()).toStdString() + "/Tovyhelp.chm";
+    std::promise<Options::HelpFile> answer;
+    std::future<Options::HelpFile> answered = answer.get_future();
+    std::thread look([&] { answer.set_value(DesktopHelpDesk().Look(path)); });
+    const bool in_time = answered.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!in_time) {
+      // A look stuck opening the FIFO goes on once a writer comes.
+      const int writer = ::open("Tovyhelp.chm", O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    look.join();
+    QVERIFY2(in_time, "Help waited for a writer of the FIFO");
+    QVERIFY(answered.get() == Options::HelpFile::Missing);
+    ShowHelp();
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
+  }
+
+  // A document this user may not read (root's, mode 0600): Help says so,
+  // where it said nothing; once readable, Help opens it.
+  void aDocumentTheUserMayNotRead() {
+    if (::geteuid() != 0) QSKIP("needs root to make an ordinary user and run Help as that user");
+    QVERIFY2(::getpwnam(kUser) != nullptr, "useradd could not make the test's user");
+    const QString work = root_->path() + "/work";
+    QVERIFY(QFile::setPermissions(root_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther));
+    Write(work + "/Tovyhelp.chm", "ITSF");
+    QCOMPARE(::chmod(QFile::encodeName(work + "/Tovyhelp.chm").constData(), 0600), 0);
+    QCOMPARE(RunAsUser(work), QByteArray("notice|Tovyhelp.chm in this folder cannot be read."
+                                         "|Make it readable: chmod a+r Tovyhelp.chm\n"));
+    QCOMPARE(::chmod(QFile::encodeName(work + "/Tovyhelp.chm").constData(), 0644), 0);
+    QCOMPARE(RunAsUser(work), "open|" + work.toUtf8() + "/Tovyhelp.chm\n");
+  }
+
+  // An opener's failure that comes while a message is up waits until that
+  // message, and any shown straight after it, has closed.
+  void aFailureWaitsWhileAMessageShows() {
+    TMessForm* form = EnsureMessForm();
+    int told = 0;
+    WhenNoMessageShows([&] { ++told; });
+    QCOMPARE(told, 1);  // nothing showing: at once
+
+    form->show();
+    WhenNoMessageShows([&] { ++told; });
+    QCOMPARE(told, 1);
+    form->accept();
+    form->show();  // the next message, shown by the code that went on
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(told, 1);
+    form->accept();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(told, 2);
+  }
+
+ private:
+  // The opener on the PATH: a shell script with `body`.
+  void WriteOpener(const QByteArray& body) {
+    const QString opener = root_->path() + "/bin/xdg-open";
+    Write(opener, "#!/bin/sh\n" + body);
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner);
+  }
+
+  // What probe mode printed, run as the test's user in `folder` (10 s at most).
+  QByteArray RunAsUser(const QString& folder) {
+    QProcess probe;
+    probe.setWorkingDirectory(folder);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start("/usr/bin/setpriv",
+                {QString("--reuid=") + kUser, QString("--regid=") + kUser, "--clear-groups",
+                 QCoreApplication::applicationFilePath(), "--probe"});
+    if (!probe.waitForFinished(10000)) {
+      probe.kill();
+      probe.waitForFinished();
+      return "<hung>";
+    }
+    return probe.readAllStandardOutput();
+  }
+
+  std::unique_ptr<QTemporaryDir> root_;
+  std::unique_ptr<MessageRecorder> recorder_;
+  QString previous_;
+  QByteArray previous_path_;
+  QStringList viewer_asked_;
+};
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--probe") return Probe();
+  QApplication app(argc, argv);
+  HelpDeskTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "help_desk_test.moc"
