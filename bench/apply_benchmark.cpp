@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "gui/windows/main_window.h"
 #include "core/trip/trip_calculation.h"
-#include "gui/windows/message_dialog.h"
 #include "gui/app/application.h"
+#include "gui/windows/main_window.h"
+#include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/fake_main_window.h"
 #include "support/temp_folder.h"
@@ -35,10 +35,10 @@ double MedianMicroseconds(int rounds, int per_round, F&& apply) {
 
 template <class Window>
 void EnterFirstExample(Window& window) {
-  using FuelUnit::Control;
+  using Trip::Control;
   const char* values[] = {"320", "40", "60", "0", "0"};
-  const Control boxes[] = {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
-                           Control::Edit_5};
+  const Control boxes[] = {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
+                           Control::Fuel2LitresBox, Control::Fuel2CostBox};
   for (int i = 0; i < 5; ++i) window.SetText(boxes[i], values[i]);
 }
 
@@ -48,29 +48,30 @@ int main() {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   Application.Initialize();
-  InstallMessForm();
+  InstallMessageDialog();
   testing_support::TempFolder folder;
-  Application.CreateForm(FuelForm);
-  Application.CreateForm(OptoForm);
-  FuelForm->show();
+  Application.CreateForm(TheMainWindow);
+  Application.CreateForm(TheSettingsDialog);
+  TheMainWindow->show();
   QApplication::processEvents();
 
   constexpr int kRounds = 15, kPerRound = 2000;
-  EnterFirstExample(*FuelForm);
-  const double window_us = MedianMicroseconds(kRounds, kPerRound, [] { FuelForm->CalcBtnClick(); });
+  EnterFirstExample(*TheMainWindow);
+  const double window_us =
+      MedianMicroseconds(kRounds, kPerRound, [] { TheMainWindow->ApplyClicked(); });
 
-  testing_support::FakeFuelWindow fake;
-  FuelUnit::StartData(fake);
+  testing_support::FakeMainWindow fake;
+  Trip::ShowSettings(fake);
   EnterFirstExample(fake);
-  const double logic_us =
-      MedianMicroseconds(kRounds, kPerRound, [&] { FuelUnit::CalcBtnClick(fake); });
+  const double logic_us = MedianMicroseconds(kRounds, kPerRound, [&] { Trip::ApplyClicked(fake); });
 
   std::printf("One Apply (320 miles, 40 litres, 60; no messages), median of %d rounds of %d:\n",
               kRounds, kPerRound);
   std::printf("  through the real window: %8.2f us\n", window_us);
   std::printf("  logic alone:             %8.2f us\n", logic_us);
-  std::printf("  result shown: %s mpg\n", FuelForm->Fdata_1->text().toUtf8().constData());
-  delete OptoForm;
-  delete FuelForm;
+  std::printf("  result shown: %s mpg\n",
+              TheMainWindow->MilesPerGallonPanel->text().toUtf8().constData());
+  delete TheSettingsDialog;
+  delete TheMainWindow;
   return 0;
 }

@@ -1,23 +1,23 @@
 // Tovycalc: fuel economy and trip cost for a vehicle with one or two fuels.
-#include "gui/windows/main_window.h"
-#include "gui/windows/message_dialog.h"
+#include "core/process/process_setup.h"
 #include "gui/app/application.h"
 #include "gui/app/command_line.h"
-#include "core/process/process_setup.h"
+#include "gui/windows/main_window.h"
+#include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
 
 int main(int argc, char** argv) {
   // Standard descriptors open (on /dev/null where a launcher closed them) and
   // a file too large a write error, before anything can open or write.
-  rtl::PrepareProcess();
+  runtime::PrepareProcess();
   // --help, --version and a wrong option end here, and a Qt that cannot
   // start (no display, say) in Initialize, before any window exists or any
   // file is touched.
   if (const auto exit_code = HandleCommandLine(argc, argv)) return *exit_code;
   Application.Initialize(argc, argv);
-  InstallMessForm();
-  Application.CreateForm(FuelForm);
+  InstallMessageDialog();
+  Application.CreateForm(TheMainWindow);
   // The settings and message dialogs are made when first shown
-  // (EnsureOptoForm, EnsureMessForm): nothing at start waits for them.
+  // (EnsureSettingsDialog, EnsureMessageDialog): nothing at start waits for them.
   return Application.Run();
 }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = data[2] % 6;
   const int margin = static_cast<std::int8_t>(data[3]) % 40;
   const int spacing = static_cast<std::int8_t>(data[4]) % 40;
-  const auto layout = static_cast<TButtonLayout>(data[5] % 4);
+  const auto layout = static_cast<GlyphLayout>(data[5] % 4);
   const std::uint8_t* rest = data + 6;
   const std::size_t rest_size = size - 6;
 
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QString::fromUtf8(reinterpret_cast<const char*>(rest),
                         static_cast<qsizetype>(std::min<std::size_t>(rest_size, 40)));
 
-  TButtonGlyph glyph;
+  ButtonGlyph glyph;
   glyph.AssignSource(strip);
   glyph.SetImageCount(count);
-  for (TGlyphState state : {gsUp, gsDisabled, gsDown, gsLatched}) {
+  for (GlyphState state : {GlyphUp, GlyphDisabled, GlyphDown, GlyphLatched}) {
     QImage canvas(kButton.width() + 32, kButton.height() + 32, QImage::Format_ARGB32);
     canvas.fill(kOutside);
     {

@@ -1,4 +1,4 @@
-// Val and StrToFloat fed any text: no crash, Val's error position within the
+// ParseNumber and StrToFloat fed any text: no crash, ParseNumber's error position within the
 // text (or one past it), and a plain decimal read alike by both.
 #include <cstdint>
 #include <cstdlib>
@@ -33,19 +33,19 @@ bool IsPlainDecimal(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  rtl::Extended by_val = 0;
+  runtime::Extended by_val = 0;
   int code = -1;
-  rtl::Val(text, by_val, code);
+  runtime::ParseNumber(text, by_val, code);
   Require(code >= 0 && code <= static_cast<int>(text.size()) + 1);
   if (code != 0) Require(by_val == 0);
 
-  rtl::TFormatSettings point;  // "." and ","
+  runtime::LocaleFormat point;  // "." and ","
   bool converted = false;
-  rtl::Extended by_str = 0;
+  runtime::Extended by_str = 0;
   try {
-    by_str = rtl::StrToFloat(text, point);
+    by_str = runtime::StrToFloat(text, point);
     converted = true;
-  } catch (const rtl::EConvertError& error) {
+  } catch (const runtime::EConvertError& error) {
     // what() is a C string: compare up to a NUL the text may hold.
     const std::string expected = "'" + text + "' is not a valid floating point value";
     Require(std::string(error.what()) == expected.substr(0, expected.find('\0')));

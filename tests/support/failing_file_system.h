@@ -24,7 +24,7 @@ class FailingFileSystem final : public PassThroughFileSystem {
   int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
     return Pass(FileStep::OpenFolderOf, [&] { return Real().OpenFolderOf(name, folder, leaf); });
   }
-  int Examine(Handle folder, const std::string& name, rtl::FileFacts& facts) override {
+  int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
     return Pass(FileStep::Examine, [&] { return Real().Examine(folder, name, facts); });
   }
   int ListFolder(Handle folder, std::vector<std::string>& names) override {

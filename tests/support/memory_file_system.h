@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-class MemoryFileSystem final : public rtl::FileSystem {
+class MemoryFileSystem final : public runtime::FileSystem {
  public:
   std::map<std::string, std::vector<unsigned char>> files;
   bool vanish_after_open = false;  // the file is gone once opened: reads fail
@@ -25,11 +25,11 @@ class MemoryFileSystem final : public rtl::FileSystem {
     return 0;
   }
   void ReleaseFolder(Handle) override {}
-  int Examine(Handle, const std::string& name, rtl::FileFacts& facts) override {
+  int Examine(Handle, const std::string& name, runtime::FileFacts& facts) override {
     facts = {};
     auto it = files.find(name);
     if (it == files.end()) return 0;
-    facts.kind = rtl::FileFacts::Kind::Regular;
+    facts.kind = runtime::FileFacts::Kind::Regular;
     facts.mine = true;
     facts.links = 1;
     facts.size = it->second.size();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/messages/messages.h"
 #include "core/desktop/beep.h"
+#include "core/messages/messages.h"
 
 namespace testing_support {
 
@@ -19,34 +19,34 @@ struct ShownMessage {
   friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
 };
 
-class MessageRecorder final : public ShowMess::MessDialog {
+class MessageRecorder final : public UserMessages::MessageView {
  public:
   MessageRecorder() {
-    ShowMess::SetMessDialog(this);
-    rtl::SetBeepHandler([this](unsigned type) { beeps.push_back(type); });
+    UserMessages::SetMessageView(this);
+    runtime::SetBeepHandler([this](unsigned type) { beeps.push_back(type); });
   }
   ~MessageRecorder() override {
-    ShowMess::SetMessDialog(nullptr);
-    rtl::SetBeepHandler({});
+    UserMessages::SetMessageView(nullptr);
+    runtime::SetBeepHandler({});
   }
 
   // Answers for the next questions, in order: "Yes", "No", or "" for a
-  // dialog closed without a button (MessAnswer left as it was).
+  // dialog closed without a button (LastAnswer left as it was).
   std::deque<std::string> answers;
   std::vector<ShownMessage> shown;
   std::vector<unsigned> beeps;
 
   void ShowModal() override {
-    const ShowMess::MessFormContent content = ShowMess::ContentForMode();
-    const bool question = ShowMess::MessMode == ShowMess::kModeQuestion;
+    const UserMessages::MessageContent content = UserMessages::ContentForKind();
+    const bool question = UserMessages::MessageKind == UserMessages::kModeQuestion;
     shown.push_back({content.caption, content.line1, content.line2, question});
     if (question) {
       if (!answers.empty()) {
-        if (!answers.front().empty()) ShowMess::MessAnswer = answers.front();
+        if (!answers.front().empty()) UserMessages::LastAnswer = answers.front();
         answers.pop_front();
       }
     } else {
-      ShowMess::MessAnswer = "";
+      UserMessages::LastAnswer = "";
     }
   }
 };

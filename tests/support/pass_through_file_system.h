@@ -6,13 +6,13 @@
 
 namespace testing_support {
 
-class PassThroughFileSystem : public rtl::FileSystem {
+class PassThroughFileSystem : public runtime::FileSystem {
  public:
   int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
     return Real().OpenFolderOf(name, folder, leaf);
   }
   void ReleaseFolder(Handle folder) override { Real().ReleaseFolder(folder); }
-  int Examine(Handle folder, const std::string& name, rtl::FileFacts& facts) override {
+  int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
     return Real().Examine(folder, name, facts);
   }
   int ListFolder(Handle folder, std::vector<std::string>& names) override {
@@ -52,7 +52,7 @@ class PassThroughFileSystem : public rtl::FileSystem {
   }
 
  protected:
-  static rtl::FileSystem& Real() { return rtl::RealFileSystem(); }
+  static runtime::FileSystem& Real() { return runtime::RealFileSystem(); }
 };
 
 }  // namespace testing_support

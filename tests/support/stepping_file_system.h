@@ -34,7 +34,7 @@ class SteppingFileSystem : public PassThroughFileSystem {
     BeforeStep(FileStep::OpenFolderOf);
     return Real().OpenFolderOf(n, f, l);
   }
-  int Examine(Handle f, const std::string& n, rtl::FileFacts& facts) override {
+  int Examine(Handle f, const std::string& n, runtime::FileFacts& facts) override {
     BeforeStep(FileStep::Examine);
     return Real().Examine(f, n, facts);
   }

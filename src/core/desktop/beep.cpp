@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 std::function<void(unsigned)>& Handler() {
@@ -19,4 +19,4 @@ void SetBeepHandler(std::function<void(unsigned)> handler) {
   Handler() = std::move(handler);
 }
 
-}  // namespace rtl
+}  // namespace runtime

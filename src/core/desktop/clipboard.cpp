@@ -2,7 +2,7 @@
 
 #include "core/text/errors.h"
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 std::function<void(const std::string&)>& Handler() {
@@ -20,4 +20,4 @@ void SetClipboardHandler(std::function<void(const std::string&)> handler) {
   Handler() = std::move(handler);
 }
 
-}  // namespace rtl
+}  // namespace runtime

@@ -13,7 +13,7 @@
 #include <random>
 #include <utility>
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 
@@ -387,4 +387,4 @@ bool IsUniqueNameBeside(const std::string& name, const std::string& beside) {
   return part.find_first_not_of(kUniqueLetters) == std::string::npos;
 }
 
-}  // namespace rtl
+}  // namespace runtime

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace rtl {
+namespace runtime {
 
 // What a name in a folder is, not following a link.
 struct FileFacts {
@@ -126,4 +126,4 @@ void SetUniqueNameSource(std::function<std::string()> source);
 // Whether `name` is one CreateUnique could have made beside `beside`.
 bool IsUniqueNameBeside(const std::string& name, const std::string& beside);
 
-}  // namespace rtl
+}  // namespace runtime

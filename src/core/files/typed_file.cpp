@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 int pending_result = 0;
 }  // namespace
 
-int IOResult() {
+int TakeFileError() {
   return std::exchange(pending_result, 0);
 }
 
@@ -168,4 +168,4 @@ void TypedFile::RemoveStaleAsides(std::size_t record_size, std::int64_t age_seco
   fs.ReleaseFolder(folder);
 }
 
-}  // namespace rtl
+}  // namespace runtime

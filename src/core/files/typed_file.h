@@ -1,6 +1,6 @@
 // Typed files with a result code instead of raised errors.
 //
-// Each step leaves a result code (0 for success) that IOResult() gives once
+// Each step leaves a result code (0 for success) that TakeFileError() gives once
 // and clears; a later step's failure replaces an earlier one's code. Reads
 // and writes move whole records; a read that meets the end of the file copies
 // the bytes it found and reports fewer records, which is not an error.
@@ -8,7 +8,7 @@
 //   TypedFile f;
 //   f.Assign("TovyV300.cfg");
 //   f.Reset(80);                        // open an existing file, read and write
-//   if (IOResult() == 0) { int n; f.BlockRead(&record, 1, n); f.Close(); }
+//   if (TakeFileError() == 0) { int n; f.BlockRead(&record, 1, n); f.Close(); }
 #pragma once
 
 #include <cerrno>
@@ -20,7 +20,7 @@
 #include "core/files/file_system.h"
 #include "core/process/signal_hold.h"
 
-namespace rtl {
+namespace runtime {
 
 // Code of a step on a file that is not open.
 constexpr int kFileNotOpen = 103;
@@ -102,6 +102,6 @@ class TypedFile {
 };
 
 // The result code of the last failing step since the previous call; clears it.
-int IOResult();
+int TakeFileError();
 
-}  // namespace rtl
+}  // namespace runtime

@@ -2,17 +2,17 @@
 
 #include "core/desktop/beep.h"
 
-namespace ShowMess {
+namespace UserMessages {
 
-ShortString MessAnswer;
-ShortString MessTitle;
-std::int32_t MessMode = 0;
-ShortString MessLine1;
-ShortString MessLine2;
+ShortString LastAnswer;
+ShortString MessageCaption;
+std::int32_t MessageKind = 0;
+ShortString FirstLine;
+ShortString SecondLine;
 
 namespace {
 
-MessDialog* dialog = nullptr;
+MessageView* dialog = nullptr;
 
 void ShowDialog() {
   if (dialog != nullptr) dialog->ShowModal();
@@ -65,59 +65,59 @@ const char* OperationText(std::int32_t operation) {
 
 }  // namespace
 
-void SetMessDialog(MessDialog* d) {
+void SetMessageView(MessageView* d) {
   dialog = d;
 }
 
 void ShowInfoMessage(const ShortString& text, std::int32_t kind) {
-  MessMode = kModeInfo;
-  MessTitle = " Information.";
-  MessLine1 = text;
-  MessLine2 = InfoKindText(kind);
+  MessageKind = kModeInfo;
+  MessageCaption = " Information.";
+  FirstLine = text;
+  SecondLine = InfoKindText(kind);
   ShowDialog();
 }
 
 void ShowNotice(const ShortString& line1, const ShortString& line2) {
-  MessMode = kModeInfo;
-  MessTitle = " Information.";
-  MessLine1 = line1;
-  MessLine2 = line2;
+  MessageKind = kModeInfo;
+  MessageCaption = " Information.";
+  FirstLine = line1;
+  SecondLine = line2;
   ShowDialog();
 }
 
 ShortString AskConfirmation(const ShortString& text, std::int32_t kind) {
-  MessMode = kModeQuestion;
-  MessLine1 = text;
-  MessLine2 = QuestionKindText(kind);
+  MessageKind = kModeQuestion;
+  FirstLine = text;
+  SecondLine = QuestionKindText(kind);
   ShowDialog();
-  return MessAnswer;
+  return LastAnswer;
 }
 
 void ShowFileError(std::int32_t operation, std::int32_t flag) {
-  MessMode = kModeInfo;
-  MessTitle = " File System.";
-  MessLine1 = OperationText(operation);
-  MessLine2 = flag == 0 ? kSettingsFileName : "Undefined Error.";
-  rtl::MessageBeep(rtl::kBeepWarning);
+  MessageKind = kModeInfo;
+  MessageCaption = " File System.";
+  FirstLine = OperationText(operation);
+  SecondLine = flag == 0 ? kSettingsFileName : "Undefined Error.";
+  runtime::MessageBeep(runtime::kBeepWarning);
   ShowDialog();
 }
 
-MessFormContent ContentForMode() {
-  MessFormContent content;
-  content.caption = MessTitle.str();
-  content.line1 = MessLine1.str();
-  content.line2 = MessLine2.str();
-  if (MessMode == kModeInfo) {
+MessageContent ContentForKind() {
+  MessageContent content;
+  content.caption = MessageCaption.str();
+  content.line1 = FirstLine.str();
+  content.line2 = SecondLine.str();
+  if (MessageKind == kModeInfo) {
     content.mode_known = true;
     content.info_visible = true;
-    content.focus = MessFormContent::Button::Info;
-  } else if (MessMode == kModeQuestion) {
+    content.focus = MessageContent::Button::Info;
+  } else if (MessageKind == kModeQuestion) {
     content.mode_known = true;
     content.yes_visible = content.no_visible = true;
     content.caption = "Confirmation.";
-    content.focus = MessFormContent::Button::Yes;
+    content.focus = MessageContent::Button::Yes;
   }
   return content;
 }
 
-}  // namespace ShowMess
+}  // namespace UserMessages

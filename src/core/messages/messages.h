@@ -2,7 +2,7 @@
 //
 // Each operation fills the module texts below, shows the message dialog
 // modally and returns when the user has closed it. The dialog itself (a Qt
-// form in the program, a recorder in tests) is installed with SetMessDialog.
+// form in the program, a recorder in tests) is installed with SetMessageView.
 //
 //   ShowInfoMessage("Results copied to clipboard.", 3);  // lines: text, "OK"
 //   if (AskConfirmation("Do you want to Save changes ?.", 0) == "No") return;
@@ -14,16 +14,16 @@
 
 #include "core/text/short_string.h"
 
-namespace ShowMess {
+namespace UserMessages {
 
-using rtl::ShortString;
+using runtime::ShortString;
 
 // Module texts; they keep their last values between messages.
-extern ShortString MessAnswer;  // "Yes", "No" or empty: the last button pressed
-extern ShortString MessTitle;   // caption of information and file-error messages
-extern std::int32_t MessMode;   // 1 information (OK), 2 question (Yes and No)
-extern ShortString MessLine1;
-extern ShortString MessLine2;
+extern ShortString LastAnswer;      // "Yes", "No" or empty: the last button pressed
+extern ShortString MessageCaption;  // caption of information and file-error messages
+extern std::int32_t MessageKind;    // 1 information (OK), 2 question (Yes and No)
+extern ShortString FirstLine;
+extern ShortString SecondLine;
 
 constexpr std::int32_t kModeInfo = 1;
 constexpr std::int32_t kModeQuestion = 2;
@@ -43,7 +43,7 @@ void ShowInfoMessage(const ShortString& text, std::int32_t kind);
 void ShowNotice(const ShortString& line1, const ShortString& line2);
 
 // Second line: 0 "Confirm Yes or No.", 1 "Valid Data Required.",
-// 2 "Numeric Error.", any other "System Error.". Gives a copy of MessAnswer
+// 2 "Numeric Error.", any other "System Error.". Gives a copy of LastAnswer
 // after the dialog closed. The dialog sets it, not this operation: the message
 // form answers "No" to every way out but its Yes button.
 ShortString AskConfirmation(const ShortString& text, std::int32_t kind);
@@ -54,7 +54,7 @@ ShortString AskConfirmation(const ShortString& text, std::int32_t kind);
 void ShowFileError(std::int32_t operation, std::int32_t flag);
 
 // What the dialog shows for the current texts: the show handler applies it.
-struct MessFormContent {
+struct MessageContent {
   enum class Button { None, Yes, Info, No };
   bool mode_known = false;  // false: buttons and focus left as they were
   std::string caption;
@@ -65,18 +65,18 @@ struct MessFormContent {
   bool no_visible = false;
   Button focus = Button::None;
 };
-MessFormContent ContentForMode();
+MessageContent ContentForKind();
 
 // The modal dialog behind the operations.
-class MessDialog {
+class MessageView {
  public:
-  virtual ~MessDialog() = default;
+  virtual ~MessageView() = default;
   // Shows the module texts and returns when a button (or anything else) closed it.
   virtual void ShowModal() = 0;
 };
 
 // Installs the dialog; nullptr leaves the operations without one (they then
 // return at once, as if closed).
-void SetMessDialog(MessDialog* dialog);
+void SetMessageView(MessageView* dialog);
 
-}  // namespace ShowMess
+}  // namespace UserMessages

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 
@@ -37,4 +37,4 @@ void PrepareProcess() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
-}  // namespace rtl
+}  // namespace runtime

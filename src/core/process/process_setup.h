@@ -1,7 +1,7 @@
 // What the process needs before anything else runs, however it was started.
 //
 //   int main(int argc, char** argv) {
-//     rtl::PrepareProcess();   // first: before the command line, Qt or any file
+//     runtime::PrepareProcess();   // first: before the command line, Qt or any file
 //     ...
 //   }
 //
@@ -21,8 +21,8 @@
 // chroot), a closed descriptor stays closed.
 #pragma once
 
-namespace rtl {
+namespace runtime {
 
 void PrepareProcess();
 
-}  // namespace rtl
+}  // namespace runtime

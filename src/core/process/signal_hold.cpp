@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstddef>
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 
@@ -40,4 +40,4 @@ SignalHold::~SignalHold() {
   }
 }
 
-}  // namespace rtl
+}  // namespace runtime

@@ -14,7 +14,7 @@
 
 #include <signal.h>
 
-namespace rtl {
+namespace runtime {
 
 class SignalHold {
  public:
@@ -27,4 +27,4 @@ class SignalHold {
   struct sigaction previous_[3];
 };
 
-}  // namespace rtl
+}  // namespace runtime

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/messages/messages.h"
 #include "core/entry/numeric_key_filter.h"
-#include "core/text/number_text.h"
+#include "core/messages/messages.h"
 #include "core/settings/settings_file.h"
+#include "core/text/number_text.h"
 
-namespace Options {
+namespace Settings {
 
 bool SettingsChanged = false;
 
 namespace {
 
-using rtl::Extended;
-using rtl::Real48;
+using runtime::Extended;
+using runtime::Real48;
 
 const Real48 kSettingsLimit(9999.99L);
 // Held as 6-byte reals like the value they bound, so that a typed 999.99 passes.
@@ -27,18 +27,18 @@ constexpr Extended kLeastGap = 0.9L;
 // The seven numeric boxes, in the order Save reads them.
 struct NumberBox {
   Control box;
-  Real48 TConfigRecord::*field;
+  Real48 SettingsRecord::*field;
   const char* empty_text;  // "." stands for the locale's decimal separator
   const char* error;
 };
 constexpr NumberBox kNumberBoxes[] = {
-    {Control::TnkSize1, &TConfigRecord::TankSize1, "5", "Error in Fuel Tank 1 Size."},
-    {Control::TnkSize2, &TConfigRecord::TankSize2, "0", "Error in Fuel Tank 2 Size."},
-    {Control::MaxiEdit, &TConfigRecord::MaxMpg, "100", "Error in Maximum MPG."},
-    {Control::MiniEdit, &TConfigRecord::MinMpg, "1", "Error in Minimum MPG."},
-    {Control::MaxiCost, &TConfigRecord::MaxCost, "100", "Error in Maximum Cost."},
-    {Control::MiniCost, &TConfigRecord::MinCost, "1", "Error in Minimum Cost."},
-    {Control::GasPrice, &TConfigRecord::PumpPrice, "1.5", "Error in Commercial Fuel Price."},
+    {Control::Tank1SizeBox, &SettingsRecord::TankSize1, "5", "Error in Fuel Tank 1 Size."},
+    {Control::Tank2SizeBox, &SettingsRecord::TankSize2, "0", "Error in Fuel Tank 2 Size."},
+    {Control::MaxMpgBox, &SettingsRecord::MaxMpg, "100", "Error in Maximum MPG."},
+    {Control::MinMpgBox, &SettingsRecord::MinMpg, "1", "Error in Minimum MPG."},
+    {Control::MaxCostBox, &SettingsRecord::MaxCost, "100", "Error in Maximum Cost."},
+    {Control::MinCostBox, &SettingsRecord::MinCost, "1", "Error in Minimum Cost."},
+    {Control::PumpPriceBox, &SettingsRecord::PumpPrice, "1.5", "Error in Commercial Fuel Price."},
 };
 constexpr std::size_t kTank1 = 0, kTank2 = 1, kMaxMpg = 2, kMinMpg = 3, kMaxCost = 4, kMinCost = 5;
 
@@ -52,18 +52,18 @@ const NumberBox& BoxOf(Control box) {
 // The lists and the fields they select.
 struct ListField {
   Control list;
-  std::uint16_t TConfigRecord::*field;
+  std::uint16_t SettingsRecord::*field;
 };
 constexpr ListField kLists[] = {
-    {Control::DistaPik, &TConfigRecord::DistanceUnit},
-    {Control::Cost1Pik, &TConfigRecord::Cost1Mode},
-    {Control::Cost2Pik, &TConfigRecord::Cost2Mode},
-    {Control::GalloPik, &TConfigRecord::GallonKind},
+    {Control::DistanceUnitList, &SettingsRecord::DistanceUnit},
+    {Control::Fuel1CostModeList, &SettingsRecord::Cost1Mode},
+    {Control::Fuel2CostModeList, &SettingsRecord::Cost2Mode},
+    {Control::GallonKindList, &SettingsRecord::GallonKind},
 };
 
-// What FormShow put into each number box, indexed by the box's Control (the
+// What PrepareToShow put into each number box, indexed by the box's Control (the
 // seven number boxes come first in it).
-static_assert(static_cast<std::size_t>(Control::GasPrice) + 1 == std::size(kNumberBoxes));
+static_assert(static_cast<std::size_t>(Control::PumpPriceBox) + 1 == std::size(kNumberBoxes));
 struct ShownNumber {
   std::string text;
   Real48 value;
@@ -71,7 +71,7 @@ struct ShownNumber {
 std::array<std::optional<ShownNumber>, std::size(kNumberBoxes)> shown_numbers;
 
 std::string Shown(Real48 value) {
-  return rtl::FloatToStrF(value, rtl::TFloatFormat::ffNumber, 6, 2);
+  return runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, 6, 2);
 }
 
 // A plain number text ("1.5") in the dialog's display format ("1,5").
@@ -79,7 +79,7 @@ std::string Localised(std::string_view plain) {
   std::string text;
   for (char c : plain) {
     if (c == '.') {
-      text += rtl::FormatSettings().DecimalSeparator;
+      text += runtime::FormatSettings().DecimalSeparator;
     } else {
       text += c;
     }
@@ -95,8 +95,8 @@ bool IsDigits(std::string_view text) {
 }
 
 // The value a box shows; false when its text is not a number. A box that
-// still holds what FormShow wrote gives the exact value it was written from.
-bool ReadBox(const OptoWindow& window, Control box, Real48& value) {
+// still holds what PrepareToShow wrote gives the exact value it was written from.
+bool ReadBox(const SettingsView& window, Control box, Real48& value) {
   const std::string text = window.Text(box);
   const std::optional<ShownNumber>& shown = shown_numbers[static_cast<std::size_t>(box)];
   if (shown && shown->text == text) {
@@ -105,16 +105,16 @@ bool ReadBox(const OptoWindow& window, Control box, Real48& value) {
   }
   Extended read = 0;
   int code = 1;
-  if (const std::optional<std::string> plain = PlainNumberText(text, rtl::FormatSettings())) {
-    rtl::Val(*plain, read, code);
+  if (const std::optional<std::string> plain = PlainNumberText(text, runtime::FormatSettings())) {
+    runtime::ParseNumber(*plain, read, code);
   }
   if (code != 0) return false;
   value = Real48(read);
   return true;
 }
 
-void Refuse(OptoWindow& window, Control box, const char* message, std::int32_t kind) {
-  ShowMess::ShowInfoMessage(message, kind);
+void Refuse(SettingsView& window, Control box, const char* message, std::int32_t kind) {
+  UserMessages::ShowInfoMessage(message, kind);
   window.SetFocus(box);
 }
 
@@ -132,11 +132,11 @@ std::string CurrentFolder(std::error_code& error) {
 
 }  // namespace
 
-std::string ConfigFilePath() {
+std::string SettingsFilePath() {
   std::error_code error;
   const std::string folder = CurrentFolder(error);
   if (error) return error == std::errc::no_such_file_or_directory ? kFolderRemoved : kFolderUnnamed;
-  return folder + "/" + kConfigFileName;
+  return folder + "/" + kSettingsFileName;
 }
 
 // Empty when the current folder has no name: Help then names that, rather
@@ -149,7 +149,7 @@ std::string HelpFilePath() {
   return folder + kHelpFileName;
 }
 
-std::optional<std::string> PlainNumberText(std::string_view text, const rtl::TFormatSettings& fs) {
+std::optional<std::string> PlainNumberText(std::string_view text, const runtime::LocaleFormat& fs) {
   const std::string_view decimal =
       fs.DecimalSeparator.empty() ? std::string_view(".") : fs.DecimalSeparator;
   const std::string_view thousand = fs.ThousandSeparator;
@@ -190,35 +190,37 @@ std::optional<std::string> PlainNumberText(std::string_view text, const rtl::TFo
   return plain;
 }
 
-void FormShow(OptoWindow& window) {
-  for (Control box : {Control::TnkSize1, Control::TnkSize2, Control::MiniEdit, Control::MaxiEdit,
-                      Control::MiniCost, Control::MaxiCost, Control::GasPrice}) {
-    const Real48 value = Config.*BoxOf(box).field;
+void PrepareToShow(SettingsView& window) {
+  for (Control box :
+       {Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MinMpgBox, Control::MaxMpgBox,
+        Control::MinCostBox, Control::MaxCostBox, Control::PumpPriceBox}) {
+    const Real48 value = CurrentSettings.*BoxOf(box).field;
     ShownNumber shown{Shown(value), value};
     window.SetText(box, shown.text);
     shown_numbers[static_cast<std::size_t>(box)] = std::move(shown);
   }
-  window.SetText(Control::NameEdit, Config.VehicleName.Text());
-  window.SetText(Control::CrcyEdit, Config.CurrencyName.Text());
-  for (const ListField& list : kLists) window.SetItemIndex(list.list, Config.*list.field);
-  window.SetText(Control::Panel4, ConfigFilePath());
+  window.SetText(Control::VehicleNameBox, CurrentSettings.VehicleName.Text());
+  window.SetText(Control::CurrencyBox, CurrentSettings.CurrencyName.Text());
+  for (const ListField& list : kLists) window.SetItemIndex(list.list, CurrentSettings.*list.field);
+  window.SetText(Control::SettingsPathPanel, SettingsFilePath());
   SettingsChanged = false;
 }
 
-void SaveBtnClick(OptoWindow& window) {
+void SaveClicked(SettingsView& window) {
   // 1. Empty boxes get their default texts, which stay whatever follows.
-  for (Control box : {Control::GasPrice, Control::TnkSize1, Control::TnkSize2, Control::MaxiEdit,
-                      Control::MiniEdit, Control::MaxiCost, Control::MiniCost}) {
+  for (Control box :
+       {Control::PumpPriceBox, Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MaxMpgBox,
+        Control::MinMpgBox, Control::MaxCostBox, Control::MinCostBox}) {
     if (window.Text(box).empty()) window.SetText(box, Localised(BoxOf(box).empty_text));
   }
-  if (window.Text(Control::NameEdit).empty()) window.SetText(Control::NameEdit, "?");
+  if (window.Text(Control::VehicleNameBox).empty()) window.SetText(Control::VehicleNameBox, "?");
 
   // 2 to 5. Read the seven numbers; tank 1 must lie in 5.00 to 999.99.
   std::array<Real48, std::size(kNumberBoxes)> values;
   for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
     const NumberBox& b = kNumberBoxes[i];
     if (!ReadBox(window, b.box, values[i])) {
-      ShowMess::ShowInfoMessage(b.error, 1);
+      UserMessages::ShowInfoMessage(b.error, 1);
       // An unreadable tank size is replaced by zero in the display format.
       if (i == kTank1 || i == kTank2) window.SetText(b.box, Shown(Real48()));
       window.SetFocus(b.box);
@@ -232,54 +234,54 @@ void SaveBtnClick(OptoWindow& window) {
 
   // 6, 7. Each maximum at least 0.9 above its minimum.
   if (values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
-    Refuse(window, Control::MaxiEdit, "Maximum Must be Greater Than Minimum.", 2);
+    Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.", 2);
     return;
   }
   if (values[kMaxCost] < values[kMinCost] + kLeastGap) {
-    Refuse(window, Control::MaxiCost, "Maximum Must be Greater Than Minimum.", 2);
+    Refuse(window, Control::MaxCostBox, "Maximum Must be Greater Than Minimum.", 2);
     return;
   }
 
   // 8. Only "No" keeps the record and the file as they were.
-  if (ShowMess::AskConfirmation("Do you want to Save changes ?.", 0) == "No") {
+  if (UserMessages::AskConfirmation("Do you want to Save changes ?.", 0) == "No") {
     SettingsChanged = false;
     return;
   }
 
   // 9. Into the record; a list with nothing selected stores 65535.
   for (const ListField& list : kLists) {
-    Config.*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
+    CurrentSettings.*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
   }
   for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
-    Config.*kNumberBoxes[i].field = values[i];
+    CurrentSettings.*kNumberBoxes[i].field = values[i];
   }
-  Config.VehicleName.SetText(window.Text(Control::NameEdit));
-  Config.CurrencyName.SetText(window.Text(Control::CrcyEdit));
+  CurrentSettings.VehicleName.SetText(window.Text(Control::VehicleNameBox));
+  CurrentSettings.CurrencyName.SetText(window.Text(Control::CurrencyBox));
 
   // 10, 11.
-  WriteConfig();
+  WriteSettings();
   SettingsChanged = false;
 }
 
-void ExitBtnClick(OptoWindow& window) {
-  if (SettingsChanged) SaveBtnClick(window);
+void ExitClicked(SettingsView& window) {
+  if (SettingsChanged) SaveClicked(window);
 }
 
-void DropBoxChange() {
+void ListChanged() {
   SettingsChanged = true;
 }
 
-void CheckKeyPress(std::string_view box_text, char32_t& key) {
-  const rtl::TFormatSettings& fs = rtl::FormatSettings();
+void SettingsKeyPressed(std::string_view box_text, char32_t& key) {
+  const runtime::LocaleFormat& fs = runtime::FormatSettings();
   const std::optional<std::string> plain = PlainNumberText(box_text, fs);
   NumericEntry::FilterLocalisedKey(plain ? std::string_view(*plain) : box_text, key, kSettingsLimit,
                                    fs.DecimalSeparator);
   SettingsChanged = true;
 }
 
-void WriteConfig() {
-  rtl::IOResult();  // a failure from before is not this save's
-  if (BeginConfigReplace()) FinishConfigReplace();
+void WriteSettings() {
+  runtime::TakeFileError();  // a failure from before is not this save's
+  if (BeginSettingsReplace()) FinishSettingsReplace();
 }
 
-}  // namespace Options
+}  // namespace Settings

@@ -1,7 +1,7 @@
 // The settings dialog's handlers, free of any widget toolkit.
 //
-//   FormShow(window);      // every control from Config, SettingsChanged false
-//   SaveBtnClick(window);  // checks, asks, stores into Config, rewrites the file
+//   PrepareToShow(window);      // every control from CurrentSettings, SettingsChanged false
+//   SaveClicked(window);  // checks, asks, stores into CurrentSettings, rewrites the file
 //
 // The dialog shows its numbers as the main window does (locale separators,
 // thousands grouped, 2 decimals) and reads them back in that same format, so
@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/format_settings.h"
 #include "core/settings/settings_view.h"
+#include "core/text/format_settings.h"
 
-namespace Options {
+namespace Settings {
 
 inline constexpr const char* kHelpFileName = "Tovyhelp.chm";
 
@@ -23,14 +23,14 @@ inline constexpr const char* kHelpFileName = "Tovyhelp.chm";
 // since the dialog was last shown, saved, or answered "No".
 extern bool SettingsChanged;
 
-// The current folder, "/" and "TovyV300.cfg", as Panel4 shows it; when the
+// The current folder, "/" and "TovyV300.cfg", as SettingsPathPanel shows it; when the
 // current folder is gone, "(the program's folder was removed)" instead.
-std::string ConfigFilePath();
+std::string SettingsFilePath();
 // The absolute path of "Tovyhelp.chm" in the current folder; empty when the
 // current folder is gone.
 std::string HelpFilePath();
 
-// `text` as Val reads it: the locale's thousands separators removed and its
+// `text` as ParseNumber reads it: the locale's thousands separators removed and its
 // decimal separator turned into ".". Grouping must stand where the dialog
 // writes it (groups of three digits in the integer part); text grouped any
 // other way ("1,5" under a "." locale) gives nothing, so that it is refused
@@ -39,35 +39,35 @@ std::string HelpFilePath();
 //   PlainNumberText("1,234.50", {".", ","})  == "1234.50"
 //   PlainNumberText("1.234,50", {",", "."})  == "1234.50"
 //   PlainNumberText("1,5", {".", ","})       == nullopt
-std::optional<std::string> PlainNumberText(std::string_view text, const rtl::TFormatSettings& fs);
+std::optional<std::string> PlainNumberText(std::string_view text, const runtime::LocaleFormat& fs);
 
-// Fills every control from Config: the seven numbers as ffNumber, precision
-// 6, 2 decimals ("55.00"), the two names, the four lists, Panel4; clears
+// Fills every control from CurrentSettings: the seven numbers as ffNumber, precision
+// 6, 2 decimals ("55.00"), the two names, the four lists, SettingsPathPanel; clears
 // SettingsChanged. Remembers what each number box was given, so that a box
 // still showing it is saved as the exact value it came from.
-void FormShow(OptoWindow& window);
+void PrepareToShow(SettingsView& window);
 
 // Save: fills empty boxes with their default texts, reads and checks the
 // seven numbers, asks "Do you want to Save changes ?." and, unless the answer
-// is "No", stores everything into Config and rewrites the file (WriteConfig).
+// is "No", stores everything into CurrentSettings and rewrites the file (WriteSettings).
 // The first failing check shows its message and focus and stops with nothing
-// stored. A number too large for a 6-byte real throws rtl::EOverflow.
-void SaveBtnClick(OptoWindow& window);
+// stored. A number too large for a 6-byte real throws runtime::EOverflow.
+void SaveClicked(SettingsView& window);
 
-// The save step of closing: SaveBtnClick when SettingsChanged is set.
-void ExitBtnClick(OptoWindow& window);
+// The save step of closing: SaveClicked when SettingsChanged is set.
+void ExitClicked(SettingsView& window);
 
 // A unit or cost list was picked.
-void DropBoxChange();
+void ListChanged();
 
 // Key filter of the seven numeric boxes: the main window's filter with the
 // limit 9999.99, judging the number the box shows; under a "," locale a
 // point key types ",". Sets SettingsChanged for every key, refused or not.
-void CheckKeyPress(std::string_view box_text, char32_t& key);
+void SettingsKeyPressed(std::string_view box_text, char32_t& key);
 
-// Writes Config to "TovyV300.cfg", whole or not at all, as
-// BeginConfigReplace and FinishConfigReplace tell; a result code left from an
+// Writes CurrentSettings to "TovyV300.cfg", whole or not at all, as
+// BeginSettingsReplace and FinishSettingsReplace tell; a result code left from an
 // earlier step is not this save's.
-void WriteConfig();
+void WriteSettings();
 
-}  // namespace Options
+}  // namespace Settings

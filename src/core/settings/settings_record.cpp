@@ -5,7 +5,7 @@
 
 #include "core/text/cp1252.h"
 
-namespace Options {
+namespace Settings {
 
 namespace {
 
@@ -27,34 +27,34 @@ bool IsControl(unsigned char byte) {
 
 }  // namespace
 
-std::string TName12::Text() const {
+std::string Name12::Text() const {
   const std::size_t length = std::min<std::size_t>(Length, kCapacity);
   std::string bytes(Chars.data(), length);
   for (char& c : bytes) {
     if (IsControl(static_cast<unsigned char>(c))) c = '?';
   }
-  return rtl::Cp1252ToUtf8(bytes);
+  return runtime::Cp1252ToUtf8(bytes);
 }
 
-void TName12::SetText(std::string_view utf8) {
+void Name12::SetText(std::string_view utf8) {
   // Cut after the conversion, which composes: twelve characters as stored
   // ("e" and a combining acute are one "é"), one byte each.
-  std::string bytes = rtl::Utf8ToCp1252(utf8);
+  std::string bytes = runtime::Utf8ToCp1252(utf8);
   bytes.resize(std::min(bytes.size(), kCapacity));
   Length = static_cast<std::uint8_t>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), Chars.begin());
 }
 
-TConfigBytes ToBytes(const TConfigRecord& record) {
-  TConfigBytes bytes;
+SettingsBytes ToBytes(const SettingsRecord& record) {
+  SettingsBytes bytes;
   std::memcpy(bytes.data(), &record, bytes.size());
   return bytes;
 }
 
-TConfigRecord FromBytes(const TConfigBytes& bytes) {
-  TConfigRecord record;
+SettingsRecord FromBytes(const SettingsBytes& bytes) {
+  SettingsRecord record;
   std::memcpy(&record, bytes.data(), bytes.size());
   return record;
 }
 
-}  // namespace Options
+}  // namespace Settings

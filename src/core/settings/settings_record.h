@@ -16,10 +16,10 @@
 
 #include "core/text/real48.h"
 
-namespace Options {
+namespace Settings {
 
 // A name of at most 12 characters as the file keeps it.
-struct TName12 {
+struct Name12 {
   static constexpr std::size_t kCapacity = 12;
   std::uint8_t Length = 0;
   std::array<char, kCapacity> Chars{};
@@ -37,33 +37,33 @@ struct TName12 {
 };
 
 #pragma pack(push, 1)
-struct TConfigRecord {
+struct SettingsRecord {
   std::uint16_t DistanceUnit;
   std::uint16_t Cost1Mode;
   std::uint16_t Cost2Mode;
   std::uint16_t GallonKind;
-  rtl::Real48 PumpPrice;
-  rtl::Real48 TankSize1;
-  rtl::Real48 TankSize2;
-  rtl::Real48 MinMpg;
-  rtl::Real48 MaxMpg;
-  rtl::Real48 MinCost;
-  rtl::Real48 MaxCost;
-  TName12 VehicleName;
-  TName12 CurrencyName;
+  runtime::Real48 PumpPrice;
+  runtime::Real48 TankSize1;
+  runtime::Real48 TankSize2;
+  runtime::Real48 MinMpg;
+  runtime::Real48 MaxMpg;
+  runtime::Real48 MinCost;
+  runtime::Real48 MaxCost;
+  Name12 VehicleName;
+  Name12 CurrencyName;
   std::array<std::uint8_t, 4> Reserved;
 };
 #pragma pack(pop)
 
-static_assert(sizeof(TName12) == 13);
-static_assert(sizeof(TConfigRecord) == 80);
-static_assert(offsetof(TConfigRecord, PumpPrice) == 8);
-static_assert(offsetof(TConfigRecord, VehicleName) == 50);
-static_assert(offsetof(TConfigRecord, CurrencyName) == 63);
-static_assert(offsetof(TConfigRecord, Reserved) == 76);
+static_assert(sizeof(Name12) == 13);
+static_assert(sizeof(SettingsRecord) == 80);
+static_assert(offsetof(SettingsRecord, PumpPrice) == 8);
+static_assert(offsetof(SettingsRecord, VehicleName) == 50);
+static_assert(offsetof(SettingsRecord, CurrencyName) == 63);
+static_assert(offsetof(SettingsRecord, Reserved) == 76);
 
-using TConfigBytes = std::array<std::uint8_t, sizeof(TConfigRecord)>;
-TConfigBytes ToBytes(const TConfigRecord& record);
-TConfigRecord FromBytes(const TConfigBytes& bytes);
+using SettingsBytes = std::array<std::uint8_t, sizeof(SettingsRecord)>;
+SettingsBytes ToBytes(const SettingsRecord& record);
+SettingsRecord FromBytes(const SettingsBytes& bytes);
 
-}  // namespace Options
+}  // namespace Settings

@@ -5,20 +5,20 @@
 #include <string>
 #include <string_view>
 
-namespace Options {
+namespace Settings {
 
 // clang-format off
 enum class Control {
-  TnkSize1, TnkSize2, MaxiEdit, MiniEdit, MaxiCost, MiniCost, GasPrice,  // numeric boxes
-  NameEdit, CrcyEdit,                                                   // text boxes
-  DistaPik, Cost1Pik, Cost2Pik, GalloPik,                               // drop-down lists
-  Panel4,                                                               // settings file path
+  Tank1SizeBox, Tank2SizeBox, MaxMpgBox, MinMpgBox, MaxCostBox, MinCostBox, PumpPriceBox,  // numeric boxes
+  VehicleNameBox, CurrencyBox,                                                   // text boxes
+  DistanceUnitList, Fuel1CostModeList, Fuel2CostModeList, GallonKindList,                               // drop-down lists
+  SettingsPathPanel,                                                               // settings file path
 };
 // clang-format on
 
-class OptoWindow {
+class SettingsView {
  public:
-  virtual ~OptoWindow() = default;
+  virtual ~SettingsView() = default;
   // Text of a box, or caption of the panel.
   virtual std::string Text(Control control) const = 0;
   virtual void SetText(Control control, std::string_view text) = 0;
@@ -29,4 +29,4 @@ class OptoWindow {
   virtual void SetFocus(Control control) = 0;
 };
 
-}  // namespace Options
+}  // namespace Settings

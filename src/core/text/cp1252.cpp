@@ -6,7 +6,7 @@
 
 #include "core/text/short_string.h"
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string Utf8ToCp1252(std::string_view typed) {
   return out;
 }
 
-}  // namespace rtl
+}  // namespace runtime

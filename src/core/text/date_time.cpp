@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 
@@ -21,14 +21,14 @@ std::size_t RunLength(std::string_view pattern, std::size_t at, char letter) {
 
 }  // namespace
 
-TDate Now() {
+Date Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::string FormatDateTime(std::string_view pattern, const TDate& date, const TFormatSettings& fs) {
+std::string FormatDateTime(std::string_view pattern, const Date& date, const LocaleFormat& fs) {
   std::string out;
   for (std::size_t at = 0; at < pattern.size();) {
     const char letter = static_cast<char>(pattern[at] | 0x20);
@@ -54,4 +54,4 @@ std::string FormatDateTime(std::string_view pattern, const TDate& date, const TF
   return out;
 }
 
-}  // namespace rtl
+}  // namespace runtime

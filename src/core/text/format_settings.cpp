@@ -1,10 +1,10 @@
 #include "core/text/format_settings.h"
 
-namespace rtl {
+namespace runtime {
 
-TFormatSettings& FormatSettings() {
-  static TFormatSettings settings;
+LocaleFormat& FormatSettings() {
+  static LocaleFormat settings;
   return settings;
 }
 
-}  // namespace rtl
+}  // namespace runtime

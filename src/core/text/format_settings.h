@@ -10,9 +10,9 @@
 #include <array>
 #include <string>
 
-namespace rtl {
+namespace runtime {
 
-struct TFormatSettings {
+struct LocaleFormat {
   std::string DecimalSeparator = ".";   // UTF-8, one character
   std::string ThousandSeparator = ",";  // UTF-8, one character or empty
   std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -20,6 +20,6 @@ struct TFormatSettings {
 };
 
 // The program-wide settings; starts as above ("." and ",", English months).
-TFormatSettings& FormatSettings();
+LocaleFormat& FormatSettings();
 
-}  // namespace rtl
+}  // namespace runtime

@@ -9,7 +9,7 @@
 
 #include "core/text/errors.h"
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 
@@ -128,20 +128,20 @@ void RoundTo(Decimal& d, int count) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
-std::string Scientific(const Decimal& d, const TFormatSettings& fs) {
+std::string Scientific(const Decimal& d, const LocaleFormat& fs) {
   std::string text = d.negative ? "-" : "";
   text += d.digits[0];
   if (d.digits.size() > 1) text += fs.DecimalSeparator + d.digits.substr(1);
   return text + "E" + std::to_string(d.exponent - 1);
 }
 
-std::string Fixed(const Decimal& d, TFloatFormat format, int digits, const TFormatSettings& fs) {
+std::string Fixed(const Decimal& d, FloatFormat format, int digits, const LocaleFormat& fs) {
   std::string integer;
   for (int i = 0; i < d.exponent; ++i) integer += d.DigitAt(i);
   if (integer.empty()) integer = "0";
 
   std::string text = d.negative ? "-" : "";
-  const bool grouped = format == TFloatFormat::ffNumber && !fs.ThousandSeparator.empty();
+  const bool grouped = format == FloatFormat::ffNumber && !fs.ThousandSeparator.empty();
   for (std::size_t i = 0; i < integer.size(); ++i) {
     if (grouped && i > 0 && (integer.size() - i) % 3 == 0) text += fs.ThousandSeparator;
     text += integer[i];
@@ -223,8 +223,8 @@ Extended Convert(const NumberParts& parts) {
 
 }  // namespace
 
-std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& fs) {
+std::string FloatToStrF(Extended value, FloatFormat format, int precision, int digits,
+                        const LocaleFormat& fs) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   precision = std::clamp(precision, 1, kMaxDigits);
@@ -238,7 +238,7 @@ std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int 
   return Fixed(d, format, digits, fs);
 }
 
-Extended StrToFloat(std::string_view text, const TFormatSettings& fs) {
+Extended StrToFloat(std::string_view text, const LocaleFormat& fs) {
   const std::size_t begin = text.find_first_not_of(' ');
   if (begin != std::string_view::npos) {
     const std::string_view trimmed = text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
@@ -251,7 +251,7 @@ Extended StrToFloat(std::string_view text, const TFormatSettings& fs) {
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-void Val(std::string_view text, Extended& value, int& code) {
+void ParseNumber(std::string_view text, Extended& value, int& code) {
   const std::size_t begin = std::min(text.find_first_not_of(' '), text.size());
   NumberParts parts;
   const ScanResult scan = ScanNumber(text, begin, ".", parts);
@@ -266,4 +266,4 @@ void Val(std::string_view text, Extended& value, int& code) {
   }
 }
 
-}  // namespace rtl
+}  // namespace runtime

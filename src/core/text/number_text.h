@@ -1,7 +1,7 @@
 // Numbers to text and back, as shown in and typed into the program's fields.
 //
 // FloatToStrF and StrToFloat follow the user's regional separators (passed in,
-// by default the program-wide FormatSettings()); Val is the fixed-format reader
+// by default the program-wide FormatSettings()); ParseNumber is the fixed-format reader
 // for text the program writes itself and always uses ".".
 #pragma once
 
@@ -11,9 +11,9 @@
 #include "core/text/format_settings.h"
 #include "core/text/real48.h"
 
-namespace rtl {
+namespace runtime {
 
-enum class TFloatFormat {
+enum class FloatFormat {
   ffNumber,  // integer part grouped in threes by ThousandSeparator
   ffFixed,   // no grouping
 };
@@ -41,8 +41,8 @@ enum class TFloatFormat {
 //   FloatToStrF(1.5e12, ffFixed, 11, 2)     == "1.5E12"
 //   FloatToStrF(100765499999999999606784, ffNumber, 6, 2) == "1.00765E23"
 //                                   (just below the half: not "1.00766E23")
-std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& fs = FormatSettings());
+std::string FloatToStrF(Extended value, FloatFormat format, int precision, int digits,
+                        const LocaleFormat& fs = FormatSettings());
 
 // The number in `text`, correctly rounded to Extended. Accepted: blanks
 // (spaces) around; optional "+" or "-"; decimal digits with at most one
@@ -54,7 +54,7 @@ std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int 
 //   StrToFloat(" -1.25e2 ")  == -125.0
 //   StrToFloat("1,5")        throws (with "." as DecimalSeparator)
 //   StrToFloat(".")          throws
-Extended StrToFloat(std::string_view text, const TFormatSettings& fs = FormatSettings());
+Extended StrToFloat(std::string_view text, const LocaleFormat& fs = FormatSettings());
 
 // Reads `text` whole as a number with "." as decimal point, regardless of
 // locale or settings. Grammar: leading spaces; optional sign, which must not
@@ -64,10 +64,10 @@ Extended StrToFloat(std::string_view text, const TFormatSettings& fs = FormatSet
 // code is 0 on success, else the 1-based position of the first character that
 // does not fit, or length + 1 if the text ends too early; value is then 0.
 //
-//   Val("12.5", v, c)    v == 12.5, c == 0
-//   Val("12.5.0", v, c)  v == 0,    c == 5
-//   Val("1e+", v, c)     v == 0,    c == 4
-//   Val("7 ", v, c)      v == 0,    c == 2
-void Val(std::string_view text, Extended& value, int& code);
+//   ParseNumber("12.5", v, c)    v == 12.5, c == 0
+//   ParseNumber("12.5.0", v, c)  v == 0,    c == 5
+//   ParseNumber("1e+", v, c)     v == 0,    c == 4
+//   ParseNumber("7 ", v, c)      v == 0,    c == 2
+void ParseNumber(std::string_view text, Extended& value, int& code);
 
-}  // namespace rtl
+}  // namespace runtime

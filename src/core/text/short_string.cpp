@@ -1,6 +1,6 @@
 #include "core/text/short_string.h"
 
-namespace rtl {
+namespace runtime {
 
 namespace {
 bool IsContinuation(unsigned char c) {
@@ -54,4 +54,4 @@ std::u32string Utf8Decode(std::string_view text) {
   return out;
 }
 
-}  // namespace rtl
+}  // namespace runtime

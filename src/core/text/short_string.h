@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace rtl {
+namespace runtime {
 
 // Number of code points in UTF-8 text (a stray continuation byte counts as part
 // of the character before it).
@@ -53,4 +53,4 @@ class ShortString {
   std::string text_;
 };
 
-}  // namespace rtl
+}  // namespace runtime

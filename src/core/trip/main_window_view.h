@@ -5,34 +5,34 @@
 #include <string>
 #include <string_view>
 
-namespace FuelUnit {
+namespace Trip {
 
 enum class Control {
-  Edit_1,
-  Edit_2,
-  Edit_3,
-  Edit_4,
-  Edit_5,  // input boxes
-  DistaPick,
-  CostPick1,
-  CostPick2,  // drop-down lists
-  CostPan,
-  SavePan,  // cost panels
-  Fdata_1,
-  Fdata_2,
-  Fdata_3,
-  Fdata_4,
-  Fdata_5,  // result panels
-  Fdata_6,
-  Fdata_7,
-  Fdata_8,
-  NamePan,
-  CrcyPan,  // vehicle and currency names
+  DistanceBox,
+  Fuel1LitresBox,
+  Fuel1CostBox,
+  Fuel2LitresBox,
+  Fuel2CostBox,  // input boxes
+  DistanceUnitList,
+  Fuel1CostModeList,
+  Fuel2CostModeList,  // drop-down lists
+  TotalCostPanel,
+  SavingPanel,  // cost panels
+  MilesPerGallonPanel,
+  MilesPerLitrePanel,
+  KmPerLitrePanel,
+  CostPer100MilesPanel,
+  CostPer100KmPanel,  // result panels
+  MilesPerTankPanel,
+  KmPerTankPanel,
+  TankLitresPanel,
+  VehicleNamePanel,
+  CurrencyPanel,  // vehicle and currency names
 };
 
-class FuelWindow {
+class MainWindowView {
  public:
-  virtual ~FuelWindow() = default;
+  virtual ~MainWindowView() = default;
   // Text of a box, or caption of a panel.
   virtual std::string Text(Control control) const = 0;
   virtual void SetText(Control control, std::string_view text) = 0;
@@ -43,4 +43,4 @@ class FuelWindow {
   virtual void SetFocus(Control control) = 0;
 };
 
-}  // namespace FuelUnit
+}  // namespace Trip

@@ -1,48 +1,49 @@
 // The main window's handlers, free of any widget toolkit.
 //
-//   FormCreate(window);   // settings read, every box and panel "0", StartData
-//   StartData(window);    // settings copied into the trip and shown
+//   Initialise(window);   // settings read, every box and panel "0", ShowSettings
+//   ShowSettings(window);    // settings copied into the trip and shown
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "core/text/real48.h"
 #include "core/trip/main_window_view.h"
 #include "core/trip/trip_figures.h"
-#include "core/text/real48.h"
 
-namespace FuelUnit {
+namespace Trip {
 
 // Reads the settings file, writes "0" into the five boxes and ten result
-// panels, then runs StartData.
-void FormCreate(FuelWindow& window);
+// panels, then runs ShowSettings.
+void Initialise(MainWindowView& window);
 
 // Copies tank sizes, expected MPG range and pump price from the settings into
-// TripFigures, selects the three lists from the settings, shows the tank 1
-// size in Fdata_8 ("55.00") and the two names. Nothing else changes.
-void StartData(FuelWindow& window);
+// LastTrip, selects the three lists from the settings, shows the tank 1
+// size in TankLitresPanel ("55.00") and the two names. Nothing else changes.
+void ShowSettings(MainWindowView& window);
 
 // True exactly when -0.05 < value < 0.05: whether a value counts as entered
 // and a fuel as used. A typed "0.05" is not near zero (its 6-byte real lies
 // just above the extended 0.05); "0.049" is.
-bool IsNearZero(rtl::Real48 value);
+bool IsNearZero(runtime::Real48 value);
 
 // Apply: reads the five boxes and three lists, checks them, works out every
-// result into TripFigures and the panels, and warns about figures outside the
+// result into LastTrip and the panels, and warns about figures outside the
 // expected ranges. Every value is rounded to a 6-byte real when stored; each
 // formula is evaluated in extended precision, left to right as written.
 // A check that fails shows its message, puts the focus into its box and ends
 // the run, keeping what was stored so far. Text that is not a number throws
-// rtl::EConvertError and a value too large for a 6-byte real rtl::EOverflow,
+// runtime::EConvertError and a value too large for a 6-byte real runtime::EOverflow,
 // which end the run the same way.
 //
 //   Boxes "320", "40", "60", "0", "0", miles, totals, default settings:
-//   Fdata_1 "36.37", Fdata_2 "8.00", Fdata_3 "12.87", Fdata_4 "18.75",
-//   Fdata_5 "11.65", Fdata_6 "440", Fdata_7 "708", Fdata_8 "55.00".
-void CalcBtnClick(FuelWindow& window);
+//   MilesPerGallonPanel "36.37", MilesPerLitrePanel "8.00", KmPerLitrePanel "12.87",
+//   CostPer100MilesPanel "18.75", CostPer100KmPanel "11.65", MilesPerTankPanel "440",
+//   KmPerTankPanel "708", TankLitresPanel "55.00".
+void ApplyClicked(MainWindowView& window);
 
 // The main window's key-press handler: NumericEntry::FilterLocalisedKey with
 // the locale's decimal separator and the limit 99999.99.
-void Edit_1KeyPress(std::string_view box_text, char32_t& key);
+void NumericKeyPressed(std::string_view box_text, char32_t& key);
 
-}  // namespace FuelUnit
+}  // namespace Trip

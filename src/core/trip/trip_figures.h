@@ -5,32 +5,32 @@
 
 #include "core/text/real48.h"
 
-namespace FuelUnit {
+namespace Trip {
 
-struct TTripFigures {
-  rtl::Real48 TripMiles;  // as typed until converted, then miles
-  rtl::Real48 Fuel1Litres;
-  rtl::Real48 Fuel2Litres;
-  rtl::Real48 TotalLitres;
-  rtl::Real48 Fuel1Cost;  // as typed, then the total
-  rtl::Real48 Fuel2Cost;
-  rtl::Real48 TotalCost;
-  rtl::Real48 Tank1Litres;  // copied from the settings
-  rtl::Real48 Tank2Litres;  // copied from the settings; near zero: one tank
-  rtl::Real48 TankTotalLitres;
-  rtl::Real48 MilesPerGallon;
-  rtl::Real48 MilesPerLitre;
-  rtl::Real48 KmPerLitre;
-  rtl::Real48 MaxMilesPerTank;
-  rtl::Real48 MaxKmPerTank;
-  rtl::Real48 CostPer100Miles;
-  rtl::Real48 CostPer100Km;
-  rtl::Real48 MinMpg;  // copied from the settings
-  rtl::Real48 MaxMpg;  // copied from the settings
-  rtl::Real48 CostSaving;
-  rtl::Real48 PumpPrice;  // copied from the settings
+struct TripFigures {
+  runtime::Real48 TripMiles;  // as typed until converted, then miles
+  runtime::Real48 Fuel1Litres;
+  runtime::Real48 Fuel2Litres;
+  runtime::Real48 TotalLitres;
+  runtime::Real48 Fuel1Cost;  // as typed, then the total
+  runtime::Real48 Fuel2Cost;
+  runtime::Real48 TotalCost;
+  runtime::Real48 Tank1Litres;  // copied from the settings
+  runtime::Real48 Tank2Litres;  // copied from the settings; near zero: one tank
+  runtime::Real48 TankTotalLitres;
+  runtime::Real48 MilesPerGallon;
+  runtime::Real48 MilesPerLitre;
+  runtime::Real48 KmPerLitre;
+  runtime::Real48 MaxMilesPerTank;
+  runtime::Real48 MaxKmPerTank;
+  runtime::Real48 CostPer100Miles;
+  runtime::Real48 CostPer100Km;
+  runtime::Real48 MinMpg;  // copied from the settings
+  runtime::Real48 MaxMpg;  // copied from the settings
+  runtime::Real48 CostSaving;
+  runtime::Real48 PumpPrice;  // copied from the settings
 };
 
-extern TTripFigures TripFigures;
+extern TripFigures LastTrip;
 
-}  // namespace FuelUnit
+}  // namespace Trip

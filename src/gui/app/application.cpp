@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/text/cp1252.h"
 #include "gui/app/desktop_services.h"
 #include "gui/app/fonts.h"
 #include "gui/app/locale_watcher.h"
 #include "gui/app/program_icon.h"
-#include "core/text/cp1252.h"
 
-TApplication Application;
+DesktopApplication Application;
 
 // The pictures and icons live in a static library: register them by hand.
 void InitResources() {
   Q_INIT_RESOURCE(tovycalc);
 }
 
-void TApplication::Initialize() {
+void DesktopApplication::Initialize() {
   // Qt gets only the program's name.
   static int argc = 1;
   static char name[] = "tovycalc";
@@ -107,14 +107,14 @@ void StartQApplication(int& argc, char** argv) {
 
 }  // namespace
 
-void TApplication::Initialize(int& argc, char** argv) {
+void DesktopApplication::Initialize(int& argc, char** argv) {
   if (QApplication::instance() == nullptr) StartQApplication(argc, argv);
   // The window class, as the desktop entry is named: docks tie the windows
   // to the menu entry that started them.
   QGuiApplication::setDesktopFileName(QStringLiteral("net.odrey.tovycalc"));
   // A name becomes single-byte text composed with Qt's Unicode tables: "e"
   // and a combining acute are stored as the one byte of "é".
-  rtl::SetTextComposer([](std::string_view text) {
+  runtime::SetTextComposer([](std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
         .normalized(QString::NormalizationForm_C)
         .toStdString();
@@ -126,7 +126,7 @@ void TApplication::Initialize(int& argc, char** argv) {
   InstallDesktopClipboard();
 }
 
-int TApplication::Run() {
+int DesktopApplication::Run() {
   if (main_form_ != nullptr) main_form_->show();
   // Every window takes the program's icon from the application, set once the
   // main window is on the screen: decoding its seven sizes need not hold up
@@ -135,7 +135,7 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
-void TApplication::Terminate() {
+void DesktopApplication::Terminate() {
   terminated_ = true;
   QCoreApplication::quit();
 }
@@ -148,7 +148,7 @@ QString ErrorReportText(const QString& message) {
   return text;
 }
 
-void TApplication::ShowException(const rtl::Exception& error) {
+void DesktopApplication::ShowException(const runtime::Exception& error) {
   // The whole message, with its length: what() would end at a NUL.
   const std::string& message = error.Message();
   const QString text =

@@ -2,7 +2,7 @@
 // reports a platform error that ended an event handler.
 //
 //   Application.Initialize(argc, argv);   // Qt's options (-style ...) taken from argv
-//   Application.CreateForm(FuelForm);     // the first form is the main window
+//   Application.CreateForm(TheMainWindow);     // the first form is the main window
 //   Application.Run();
 //
 // Handlers that can meet a platform error (text that is not a number, a value
@@ -18,7 +18,7 @@
 
 #include "core/text/errors.h"
 
-class TApplication {
+class DesktopApplication {
  public:
   // Creates the Qt application when none exists, with no command-line
   // arguments of the user's, and sets up fonts, locale and beep.
@@ -52,7 +52,7 @@ class TApplication {
   QString Title() const { return QStringLiteral("Tovycalc"); }
 
   // The default error report. Tests replace how it is shown.
-  void ShowException(const rtl::Exception& error);
+  void ShowException(const runtime::Exception& error);
   using ErrorPresenter = std::function<void(const QString& title, const QString& message)>;
   void SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
 
@@ -61,7 +61,7 @@ class TApplication {
   void Guard(F&& handler) {
     try {
       handler();
-    } catch (const rtl::Exception& error) {
+    } catch (const runtime::Exception& error) {
       ShowException(error);
     }
   }
@@ -72,7 +72,7 @@ class TApplication {
   ErrorPresenter presenter_;
 };
 
-extern TApplication Application;
+extern DesktopApplication Application;
 
 // Registers the pictures and icons compiled into the program.
 void InitResources();

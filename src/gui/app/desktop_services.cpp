@@ -14,9 +14,9 @@
 #include <QStandardPaths>
 #include <optional>
 
+#include "core/desktop/beep.h"
 #include "core/desktop/clipboard.h"
 #include "core/text/errors.h"
-#include "core/desktop/beep.h"
 
 namespace {
 
@@ -106,13 +106,13 @@ void SetDocumentViewerCheck(std::function<bool(const QString&)> check) {
 }
 
 void InstallDesktopBeep() {
-  rtl::SetBeepHandler([](unsigned) { QApplication::beep(); });
+  runtime::SetBeepHandler([](unsigned) { QApplication::beep(); });
 }
 
 void InstallDesktopClipboard() {
-  rtl::SetClipboardHandler([](const std::string& text) {
+  runtime::SetClipboardHandler([](const std::string& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) throw rtl::EPlatformError("Cannot open clipboard");
+    if (clipboard == nullptr) throw runtime::EPlatformError("Cannot open clipboard");
     clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
   });
 }

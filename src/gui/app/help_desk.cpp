@@ -9,14 +9,14 @@
 #include <QFile>
 #include <cerrno>
 
-#include "gui/windows/message_dialog.h"
 #include "gui/app/desktop_services.h"
+#include "gui/windows/message_dialog.h"
 
 namespace {
 
-using Options::HelpFile;
+using Settings::HelpFile;
 
-class DesktopDesk : public Options::HelpDesk {
+class DesktopDesk : public Settings::HelpDesk {
  public:
   // The name is looked at before anything is opened, and what is opened is
   // looked at again: a FIFO there (or one swapped in) is never read, and an
@@ -47,24 +47,24 @@ class DesktopDesk : public Options::HelpDesk {
 
 }  // namespace
 
-Options::HelpDesk& DesktopHelpDesk() {
+Settings::HelpDesk& DesktopHelpDesk() {
   static DesktopDesk desk;
   return desk;
 }
 
 void ShowHelp() {
-  Options::HelpBtnClick(DesktopHelpDesk());
+  Settings::HelpClicked(DesktopHelpDesk());
 }
 
 void WhenNoMessageShows(std::function<void()> notice) {
-  if (MessForm == nullptr || !MessForm->isVisible()) {
+  if (TheMessageDialog == nullptr || !TheMessageDialog->isVisible()) {
     notice();
     return;
   }
   // Looked at again after the code that showed the message has gone on: it
   // may show the next one at once.
   QObject::connect(
-      MessForm, &QDialog::finished, qApp,
+      TheMessageDialog, &QDialog::finished, qApp,
       [notice = std::move(notice)] {
         QMetaObject::invokeMethod(
             qApp, [notice] { WhenNoMessageShows(notice); }, Qt::QueuedConnection);

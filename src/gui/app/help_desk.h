@@ -9,10 +9,10 @@
 #include "core/help/help.h"
 
 // Looks at the real folder (by the path's bytes, without blocking) and the
-// installed applications; opens through OpenDocument (platform/desktop.h).
-Options::HelpDesk& DesktopHelpDesk();
+// installed applications; opens through OpenDocument (gui/app/desktop_services.h).
+Settings::HelpDesk& DesktopHelpDesk();
 
-// Options::HelpBtnClick with the desktop's help desk.
+// Settings::HelpClicked with the desktop's help desk.
 void ShowHelp();
 
 // Runs `notice` now, or, while the message dialog is showing (a question the

@@ -7,16 +7,16 @@ namespace {
 
 // The transparent colour of a picture: white for a one-bit picture, else its
 // bottom-left pixel.
-TColor TransparentColorOf(const QImage& bitmap) {
-  if (bitmap.depth() == 1) return clWhite;
+ColorCode TransparentColorOf(const QImage& bitmap) {
+  if (bitmap.depth() == 1) return kWhiteColor;
   return RGBToColor(bitmap.pixel(0, bitmap.height() - 1));
 }
 
 }  // namespace
 
-TGlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, TButtonLayout layout,
-                                    int margin, int spacing) {
-  const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+GlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, GlyphLayout layout,
+                                   int margin, int spacing) {
+  const bool across = layout == GlyphLeft || layout == GlyphRight;
   QPoint glyph_pos, text_pos;
   if (across) {
     glyph_pos.setY((client.height() - glyph.height() + 1) / 2);
@@ -40,7 +40,7 @@ TGlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, TButt
   }
 
   int glyph_at = margin, text_at = margin + glyph_length + spacing;
-  if (layout == blGlyphRight || layout == blGlyphBottom) {
+  if (layout == GlyphRight || layout == GlyphBottom) {
     glyph_at = room - margin - glyph_length;
     text_at = glyph_at - spacing - text_length;
   }
@@ -54,11 +54,11 @@ TGlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, TButt
   return {glyph_pos + client.topLeft(), QRect(text_pos + client.topLeft(), text)};
 }
 
-TButtonGlyph::TButtonGlyph() {
-  if (SharedGlyphCache == nullptr) SharedGlyphCache = new TGlyphCache;
+ButtonGlyph::ButtonGlyph() {
+  if (SharedGlyphCache == nullptr) SharedGlyphCache = new GlyphCache;
 }
 
-TButtonGlyph::~TButtonGlyph() {
+ButtonGlyph::~ButtonGlyph() {
   ReleaseImages();
   if (SharedGlyphCache != nullptr && SharedGlyphCache->IsEmpty()) {
     delete SharedGlyphCache;
@@ -66,7 +66,7 @@ TButtonGlyph::~TButtonGlyph() {
   }
 }
 
-void TButtonGlyph::AssignSource(QImage bitmap) {
+void ButtonGlyph::AssignSource(QImage bitmap) {
   ReleaseImages();
   source_ = std::move(bitmap);
   SourceChanged();
@@ -79,19 +79,19 @@ void TButtonGlyph::AssignSource(QImage bitmap) {
   }
 }
 
-void TButtonGlyph::SetImageCount(int count) {
+void ButtonGlyph::SetImageCount(int count) {
   if (count == image_count_ || count <= 0) return;
   ReleaseImages();
   image_count_ = count;
 }
 
-void TButtonGlyph::SourceChanged() {
+void ButtonGlyph::SourceChanged() {
   if (!source_.isNull()) transparent_color_ = TransparentColorOf(source_);
   ReleaseImages();
   if (OnSourceChange) OnSourceChange();
 }
 
-void TButtonGlyph::ReleaseImages() {
+void ButtonGlyph::ReleaseImages() {
   if (glyph_images_ == nullptr) return;
   for (int& slot : state_index_) {
     if (slot != -1) glyph_images_->FreeSlot(slot);
@@ -101,26 +101,26 @@ void TButtonGlyph::ReleaseImages() {
   glyph_images_ = nullptr;
 }
 
-QSize TButtonGlyph::GlyphSize() const {
+QSize ButtonGlyph::GlyphSize() const {
   if (source_.isNull()) return {0, 0};
   return {source_.width() / image_count_, source_.height()};
 }
 
-int TButtonGlyph::StateImageIndex(TGlyphState state, TColor face) {
-  if (state == gsDown && image_count_ < 3) state = gsUp;
+int ButtonGlyph::StateImageIndex(GlyphState state, ColorCode face) {
+  if (state == GlyphDown && image_count_ < 3) state = GlyphUp;
   if (state_index_[state] != -1) return state_index_[state];
   if (source_.width() == 0 && source_.height() == 0) return -1;
 
   const QSize size = GlyphSize();
   if (glyph_images_ == nullptr) {
-    if (SharedGlyphCache == nullptr) SharedGlyphCache = new TGlyphCache;
+    if (SharedGlyphCache == nullptr) SharedGlyphCache = new GlyphCache;
     glyph_images_ = SharedGlyphCache->AcquireList(size.width(), size.height());
   }
   const int k = state < image_count_ ? state : 0;
   const QRect part(k * size.width(), 0, size.width(), size.height());
   const QRgb face_rgb = ColorToRGB(face);
   QImage work;
-  if (state == gsDisabled) {
+  if (state == GlyphDisabled) {
     work = image_count_ >= 2 ? DisabledFromOwnImage(part, face_rgb)
                              : DisabledEngraved(size.width(), size.height(), face_rgb);
   } else {
@@ -132,7 +132,7 @@ int TButtonGlyph::StateImageIndex(TGlyphState state, TColor face) {
   return state_index_[state];
 }
 
-QImage TButtonGlyph::DisabledFromOwnImage(QRect part, QRgb face) const {
+QImage ButtonGlyph::DisabledFromOwnImage(QRect part, QRgb face) const {
   // White turns highlight, gray turns shadow, the transparent colour turns
   // face; each mask is taken from the strip, so one pass never feeds the next.
   QImage work = CopyAsColor(source_, part);
@@ -140,8 +140,8 @@ QImage TButtonGlyph::DisabledFromOwnImage(QRect part, QRgb face) const {
   const struct {
     QRgb find, paint;
   } passes[] = {
-      {ColorToRGB(clWhite), ColorToRGB(clBtnHighlight)},
-      {ColorToRGB(clGray), ColorToRGB(clBtnShadow)},
+      {ColorToRGB(kWhiteColor), ColorToRGB(kButtonHighlightColor)},
+      {ColorToRGB(kGrayColor), ColorToRGB(kButtonShadowColor)},
       {ColorToRGB(transparent_color_), face},
   };
   for (const auto& pass : passes) {
@@ -150,49 +150,49 @@ QImage TButtonGlyph::DisabledFromOwnImage(QRect part, QRgb face) const {
   return work;
 }
 
-QImage TButtonGlyph::DisabledEngraved(int width, int height, QRgb face) const {
+QImage ButtonGlyph::DisabledEngraved(int width, int height, QRgb face) const {
   // Only the black pixels of the glyph stay, as a shadow-coloured engraving
   // with a highlight one pixel right and below.
   const QImage black = MonochromeByBackground(source_.copy(0, 0, width, height), qRgb(0, 0, 0));
   QImage work(width, height, QImage::Format_RGB32);
   work.fill(face);
-  TransferThroughMask(work, {1, 1}, black, ColorToRGB(clBtnHighlight));
-  TransferThroughMask(work, {0, 0}, black, ColorToRGB(clBtnShadow));
+  TransferThroughMask(work, {1, 1}, black, ColorToRGB(kButtonHighlightColor));
+  TransferThroughMask(work, {0, 0}, black, ColorToRGB(kButtonShadowColor));
   return work;
 }
 
-TGlyphPlacement TButtonGlyph::ComputeLayout(QPainter& canvas, QRect client, const QString& caption,
-                                            TButtonLayout layout, int margin, int spacing) const {
+GlyphPlacement ButtonGlyph::ComputeLayout(QPainter& canvas, QRect client, const QString& caption,
+                                          GlyphLayout layout, int margin, int spacing) const {
   QSize text(0, 0);
   if (!caption.isEmpty()) text = canvas.fontMetrics().size(Qt::TextShowMnemonic, caption);
   return ArrangeGlyphAndText(client, GlyphSize(), text, layout, margin, spacing);
 }
 
-void TButtonGlyph::PaintGlyph(QPainter& canvas, int x, int y, TGlyphState state, TColor face) {
+void ButtonGlyph::PaintGlyph(QPainter& canvas, int x, int y, GlyphState state, ColorCode face) {
   if (source_.width() == 0 || source_.height() == 0) return;
   const int slot = StateImageIndex(state, face);
   if (slot != -1) glyph_images_->Draw(canvas, slot, x, y);
 }
 
-void TButtonGlyph::PaintCaption(QPainter& canvas, const QString& caption, QRect bounds,
-                                TGlyphState state) const {
+void ButtonGlyph::PaintCaption(QPainter& canvas, const QString& caption, QRect bounds,
+                               GlyphState state) const {
   canvas.setBackgroundMode(Qt::TransparentMode);
   canvas.setBrush(Qt::NoBrush);
-  if (state == gsDisabled) {
+  if (state == GlyphDisabled) {
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-    canvas.setPen(QColor::fromRgb(ColorToRGB(clWhite)));
+    canvas.setPen(QColor::fromRgb(ColorToRGB(kWhiteColor)));
     canvas.drawText(bounds.translated(1, 1), flags, caption);
-    canvas.setPen(QColor::fromRgb(ColorToRGB(clGray)));
+    canvas.setPen(QColor::fromRgb(ColorToRGB(kGrayColor)));
     canvas.drawText(bounds, flags, caption);
   } else {
     canvas.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
   }
 }
 
-void TButtonGlyph::PaintContent(QPainter& canvas, QRect client, QRect& text_bounds, TColor face,
-                                TGlyphState state, int spacing, int margin, TButtonLayout layout,
-                                const QString& caption) {
-  const TGlyphPlacement placement = ComputeLayout(canvas, client, caption, layout, margin, spacing);
+void ButtonGlyph::PaintContent(QPainter& canvas, QRect client, QRect& text_bounds, ColorCode face,
+                               GlyphState state, int spacing, int margin, GlyphLayout layout,
+                               const QString& caption) {
+  const GlyphPlacement placement = ComputeLayout(canvas, client, caption, layout, margin, spacing);
   PaintGlyph(canvas, placement.glyph.x(), placement.glyph.y(), state, face);
   PaintCaption(canvas, caption, placement.text, state);
   text_bounds = placement.text;

@@ -8,10 +8,10 @@
 // A built image does not know that colour, so whoever changes it must call
 // ReleaseImages (assigning the strip again does so).
 //
-//   TButtonGlyph glyph;
+//   ButtonGlyph glyph;
 //   glyph.AssignSource(QImage(":/glyphs/BBCOK.xpm"));   // 36 × 18: two images
 //   QRect text;
-//   glyph.PaintContent(painter, inside, text, face, gsUp, 4, -1, blGlyphLeft, "&OK");
+//   glyph.PaintContent(painter, inside, text, face, GlyphUp, 4, -1, GlyphLeft, "&OK");
 #pragma once
 
 #include <QImage>
@@ -26,13 +26,13 @@
 
 #include "gui/widgets/colors.h"
 
-class TGlyphList;
+class GlyphImageList;
 
-enum TGlyphState : std::uint8_t { gsUp, gsDisabled, gsDown, gsLatched };
-enum TButtonLayout : std::uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+enum GlyphState : std::uint8_t { GlyphUp, GlyphDisabled, GlyphDown, GlyphLatched };
+enum GlyphLayout : std::uint8_t { GlyphLeft, GlyphRight, GlyphTop, GlyphBottom };
 
 // Where the glyph's top-left corner and the caption's bounds go.
-struct TGlyphPlacement {
+struct GlyphPlacement {
   QPoint glyph;
   QRect text;
 };
@@ -40,22 +40,22 @@ struct TGlyphPlacement {
 // The layout arithmetic: a glyph and a caption of the given sizes in `client`.
 // Margin -1 centres; spacing -1 spaces automatically; spacing counts as 0
 // when either the glyph or the caption has no width.
-TGlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, TButtonLayout layout,
-                                    int margin, int spacing);
+GlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, GlyphLayout layout,
+                                   int margin, int spacing);
 
-class TButtonGlyph {
+class ButtonGlyph {
  public:
-  TButtonGlyph();
-  ~TButtonGlyph();
-  TButtonGlyph(const TButtonGlyph&) = delete;
-  TButtonGlyph& operator=(const TButtonGlyph&) = delete;
+  ButtonGlyph();
+  ~ButtonGlyph();
+  ButtonGlyph(const ButtonGlyph&) = delete;
+  ButtonGlyph& operator=(const ButtonGlyph&) = delete;
 
   // The strip. A null image is an empty strip.
   const QImage& SourceBitmap() const { return source_; }
   // Images in the strip, 1 to 4.
   int ImageCount() const { return image_count_; }
   // The colour that counts as background in the strip; olive at first.
-  TColor TransparentColor() const { return transparent_color_; }
+  ColorCode TransparentColor() const { return transparent_color_; }
 
   // Called after the strip changed; the button repaints there.
   std::function<void()> OnSourceChange;
@@ -76,26 +76,25 @@ class TButtonGlyph {
   // The slot of the image for `state` on face colour `face`, built on first
   // use; -1 for an empty strip. Pressed shows the up image unless the strip
   // has three images or more.
-  int StateImageIndex(TGlyphState state, TColor face);
+  int StateImageIndex(GlyphState state, ColorCode face);
 
   // Measures the caption with the canvas's font and places glyph and caption.
-  TGlyphPlacement ComputeLayout(QPainter& canvas, QRect client, const QString& caption,
-                                TButtonLayout layout, int margin, int spacing) const;
-  void PaintGlyph(QPainter& canvas, int x, int y, TGlyphState state, TColor face);
+  GlyphPlacement ComputeLayout(QPainter& canvas, QRect client, const QString& caption,
+                               GlyphLayout layout, int margin, int spacing) const;
+  void PaintGlyph(QPainter& canvas, int x, int y, GlyphState state, ColorCode face);
   // Disabled: white one pixel right and down under gray, left- and top-aligned
   // with line breaks; otherwise one centred line in the canvas's pen colour.
   // "&" underlines the next character in both.
-  void PaintCaption(QPainter& canvas, const QString& caption, QRect bounds,
-                    TGlyphState state) const;
+  void PaintCaption(QPainter& canvas, const QString& caption, QRect bounds, GlyphState state) const;
   // Layout, glyph, caption; `text_bounds` receives where the caption went.
-  void PaintContent(QPainter& canvas, QRect client, QRect& text_bounds, TColor face,
-                    TGlyphState state, int spacing, int margin, TButtonLayout layout,
+  void PaintContent(QPainter& canvas, QRect client, QRect& text_bounds, ColorCode face,
+                    GlyphState state, int spacing, int margin, GlyphLayout layout,
                     const QString& caption);
 
   // What has been built: the list holding the images, each state's slot (-1
   // when not built), and how many images were built in all.
-  TGlyphList* GlyphImages() const { return glyph_images_; }
-  int StateIndex(TGlyphState state) const { return state_index_[state]; }
+  GlyphImageList* GlyphImages() const { return glyph_images_; }
+  int StateIndex(GlyphState state) const { return state_index_[state]; }
   int ImagesBuilt() const { return images_built_; }
 
  private:
@@ -106,9 +105,9 @@ class TButtonGlyph {
   QImage DisabledEngraved(int width, int height, QRgb face) const;
 
   QImage source_;
-  TGlyphList* glyph_images_ = nullptr;  // borrowed from SharedGlyphCache
+  GlyphImageList* glyph_images_ = nullptr;  // borrowed from SharedGlyphCache
   std::array<int, 4> state_index_{-1, -1, -1, -1};
-  TColor transparent_color_ = clOlive;
+  ColorCode transparent_color_ = kOliveColor;
   int image_count_ = 1;
   int images_built_ = 0;
 };

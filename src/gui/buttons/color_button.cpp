@@ -11,35 +11,36 @@
 
 namespace {
 
-using Kind = TBitBtnWithColor::TBitBtnWithColorKind;
+using Kind = ColorButton::ColorButtonKind;
 
-constexpr std::array<int, 11> kKindModalResults = {mrNone, mrOk,    mrCancel, mrNone,   mrYes, mrNo,
-                                                   mrNone, mrAbort, mrRetry,  mrIgnore, mrAll};
+constexpr std::array<int, 11> kKindModalResults = {
+    kModalNone, kModalOk,    kModalCancel, kModalNone,   kModalYes, kModalNo,
+    kModalNone, kModalAbort, kModalRetry,  kModalIgnore, kModalAll};
 
 bool IsDefaultKind(Kind kind) {
-  return kind == TBitBtnWithColor::bkOK || kind == TBitBtnWithColor::bkYes;
+  return kind == ColorButton::KindOk || kind == ColorButton::KindYes;
 }
 bool IsCancelKind(Kind kind) {
-  return kind == TBitBtnWithColor::bkCancel || kind == TBitBtnWithColor::bkNo;
+  return kind == ColorButton::KindCancel || kind == ColorButton::KindNo;
 }
 
-void Fill(QPainter& canvas, int x, int y, int width, int height, TColor color) {
+void Fill(QPainter& canvas, int x, int y, int width, int height, ColorCode color) {
   canvas.fillRect(x, y, width, height, QColor::fromRgb(ColorToRGB(color)));
 }
 
 // One-pixel lines along the top and left of `r`, the far corners left out.
-void TopLeftLines(QPainter& canvas, QRect r, TColor color) {
+void TopLeftLines(QPainter& canvas, QRect r, ColorCode color) {
   Fill(canvas, r.x(), r.y(), r.width() - 1, 1, color);
   Fill(canvas, r.x(), r.y(), 1, r.height() - 1, color);
 }
 
 // One-pixel lines along the bottom and right of `r`, corners included.
-void BottomRightLines(QPainter& canvas, QRect r, TColor color) {
+void BottomRightLines(QPainter& canvas, QRect r, ColorCode color) {
   Fill(canvas, r.x(), r.y() + r.height() - 1, r.width(), 1, color);
   Fill(canvas, r.x() + r.width() - 1, r.y(), 1, r.height(), color);
 }
 
-void Outline(QPainter& canvas, QRect r, TColor color) {
+void Outline(QPainter& canvas, QRect r, ColorCode color) {
   TopLeftLines(canvas, r, color);
   BottomRightLines(canvas, r, color);
 }
@@ -47,11 +48,11 @@ void Outline(QPainter& canvas, QRect r, TColor color) {
 // The two-pixel raised edge: 3-D light over dark shadow outside, highlight
 // over shadow inside. Returns the rectangle inside it.
 QRect RaisedEdge(QPainter& canvas, QRect r) {
-  TopLeftLines(canvas, r, cl3DLight);
-  BottomRightLines(canvas, r, cl3DDkShadow);
+  TopLeftLines(canvas, r, kLightColor);
+  BottomRightLines(canvas, r, kDarkShadowColor);
   r.adjust(1, 1, -1, -1);
-  TopLeftLines(canvas, r, clBtnHighlight);
-  BottomRightLines(canvas, r, clBtnShadow);
+  TopLeftLines(canvas, r, kButtonHighlightColor);
+  BottomRightLines(canvas, r, kButtonShadowColor);
   return r.adjusted(1, 1, -1, -1);
 }
 
@@ -76,14 +77,14 @@ void FocusDots(QPainter& canvas, QRect r) {
 
 }  // namespace
 
-TBitBtnWithColor::TBitBtnWithColor(QWidget* parent) : QPushButton(parent) {
+ColorButton::ColorButton(QWidget* parent) : QPushButton(parent) {
   resize(75, 25);
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
   // The face is the button's own colour, never the palette's: so is the
   // caption's, or a dark palette would write white on the light face.
   QPalette caption = palette();
-  caption.setColor(QPalette::ButtonText, QColor::fromRgb(ColorToRGB(clBlack)));
+  caption.setColor(QPalette::ButtonText, QColor::fromRgb(ColorToRGB(kBlackColor)));
   setPalette(caption);
   glyph_painter_.OnSourceChange = [this] { update(); };
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
@@ -91,36 +92,36 @@ TBitBtnWithColor::TBitBtnWithColor(QWidget* parent) : QPushButton(parent) {
           [this](QWidget*, QWidget* now) { FocusMoved(now); });
 }
 
-void TBitBtnWithColor::SetColor(TColor color) {
+void ColorButton::SetColor(ColorCode color) {
   if (color == face_color_) return;
   face_color_ = color;
   SetGlyph(Glyph());
 }
 
-void TBitBtnWithColor::SetDefault(bool value) {
+void ColorButton::SetDefault(bool value) {
   if (value == default_) return;
   default_ = value;
   // The form announces its focused control again, so the active look follows.
   if (parentWidget() != nullptr) SetButtonStyle(ActiveWhenFocused(window()->focusWidget()));
 }
 
-void TBitBtnWithColor::SetGlyph(const QImage& glyph) {
+void ColorButton::SetGlyph(const QImage& glyph) {
   glyph_painter_.AssignSource(glyph);
   glyph_modified_ = true;
   update();
 }
 
-TBitBtnWithColor::TBitBtnWithColorKind TBitBtnWithColor::Kind() {
-  if (kind_ != bkCustom && (default_ != IsDefaultKind(kind_) || cancel_ != IsCancelKind(kind_) ||
-                            modal_result_ != kKindModalResults[kind_] || glyph_modified_)) {
-    kind_ = bkCustom;
+ColorButton::ColorButtonKind ColorButton::Kind() {
+  if (kind_ != KindCustom && (default_ != IsDefaultKind(kind_) || cancel_ != IsCancelKind(kind_) ||
+                              modal_result_ != kKindModalResults[kind_] || glyph_modified_)) {
+    kind_ = KindCustom;
   }
   return kind_;
 }
 
-void TBitBtnWithColor::SetKind(TBitBtnWithColorKind kind) {
+void ColorButton::SetKind(ColorButtonKind kind) {
   if (kind == kind_) return;
-  if (kind != bkCustom) {
+  if (kind != KindCustom) {
     SetDefault(IsDefaultKind(kind));
     cancel_ = IsCancelKind(kind);
     setText(KindCaption(kind));
@@ -133,43 +134,43 @@ void TBitBtnWithColor::SetKind(TBitBtnWithColorKind kind) {
   update();
 }
 
-void TBitBtnWithColor::SetLayout(TButtonLayout layout) {
+void ColorButton::SetLayout(GlyphLayout layout) {
   if (layout == layout_) return;
   layout_ = layout;
   update();
 }
 
-void TBitBtnWithColor::SetMargin(int margin) {
+void ColorButton::SetMargin(int margin) {
   if (margin == margin_ || margin < -1) return;
   margin_ = margin;
   update();
 }
 
-void TBitBtnWithColor::SetNumGlyphs(int count) {
+void ColorButton::SetNumGlyphs(int count) {
   if (count > 4) count = 4;
   if (count == glyph_painter_.ImageCount()) return;
   glyph_painter_.SetImageCount(count);
   update();
 }
 
-void TBitBtnWithColor::SetStyle(TButtonStyle style) {
+void ColorButton::SetStyle(ButtonStyle style) {
   if (style == style_) return;
   style_ = style;
   update();
 }
 
-void TBitBtnWithColor::SetSpacing(int spacing) {
+void ColorButton::SetSpacing(int spacing) {
   if (spacing == spacing_) return;
   spacing_ = spacing;
   update();
 }
 
-bool TBitBtnWithColor::CaptionDiffersFromKind() const {
+bool ColorButton::CaptionDiffersFromKind() const {
   return text() != KindCaption(kind_);
 }
 
-void TBitBtnWithColor::Click() {
-  if (kind_ == bkHelp) {
+void ColorButton::Click() {
+  if (kind_ == KindHelp) {
     for (QWidget* w = this; w != nullptr; w = w->parentWidget()) {
       const int context = w->property("HelpContext").toInt();
       if (context == 0) continue;
@@ -177,7 +178,7 @@ void TBitBtnWithColor::Click() {
       return;
     }
   }
-  if (kind_ == bkClose && parentWidget() != nullptr) {
+  if (kind_ == KindClose && parentWidget() != nullptr) {
     window()->close();
     return;
   }
@@ -186,12 +187,12 @@ void TBitBtnWithColor::Click() {
   QPointer<QDialog> dialog = parentWidget() != nullptr ? qobject_cast<QDialog*>(window()) : nullptr;
   if (dialog) dialog->setResult(modal_result_);
   emit OnClick();
-  if (dialog && dialog->isVisible() && dialog->isModal() && dialog->result() != mrNone) {
+  if (dialog && dialog->isVisible() && dialog->isModal() && dialog->result() != kModalNone) {
     dialog->done(dialog->result());
   }
 }
 
-QImage TBitBtnWithColor::KindGlyph(TBitBtnWithColorKind kind) {
+QImage ColorButton::KindGlyph(ColorButtonKind kind) {
   static std::array<std::optional<QImage>, 11> kind_glyphs;
   std::optional<QImage>& glyph = kind_glyphs[kind];
   if (!glyph) {
@@ -203,24 +204,24 @@ QImage TBitBtnWithColor::KindGlyph(TBitBtnWithColorKind kind) {
   return *glyph;
 }
 
-QString TBitBtnWithColor::KindCaption(TBitBtnWithColorKind) {
+QString ColorButton::KindCaption(ColorButtonKind) {
   return {};
 }
 
-void TBitBtnWithColor::paintEvent(QPaintEvent*) {
+void ColorButton::paintEvent(QPaintEvent*) {
   QPainter canvas(this);
   const QRect client = rect();
   QRect r = client;
   const bool down = isDown();
-  const TGlyphState state = !isEnabled() ? gsDisabled : down ? gsDown : gsUp;
+  const GlyphState state = !isEnabled() ? GlyphDisabled : down ? GlyphDown : GlyphUp;
 
   if (hasFocus() || shows_active_) {
-    Outline(canvas, r, clWindowFrame);
+    Outline(canvas, r, kWindowFrameColor);
     r.adjust(1, 1, -1, -1);
   }
   if (down) {
     Fill(canvas, r.x(), r.y(), r.width(), r.height(), face_color_);
-    Outline(canvas, r, clBtnShadow);
+    Outline(canvas, r, kButtonShadowColor);
   } else {
     r = RaisedEdge(canvas, r);
     Fill(canvas, r.x(), r.y(), r.width(), r.height(), face_color_);
@@ -238,12 +239,12 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*) {
   if (shows_active_) FocusDots(canvas, client.adjusted(4, 4, -4, -4));
 }
 
-void TBitBtnWithColor::changeEvent(QEvent* event) {
+void ColorButton::changeEvent(QEvent* event) {
   QPushButton::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange) update();
 }
 
-void TBitBtnWithColor::showEvent(QShowEvent* event) {
+void ColorButton::showEvent(QShowEvent* event) {
   QPushButton::showEvent(event);
   // Enter, Esc and the access key reach the window when the focused control
   // leaves them; the button watches its window for them.
@@ -253,7 +254,7 @@ void TBitBtnWithColor::showEvent(QShowEvent* event) {
   if (key_window_ != this) key_window_->installEventFilter(this);
 }
 
-bool TBitBtnWithColor::eventFilter(QObject* watched, QEvent* event) {
+bool ColorButton::eventFilter(QObject* watched, QEvent* event) {
   if (watched != key_window_ || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const Qt::KeyboardModifiers held =
@@ -281,36 +282,36 @@ bool TBitBtnWithColor::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void TBitBtnWithColor::mouseDoubleClickEvent(QMouseEvent* event) {
+void ColorButton::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
 }
 
-bool TBitBtnWithColor::hitButton(const QPoint& pos) const {
+bool ColorButton::hitButton(const QPoint& pos) const {
   return rect().contains(pos);
 }
 
-void TBitBtnWithColor::SetButtonStyle(bool active) {
+void ColorButton::SetButtonStyle(bool active) {
   if (active == shows_active_) return;
   shows_active_ = active;
   repaint();
 }
 
-void TBitBtnWithColor::FocusMoved(QWidget* now) {
+void ColorButton::FocusMoved(QWidget* now) {
   if (now == nullptr || parentWidget() == nullptr || now->window() != window()) return;
   SetButtonStyle(ActiveWhenFocused(now));
 }
 
-bool TBitBtnWithColor::ActiveWhenFocused(const QWidget* focused) const {
+bool ColorButton::ActiveWhenFocused(const QWidget* focused) const {
   if (focused == this) return true;
   if (qobject_cast<const QPushButton*>(focused) != nullptr) return false;
   return default_;
 }
 
-bool TBitBtnWithColor::CanFocus() const {
+bool ColorButton::CanFocus() const {
   return isVisible() && isEnabled();
 }
 
-QChar TBitBtnWithColor::AccessKey() const {
+QChar ColorButton::AccessKey() const {
   const QString caption = text();
   for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != u'&') continue;

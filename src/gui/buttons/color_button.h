@@ -1,14 +1,14 @@
-// TBitBtnWithColor: the program's command button. A push button that paints
+// ColorButton: the program's command button. A push button that paints
 // itself: a face of its own colour inside a raised edge (a shadow line when
 // pressed), a glyph beside the caption, a frame and dotted focus rectangle
 // while it is the active button, and an engraved caption when disabled.
 //
-//   auto* button = new TBitBtnWithColor(form);
+//   auto* button = new ColorButton(form);
 //   button->setText("&Apply");
 //   button->SetColor(16768460);                                // light blue
 //   button->SetGlyph(QImage(":/glyphs/main_apply.xpm"));       // 36 × 18: 2 images
 //   button->SetSpacing(4);
-//   QObject::connect(button, &TBitBtnWithColor::OnClick, form, &Form::ApplyClick);
+//   QObject::connect(button, &ColorButton::OnClick, form, &Form::ApplyClick);
 //
 // Connect to OnClick, not to clicked: every click (mouse, space, Enter on the
 // active button, Esc on a Cancel button, the access key, click()) runs Click,
@@ -30,22 +30,22 @@
 #include "gui/widgets/colors.h"
 
 // The form's answer that a click gives (0: none).
-constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-              mrNo = 7, mrAll = 8;
+constexpr int kModalNone = 0, kModalOk = 1, kModalCancel = 2, kModalAbort = 3, kModalRetry = 4,
+              kModalIgnore = 5, kModalYes = 6, kModalNo = 7, kModalAll = 8;
 
-class TBitBtnWithColor : public QPushButton {
+class ColorButton : public QPushButton {
   Q_OBJECT
   Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
   Q_PROPERTY(QString Caption READ text WRITE setText)
   Q_PROPERTY(quint32 Color READ Color WRITE SetColor)
   Q_PROPERTY(bool Default READ Default WRITE SetDefault)
   Q_PROPERTY(QImage Glyph READ Glyph WRITE SetGlyph)
-  Q_PROPERTY(TBitBtnWithColorKind Kind READ Kind WRITE SetKind)
-  Q_PROPERTY(TButtonLayout Layout READ Layout WRITE SetLayout)
+  Q_PROPERTY(ColorButtonKind Kind READ Kind WRITE SetKind)
+  Q_PROPERTY(GlyphLayout Layout READ Layout WRITE SetLayout)
   Q_PROPERTY(int Margin READ Margin WRITE SetMargin)
   Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
   Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
-  Q_PROPERTY(TButtonStyle Style READ Style WRITE SetStyle)
+  Q_PROPERTY(ButtonStyle Style READ Style WRITE SetStyle)
   Q_PROPERTY(int Spacing READ Spacing WRITE SetSpacing)
   // When a form file stores a property: the method that decides it, by name
   // (Qt 6 takes no function in STORED). The other properties are stored when
@@ -58,40 +58,40 @@ class TBitBtnWithColor : public QPushButton {
   Q_CLASSINFO("Stored:NumGlyphs", "IsCustomKind")
 
  public:
-  enum TBitBtnWithColorKind : quint8 {
-    bkCustom,
-    bkOK,
-    bkCancel,
-    bkHelp,
-    bkYes,
-    bkNo,
-    bkClose,
-    bkAbort,
-    bkRetry,
-    bkIgnore,
-    bkAll
+  enum ColorButtonKind : quint8 {
+    KindCustom,
+    KindOk,
+    KindCancel,
+    KindHelp,
+    KindYes,
+    KindNo,
+    KindClose,
+    KindAbort,
+    KindRetry,
+    KindIgnore,
+    KindAll
   };
-  Q_ENUM(TBitBtnWithColorKind)
-  enum TButtonStyle : quint8 { bsAutoDetect, bsWin31, bsNew };
-  Q_ENUM(TButtonStyle)
+  Q_ENUM(ColorButtonKind)
+  enum ButtonStyle : quint8 { StyleAutoDetect, StyleWin31, StyleNew };
+  Q_ENUM(ButtonStyle)
 
   // Resource names of the kinds' stock glyph strips (":/glyphs/<name>.xpm"),
-  // indexed by kind; none for bkCustom.
+  // indexed by kind; none for KindCustom.
   static constexpr std::array<const char*, 11> KindResourceNames = {
       nullptr,    "BBCOK",    "BBCCANCEL", "BBCHELP",   "BBCYES", "BBCNO",
       "BBCCLOSE", "BBCABORT", "BBCRETRY",  "BBCIGNORE", "BBCALL"};
 
-  // 75 × 25, a tab stop, face clBtnFace, black caption (the palette's
-  // ButtonText, set here), bkCustom, glyph left, spacing 4, margin -1
+  // 75 × 25, a tab stop, face kButtonFaceColor, black caption (the palette's
+  // ButtonText, set here), KindCustom, glyph left, spacing 4, margin -1
   // (centred), one glyph image.
-  explicit TBitBtnWithColor(QWidget* parent = nullptr);
+  explicit ColorButton(QWidget* parent = nullptr);
 
   bool Cancel() const { return cancel_; }
   void SetCancel(bool cancel) { cancel_ = cancel; }
-  TColor Color() const { return face_color_; }
+  ColorCode Color() const { return face_color_; }
   // A new colour rebuilds the glyph images on it (the glyph is assigned anew,
-  // so a standard kind then reads bkCustom).
-  void SetColor(TColor color);
+  // so a standard kind then reads KindCustom).
+  void SetColor(ColorCode color);
   bool Default() const { return default_; }
   // The default button shows itself active while no button has the focus.
   void SetDefault(bool value);
@@ -100,14 +100,14 @@ class TBitBtnWithColor : public QPushButton {
   // height sets NumGlyphs to that multiple (1 above 4). Its bottom-left pixel
   // is the transparent colour.
   void SetGlyph(const QImage& glyph);
-  // A standard kind reads bkCustom for good once the button no longer matches
+  // A standard kind reads KindCustom for good once the button no longer matches
   // it (Default, Cancel, ModalResult changed, or Glyph or Color written).
-  TBitBtnWithColorKind Kind();
+  ColorButtonKind Kind();
   // A standard kind sets Default, Cancel, ModalResult, the stock glyph and an
-  // empty caption; bkCustom changes nothing else.
-  void SetKind(TBitBtnWithColorKind kind);
-  TButtonLayout Layout() const { return layout_; }
-  void SetLayout(TButtonLayout layout);
+  // empty caption; KindCustom changes nothing else.
+  void SetKind(ColorButtonKind kind);
+  GlyphLayout Layout() const { return layout_; }
+  void SetLayout(GlyphLayout layout);
   int Margin() const { return margin_; }
   // -1 centres; values below -1 are ignored.
   void SetMargin(int margin);
@@ -116,33 +116,33 @@ class TBitBtnWithColor : public QPushButton {
   int NumGlyphs() const { return glyph_painter_.ImageCount(); }
   // Above 4 counts as 4; 0 changes nothing.
   void SetNumGlyphs(int count);
-  TButtonStyle Style() const { return style_; }
+  ButtonStyle Style() const { return style_; }
   // Kept for form files; the painting does not depend on it.
-  void SetStyle(TButtonStyle style);
+  void SetStyle(ButtonStyle style);
   int Spacing() const { return spacing_; }
   // -1 spaces automatically.
   void SetSpacing(int spacing);
 
   // The storing rules of form files.
-  Q_INVOKABLE bool IsCustomKind() { return Kind() == bkCustom; }
+  Q_INVOKABLE bool IsCustomKind() { return Kind() == KindCustom; }
   Q_INVOKABLE bool CaptionDiffersFromKind() const;
 
   // Whether the button shows itself as the active one (frame, focus dots).
   bool ShowsActive() const { return shows_active_; }
-  const TButtonGlyph& GlyphPainter() const { return glyph_painter_; }
+  const ButtonGlyph& GlyphPainter() const { return glyph_painter_; }
 
-  // bkHelp: the first widget from this one up whose "HelpContext" property is
+  // KindHelp: the first widget from this one up whose "HelpContext" property is
   // not 0 has help shown for that number (through ShowHelpContext) and
-  // nothing else happens. bkClose on a form: the form is asked to close.
+  // nothing else happens. KindClose on a form: the form is asked to close.
   // Otherwise the form's modal result becomes ModalResult, OnClick runs, and
   // a modal dialog left with a result closes with it.
   virtual void Click();
 
   // The kind's stock strip, loaded once per run and shared; empty when the
   // resource is missing.
-  static QImage KindGlyph(TBitBtnWithColorKind kind);
+  static QImage KindGlyph(ColorButtonKind kind);
   // The kind's caption text; the program carries none, so it is empty.
-  static QString KindCaption(TBitBtnWithColorKind kind);
+  static QString KindCaption(ColorButtonKind kind);
   // Shows help for a context number; the program has no help system, so it
   // is unset and a found context does nothing more.
   static inline std::function<void(int context)> ShowHelpContext;
@@ -172,17 +172,17 @@ class TBitBtnWithColor : public QPushButton {
   // The upper-case character after "&" in the caption, or none.
   QChar AccessKey() const;
 
-  TColor face_color_ = clBtnFace;
-  TButtonGlyph glyph_painter_;
-  TButtonStyle style_ = bsAutoDetect;
-  TBitBtnWithColorKind kind_ = bkCustom;
-  TButtonLayout layout_ = blGlyphLeft;
+  ColorCode face_color_ = kButtonFaceColor;
+  ButtonGlyph glyph_painter_;
+  ButtonStyle style_ = StyleAutoDetect;
+  ColorButtonKind kind_ = KindCustom;
+  GlyphLayout layout_ = GlyphLeft;
   int spacing_ = 4;
   int margin_ = -1;
   bool shows_active_ = false;
   bool glyph_modified_ = false;
   bool default_ = false;
   bool cancel_ = false;
-  int modal_result_ = mrNone;
+  int modal_result_ = kModalNone;
   QPointer<QWidget> key_window_;  // the window whose keys this button watches
 };

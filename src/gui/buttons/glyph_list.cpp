@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-TGlyphCache* SharedGlyphCache = nullptr;
+GlyphCache* SharedGlyphCache = nullptr;
 
-TGlyphList::TGlyphList(int width, int height) : width_(width), height_(height) {}
+GlyphImageList::GlyphImageList(int width, int height) : width_(width), height_(height) {}
 
-int TGlyphList::ClaimSlot() {
+int GlyphImageList::ClaimSlot() {
   const auto free_slot = std::find(slot_used_.begin(), slot_used_.end(), false);
   auto index = static_cast<int>(free_slot - slot_used_.begin());
   if (free_slot == slot_used_.end()) {
@@ -20,33 +20,33 @@ int TGlyphList::ClaimSlot() {
   return index;
 }
 
-int TGlyphList::StoreImage(const QImage& image) {
+int GlyphImageList::StoreImage(const QImage& image) {
   const int index = ClaimSlot();
   images_[index] = image.copy(0, 0, width_, height_).convertToFormat(QImage::Format_RGB32);
   ++used_count_;
   return index;
 }
 
-void TGlyphList::FreeSlot(int index) {
+void GlyphImageList::FreeSlot(int index) {
   if (index < 0 || index >= static_cast<int>(slot_used_.size()) || !slot_used_[index]) return;
   --used_count_;
   slot_used_[index] = false;
 }
 
-void TGlyphList::Draw(QPainter& canvas, int index, int x, int y) const {
+void GlyphImageList::Draw(QPainter& canvas, int index, int x, int y) const {
   if (index < 0 || index >= Count()) return;
   canvas.drawImage(x, y, images_[index]);
 }
 
-TGlyphList* TGlyphCache::AcquireList(int width, int height) {
+GlyphImageList* GlyphCache::AcquireList(int width, int height) {
   for (auto list = lists_.rbegin(); list != lists_.rend(); ++list) {
     if ((*list)->Width() == width && (*list)->Height() == height) return list->get();
   }
-  lists_.push_back(std::make_unique<TGlyphList>(width, height));
+  lists_.push_back(std::make_unique<GlyphImageList>(width, height));
   return lists_.back().get();
 }
 
-void TGlyphCache::ReleaseList(TGlyphList* list) {
+void GlyphCache::ReleaseList(GlyphImageList* list) {
   if (list == nullptr || list->UsedCount() != 0) return;
   std::erase_if(lists_, [list](const auto& held) { return held.get() == list; });
 }

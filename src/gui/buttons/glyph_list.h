@@ -2,7 +2,7 @@
 // slots claimed and freed, so that the state images of many buttons live in
 // a few lists.
 //
-//   TGlyphList* list = SharedGlyphCache->AcquireList(18, 18);
+//   GlyphImageList* list = SharedGlyphCache->AcquireList(18, 18);
 //   int slot = list->StoreImage(image);   // lowest free slot
 //   list->Draw(painter, slot, x, y);
 //   list->FreeSlot(slot);
@@ -16,9 +16,9 @@
 
 // Images of one fixed size in numbered slots. A freed slot keeps its picture
 // until it is claimed again; the list never shrinks.
-class TGlyphList {
+class GlyphImageList {
  public:
-  TGlyphList(int width, int height);
+  GlyphImageList(int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -48,19 +48,19 @@ class TGlyphList {
 };
 
 // The shared lists, at most one per image size.
-class TGlyphCache {
+class GlyphCache {
  public:
   // The list for images of `width` × `height`, made when there is none.
-  TGlyphList* AcquireList(int width, int height);
+  GlyphImageList* AcquireList(int width, int height);
   // Frees `list` when no slot of it is in use; null is allowed.
-  void ReleaseList(TGlyphList* list);
+  void ReleaseList(GlyphImageList* list);
   bool IsEmpty() const { return lists_.empty(); }
   int Count() const { return static_cast<int>(lists_.size()); }
 
  private:
-  std::vector<std::unique_ptr<TGlyphList>> lists_;
+  std::vector<std::unique_ptr<GlyphImageList>> lists_;
 };
 
 // Made by the first glyph object or image build that finds it null; freed
 // when a glyph object is destroyed and no list is left.
-extern TGlyphCache* SharedGlyphCache;
+extern GlyphCache* SharedGlyphCache;

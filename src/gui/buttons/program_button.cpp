@@ -5,9 +5,9 @@
 
 #include "gui/app/resource_image.h"
 
-TBitBtnWithColor* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
-                                    const QFont& font, int spacing, const char* glyph) {
-  auto* button = new TBitBtnWithColor(parent);
+ColorButton* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
+                               const QFont& font, int spacing, const char* glyph) {
+  auto* button = new ColorButton(parent);
   button->setText(caption);
   button->setGeometry(geometry);
   button->setFont(font);

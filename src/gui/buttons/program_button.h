@@ -13,7 +13,7 @@
 #include "gui/buttons/color_button.h"
 
 // The face colour of the program's buttons (red 204, green 221, blue 255).
-constexpr TColor kProgramButtonColor = 16768460;
+constexpr ColorCode kProgramButtonColor = 16768460;
 
-TBitBtnWithColor* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
-                                    const QFont& font, int spacing, const char* glyph);
+ColorButton* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
+                               const QFont& font, int spacing, const char* glyph);

@@ -1,10 +1,10 @@
 #include "gui/widgets/colors.h"
 
 namespace {
-constexpr TColor kSystemFlag = 0x80000000;
+constexpr ColorCode kSystemFlag = 0x80000000;
 }  // namespace
 
-QRgb ColorToRGB(TColor color) {
+QRgb ColorToRGB(ColorCode color) {
   if (color & kSystemFlag) {
     switch (color & 0xFF) {
       case 0x06:
@@ -26,7 +26,7 @@ QRgb ColorToRGB(TColor color) {
   return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TColor RGBToColor(QRgb rgb) {
-  return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
-         static_cast<TColor>(qBlue(rgb)) << 16;
+ColorCode RGBToColor(QRgb rgb) {
+  return static_cast<ColorCode>(qRed(rgb)) | static_cast<ColorCode>(qGreen(rgb)) << 8 |
+         static_cast<ColorCode>(qBlue(rgb)) << 16;
 }

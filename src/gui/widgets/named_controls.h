@@ -1,9 +1,9 @@
 // A window's controls by name, and the operations its logic uses on them
 // (text, selected item, focus), for any window interface of that shape.
 //
-//   class TFuelForm : public QWidget,
-//                     public NamedControls<FuelUnit::FuelWindow, FuelUnit::Control> {...};
-//   controls_[Control::Edit_1] = edit;    // in the constructor
+//   class MainWindow : public QWidget,
+//                     public NamedControls<Trip::MainWindowView, Trip::Control> {...};
+//   controls_[Control::DistanceBox] = edit;    // in the constructor
 #pragma once
 
 #include <QWidget>

@@ -28,7 +28,7 @@ int ControlItemIndex(const QWidget* list) {
 }
 
 void SetControlItemIndex(QWidget* list, int index) {
-  if (auto* box = dynamic_cast<ListBox*>(list)) box->SetItemIndex(index);
+  if (auto* box = dynamic_cast<DropDownList*>(list)) box->SetItemIndex(index);
 }
 
 void FocusControl(QWidget* control) {
@@ -192,9 +192,9 @@ void Bevel::paintEvent(QPaintEvent*) {
   }
 }
 
-KeyPressEdit::KeyPressEdit(QWidget* parent) : QLineEdit(parent) {}
+FilteredBox::FilteredBox(QWidget* parent) : QLineEdit(parent) {}
 
-char32_t KeyPressEdit::TypedCharacter(const QKeyEvent& event) {
+char32_t FilteredBox::TypedCharacter(const QKeyEvent& event) {
   const Qt::KeyboardModifiers mods = event.modifiers();
   if (mods & (Qt::AltModifier | Qt::MetaModifier)) return 0;
   const int key = event.key();
@@ -222,7 +222,7 @@ char32_t KeyPressEdit::TypedCharacter(const QKeyEvent& event) {
   return (code == 0x7F || code < 0x20) ? 0 : static_cast<char32_t>(code);
 }
 
-void KeyPressEdit::keyPressEvent(QKeyEvent* event) {
+void FilteredBox::keyPressEvent(QKeyEvent* event) {
   const char32_t typed = TypedCharacter(*event);
   char32_t key = typed;
   if (key != 0 && on_key_press_) {
@@ -242,7 +242,7 @@ void KeyPressEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-ListBox::ListBox(QWidget* parent) : QComboBox(parent) {
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   // Room for the longest item ("Total Fuel Cost") in the designed 94 pixels.
   setStyleSheet(QStringLiteral(
@@ -253,7 +253,7 @@ ListBox::ListBox(QWidget* parent) : QComboBox(parent) {
       "QComboBox QAbstractItemView { background: #efefef; color: black; }"));
 }
 
-void ListBox::paintEvent(QPaintEvent* event) {
+void DropDownList::paintEvent(QPaintEvent* event) {
   QComboBox::paintEvent(event);
   // The arrow, centred in the drop-down button. Drawn here rather than by
   // the style sheet, whose image would be read by guessing its format: that
@@ -273,6 +273,6 @@ void ListBox::paintEvent(QPaintEvent* event) {
   QPainter(this).drawImage(place.topLeft(), arrow);
 }
 
-void ListBox::SetItemIndex(int index) {
+void DropDownList::SetItemIndex(int index) {
   setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }

@@ -93,10 +93,10 @@ class Bevel : public QWidget {
 // Characters are what a key types: printable text, and Backspace (8), Enter
 // (13), Escape (27) and Ctrl+letter (1 to 26) as control characters. Keys
 // that type nothing (arrows, Delete, Home, Tab) never reach the handler.
-class KeyPressEdit : public QLineEdit {
+class FilteredBox : public QLineEdit {
  public:
-  using KeyPressHandler = std::function<void(KeyPressEdit& box, char32_t& key)>;
-  explicit KeyPressEdit(QWidget* parent);
+  using KeyPressHandler = std::function<void(FilteredBox& box, char32_t& key)>;
+  explicit FilteredBox(QWidget* parent);
   void SetKeyPressHandler(KeyPressHandler handler) { on_key_press_ = std::move(handler); }
 
   // The character a key event types, or 0 for none.
@@ -112,9 +112,9 @@ class KeyPressEdit : public QLineEdit {
 // A drop-down list without a typing field; selecting an index outside the
 // list leaves no item selected. Its field is black on white whatever the
 // palette; its open list takes both colours from the palette.
-class ListBox : public QComboBox {
+class DropDownList : public QComboBox {
  public:
-  explicit ListBox(QWidget* parent);
+  explicit DropDownList(QWidget* parent);
   void SetItemIndex(int index);
 
  protected:

@@ -15,7 +15,7 @@
 //   ScreenCenteredPosition({0, 0, 1025, 769}, 516, 362) == {254, 203}
 #pragma once
 
-namespace FormCenter {
+namespace Centring {
 
 struct FramePlacement {
   int left = 0;
@@ -52,4 +52,4 @@ constexpr Position ScreenCenteredPosition(const ScreenArea& screen, int client_w
           screen.top + (screen.height - client_height) / 2};
 }
 
-}  // namespace FormCenter
+}  // namespace Centring

@@ -2,12 +2,12 @@
 
 #include "gui/windows/centred_position.h"
 
-TFormCenter::TFormCenter(QWidget* owner) : QObject(owner), OwnerForm(owner) {}
+DialogCentring::DialogCentring(QWidget* owner) : QObject(owner), OwnerForm(owner) {}
 
-void TFormCenter::CenterForm() {
+void DialogCentring::CenterForm() {
   if (!Center || ReferenceForm == nullptr) return;
   const QPoint frame = ReferenceForm->frameGeometry().topLeft();
-  const FormCenter::Position at = FormCenter::CenteredPosition(
+  const Centring::Position at = Centring::CenteredPosition(
       {frame.x(), frame.y(), ReferenceForm->width(), ReferenceForm->height()}, OwnerForm->width(),
       OwnerForm->height());
   OwnerForm->move(at.left, OwnerForm->y());

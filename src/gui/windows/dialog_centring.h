@@ -1,6 +1,6 @@
-// TFormCenter: centres the form that owns it over a reference form.
+// DialogCentring: centres the form that owns it over a reference form.
 //
-//   auto* center = new TFormCenter(dialog);   // Center is true
+//   auto* center = new DialogCentring(dialog);   // Center is true
 //   center->ReferenceForm = mainWindow;
 //   center->CenterForm();                     // dialog moved over mainWindow
 #pragma once
@@ -8,13 +8,13 @@
 #include <QObject>
 #include <QWidget>
 
-class TFormCenter : public QObject {
+class DialogCentring : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool Center MEMBER Center)
 
  public:
   // The owner keeps its designed place: nothing but CenterForm moves it.
-  explicit TFormCenter(QWidget* owner);
+  explicit DialogCentring(QWidget* owner);
 
   bool Center = true;
   QWidget* const OwnerForm;

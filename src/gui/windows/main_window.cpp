@@ -5,20 +5,20 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "core/trip/trip_report.h"
 #include "core/trip/trip_calculation.h"
-#include "gui/widgets/colors.h"
-#include "gui/buttons/program_button.h"
-#include "gui/windows/centred_position.h"
+#include "core/trip/trip_report.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
-#include "gui/app/resource_image.h"
 #include "gui/app/help_desk.h"
+#include "gui/app/resource_image.h"
+#include "gui/buttons/program_button.h"
+#include "gui/widgets/colors.h"
+#include "gui/windows/centred_position.h"
 #include "gui/windows/settings_dialog.h"
 
-TFuelForm* FuelForm = nullptr;
+MainWindow* TheMainWindow = nullptr;
 
-using FuelUnit::Control;
+using Trip::Control;
 
 namespace {
 
@@ -28,9 +28,9 @@ constexpr QPoint kDesignedPlace{281, 204};
 // Each fixed background with its text colour, so that a dark desktop
 // palette changes neither: white captions on the blue, black figures on the
 // panels' light blue and in the white boxes, as in the lists beside them.
-constexpr ColorPair kWindowColors{8413248, clWhite};
-constexpr ColorPair kPanelColors{16773352, clBlack};
-constexpr ColorPair kBoxColors{clWhite, clBlack};
+constexpr ColorPair kWindowColors{8413248, kWhiteColor};
+constexpr ColorPair kPanelColors{16773352, kBlackColor};
+constexpr ColorPair kBoxColors{kWhiteColor, kBlackColor};
 constexpr const char* kCaption = "Odrey - V 3.00    ";
 
 struct BevelSpec {
@@ -87,11 +87,15 @@ struct EditSpec {
   const char* name;
 };
 constexpr EditSpec kEdits[] = {
-    {Control::Edit_1, {30, 100, 94, 22}, 7, "Enter Trip Distance", "Trip Distance"},
-    {Control::Edit_2, {30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", "Fuel Used 1 - Ltrs"},
-    {Control::Edit_3, {30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", "Fuel Cost 1"},
-    {Control::Edit_4, {172, 172, 94, 23}, 0, "Fuel 2 Used in Litres.", "Fuel Used 2 - Ltrs"},
-    {Control::Edit_5, {172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "},
+    {Control::DistanceBox, {30, 100, 94, 22}, 7, "Enter Trip Distance", "Trip Distance"},
+    {Control::Fuel1LitresBox, {30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", "Fuel Used 1 - Ltrs"},
+    {Control::Fuel1CostBox, {30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", "Fuel Cost 1"},
+    {Control::Fuel2LitresBox,
+     {172, 172, 94, 23},
+     0,
+     "Fuel 2 Used in Litres.",
+     "Fuel Used 2 - Ltrs"},
+    {Control::Fuel2CostBox, {172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "},
 };
 
 struct ListSpec {
@@ -102,17 +106,17 @@ struct ListSpec {
   const char* name;
 };
 constexpr ListSpec kLists[] = {
-    {Control::DistaPick,
+    {Control::DistanceUnitList,
      {30, 78, 94, 22},
      {"  Miles", "  Kilometres"},
      "Select Miles or Kilometres.",
      "Trip Distance"},
-    {Control::CostPick1,
+    {Control::Fuel1CostModeList,
      {30, 218, 94, 22},
      {"Total Fuel Cost", "Cost per Litre"},
      "Total or per Litre - £",
      "Fuel Cost 1"},
-    {Control::CostPick2,
+    {Control::Fuel2CostModeList,
      {172, 218, 94, 22},
      {"Total Fuel Cost", "Cost per Litre"},
      "Total or per Litre - £",
@@ -125,53 +129,69 @@ struct PanelSpec {
   QRect geometry;
   const char* hint;
   PanelFont font;
-  const char* name;  // NamePan has no caption: named for what it shows
+  const char* name;  // VehicleNamePanel has no caption: named for what it shows
 };
 constexpr PanelSpec kPanels[] = {
-    {Control::Fdata_1, {412, 86, 80, 22}, "Miles per Gallon", PanelFont::Bold12, "Miles / Gallon"},
-    {Control::Fdata_2, {412, 110, 80, 22}, "Miles per Litre", PanelFont::Bold12, "Miles / Litre"},
-    {Control::Fdata_3,
+    {Control::MilesPerGallonPanel,
+     {412, 86, 80, 22},
+     "Miles per Gallon",
+     PanelFont::Bold12,
+     "Miles / Gallon"},
+    {Control::MilesPerLitrePanel,
+     {412, 110, 80, 22},
+     "Miles per Litre",
+     PanelFont::Bold12,
+     "Miles / Litre"},
+    {Control::KmPerLitrePanel,
      {412, 134, 80, 22},
      "Kilometers per Litre",
      PanelFont::Bold12,
      "Kilometres / Litre"},
-    {Control::Fdata_4,
+    {Control::CostPer100MilesPanel,
      {412, 158, 80, 22},
      "Fuel Cost per 100 Miles.",
      PanelFont::Bold12,
      "Fuel Cost / 100 Miles"},
-    {Control::Fdata_5,
+    {Control::CostPer100KmPanel,
      {412, 182, 80, 22},
      "Fuel Cost per 100 Kilometres.",
      PanelFont::Bold12,
      "Fuel Cost / 100 Klmtr"},
-    {Control::Fdata_6,
+    {Control::MilesPerTankPanel,
      {412, 206, 80, 22},
      "Maximum Miles per Tank.",
      PanelFont::Bold12,
      "Max Miles / Tank"},
-    {Control::Fdata_7,
+    {Control::KmPerTankPanel,
      {412, 230, 80, 22},
      "Maximum Kilometres per Tank.",
      PanelFont::Bold12,
      "Max Kilometres / Tank"},
-    {Control::Fdata_8,
+    {Control::TankLitresPanel,
      {412, 254, 80, 22},
      "Current Tanks - Litres.",
      PanelFont::Bold12,
      "Current Tank Sizes"},
-    {Control::CrcyPan, {412, 278, 80, 22}, "Metric Currency", PanelFont::Regular11, "Currency"},
-    {Control::CostPan,
+    {Control::CurrencyPanel,
+     {412, 278, 80, 22},
+     "Metric Currency",
+     PanelFont::Regular11,
+     "Currency"},
+    {Control::TotalCostPanel,
      {30, 286, 94, 22},
      "Combined Total Cost.",
      PanelFont::Bold12,
      "Total Fuel Cost"},
-    {Control::SavePan,
+    {Control::SavingPanel,
      {172, 286, 94, 21},
      "Fuel cost saving using Fuel 2.",
      PanelFont::Bold12,
      "Fuel Cost Saving"},
-    {Control::NamePan, {212, 328, 100, 22}, "Vehicle Number.", PanelFont::Window, "Vehicle Number"},
+    {Control::VehicleNamePanel,
+     {212, 328, 100, 22},
+     "Vehicle Number.",
+     PanelFont::Window,
+     "Vehicle Number"},
 };
 
 struct ButtonSpec {
@@ -184,15 +204,15 @@ struct ButtonSpec {
   const char* glyph;
 };
 constexpr QSize kButtonSize{84, 32};
-constexpr ButtonSpec kExitBtn{{10, 324}, "&Exit", "Exit Program", "MS Sans Serif",
-                              12,        false,   "main_exit"};
-constexpr ButtonSpec kCalcBtn{{98, 324}, "&Apply", "Calculate Results", "MS Sans Serif",
-                              4,         true,     "main_apply"};
-constexpr ButtonSpec kClipBtn{{338, 324},      "&Clip", "Copy Results to Windows Clipboard",
-                              "MS Sans Serif", 8,       false,
-                              "main_clip"};
-constexpr ButtonSpec kOptoBtn{{426, 324}, "Setup",     "Change Configuration Data..", "Arial", 4,
-                              false,      "main_setup"};
+constexpr ButtonSpec kExitButton{{10, 324}, "&Exit", "Exit Program", "MS Sans Serif",
+                                 12,        false,   "main_exit"};
+constexpr ButtonSpec kApplyButton{{98, 324}, "&Apply", "Calculate Results", "MS Sans Serif",
+                                  4,         true,     "main_apply"};
+constexpr ButtonSpec kClipButton{{338, 324},      "&Clip", "Copy Results to Windows Clipboard",
+                                 "MS Sans Serif", 8,       false,
+                                 "main_clip"};
+constexpr ButtonSpec kSetupButton{
+    {426, 324}, "Setup", "Change Configuration Data..", "Arial", 4, false, "main_setup"};
 
 constexpr QRect kImage2{144, 18, 345, 28};
 constexpr QRect kImage3{184, 68, 65, 65};
@@ -201,7 +221,7 @@ QString Utf8(const char* text) {
   return QString::fromUtf8(text);
 }
 
-TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
+ColorButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
   auto* button = MakeProgramButton(parent, QRect(spec.place, kButtonSize), Utf8(spec.caption),
                                    UiFont(spec.font_family, 11, true), spec.spacing, spec.glyph);
   button->setToolTip(Utf8(spec.hint));
@@ -211,7 +231,7 @@ TBitBtnWithColor* MakeButton(QWidget* parent, const ButtonSpec& spec) {
 
 }  // namespace
 
-TFuelForm::TFuelForm(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   SetAccessibleRole(this, QAccessible::Window);  // a frame, as a main window reads
@@ -223,12 +243,12 @@ TFuelForm::TFuelForm(QWidget* parent)
 
   for (const BevelSpec& spec : kBevels) Place(new Bevel(this, spec.shape), spec.geometry);
 
-  Image2 = new QLabel(this);
-  Place(Image2, kImage2);
-  Image2->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/title_banner.png"), "png"));
-  Image3 = new QLabel(this);
-  Place(Image3, kImage3);
-  Image3->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/fuel_gauge.png"), "png"));
+  TitleBanner = new QLabel(this);
+  Place(TitleBanner, kImage2);
+  TitleBanner->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/title_banner.png"), "png"));
+  FuelGauge = new QLabel(this);
+  Place(FuelGauge, kImage3);
+  FuelGauge->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/fuel_gauge.png"), "png"));
 
   std::map<QString, QLabel*> captions;  // white, as the window's text
   for (const CaptionSpec& spec : kCaptions) {
@@ -241,25 +261,25 @@ TFuelForm::TFuelForm(QWidget* parent)
   }
 
   for (const EditSpec& spec : kEdits) {
-    auto* edit = new KeyPressEdit(this);
+    auto* edit = new FilteredBox(this);
     Place(edit, spec.geometry);
     edit->setFont(UiFont("Arial", 12, true));
     SetBoxColors(edit, kBoxColors);
     if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
     edit->SetKeyPressHandler(
-        [this](KeyPressEdit& box, char32_t& key) { Edit_1KeyPress(box, key); });
+        [this](FilteredBox& box, char32_t& key) { NumericKeyPressed(box, key); });
     edit->setToolTip(Utf8(spec.hint));
     NameAfterCaption(edit, spec.name, captions);
     controls_[spec.id] = edit;
   }
-  Edit_1 = static_cast<KeyPressEdit*>(controls_[Control::Edit_1]);
-  Edit_2 = static_cast<KeyPressEdit*>(controls_[Control::Edit_2]);
-  Edit_3 = static_cast<KeyPressEdit*>(controls_[Control::Edit_3]);
-  Edit_4 = static_cast<KeyPressEdit*>(controls_[Control::Edit_4]);
-  Edit_5 = static_cast<KeyPressEdit*>(controls_[Control::Edit_5]);
+  DistanceBox = static_cast<FilteredBox*>(controls_[Control::DistanceBox]);
+  Fuel1LitresBox = static_cast<FilteredBox*>(controls_[Control::Fuel1LitresBox]);
+  Fuel1CostBox = static_cast<FilteredBox*>(controls_[Control::Fuel1CostBox]);
+  Fuel2LitresBox = static_cast<FilteredBox*>(controls_[Control::Fuel2LitresBox]);
+  Fuel2CostBox = static_cast<FilteredBox*>(controls_[Control::Fuel2CostBox]);
 
   for (const ListSpec& spec : kLists) {
-    auto* list = new ListBox(this);
+    auto* list = new DropDownList(this);
     Place(list, spec.geometry);
     list->setFont(UiFont("Arial", 11));
     list->addItems({Utf8(spec.items[0]), Utf8(spec.items[1])});
@@ -269,9 +289,9 @@ TFuelForm::TFuelForm(QWidget* parent)
     list->setFocusPolicy(Qt::ClickFocus);
     controls_[spec.id] = list;
   }
-  DistaPick = static_cast<ListBox*>(controls_[Control::DistaPick]);
-  CostPick1 = static_cast<ListBox*>(controls_[Control::CostPick1]);
-  CostPick2 = static_cast<ListBox*>(controls_[Control::CostPick2]);
+  DistanceUnitList = static_cast<DropDownList*>(controls_[Control::DistanceUnitList]);
+  Fuel1CostModeList = static_cast<DropDownList*>(controls_[Control::Fuel1CostModeList]);
+  Fuel2CostModeList = static_cast<DropDownList*>(controls_[Control::Fuel2CostModeList]);
 
   for (const PanelSpec& spec : kPanels) {
     auto* panel = new PanelLabel(this, kPanelColors);
@@ -284,87 +304,80 @@ TFuelForm::TFuelForm(QWidget* parent)
     controls_[spec.id] = panel;
   }
   auto panel = [this](Control c) { return static_cast<PanelLabel*>(controls_[c]); };
-  Fdata_1 = panel(Control::Fdata_1);
-  Fdata_2 = panel(Control::Fdata_2);
-  Fdata_3 = panel(Control::Fdata_3);
-  Fdata_4 = panel(Control::Fdata_4);
-  Fdata_5 = panel(Control::Fdata_5);
-  Fdata_6 = panel(Control::Fdata_6);
-  Fdata_7 = panel(Control::Fdata_7);
-  Fdata_8 = panel(Control::Fdata_8);
-  CrcyPan = panel(Control::CrcyPan);
-  CostPan = panel(Control::CostPan);
-  SavePan = panel(Control::SavePan);
-  NamePan = panel(Control::NamePan);
+  MilesPerGallonPanel = panel(Control::MilesPerGallonPanel);
+  MilesPerLitrePanel = panel(Control::MilesPerLitrePanel);
+  KmPerLitrePanel = panel(Control::KmPerLitrePanel);
+  CostPer100MilesPanel = panel(Control::CostPer100MilesPanel);
+  CostPer100KmPanel = panel(Control::CostPer100KmPanel);
+  MilesPerTankPanel = panel(Control::MilesPerTankPanel);
+  KmPerTankPanel = panel(Control::KmPerTankPanel);
+  TankLitresPanel = panel(Control::TankLitresPanel);
+  CurrencyPanel = panel(Control::CurrencyPanel);
+  TotalCostPanel = panel(Control::TotalCostPanel);
+  SavingPanel = panel(Control::SavingPanel);
+  VehicleNamePanel = panel(Control::VehicleNamePanel);
 
-  ExitBtn = MakeButton(this, kExitBtn);
-  CalcBtn = MakeButton(this, kCalcBtn);
-  ClipBtn = MakeButton(this, kClipBtn);
-  OptoBtn = MakeButton(this, kOptoBtn);
-  connect(ExitBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::ExitBtnClick);
-  connect(CalcBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::CalcBtnClick);
-  connect(ClipBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::ClipBtnClick);
-  connect(OptoBtn, &TBitBtnWithColor::OnClick, this, &TFuelForm::OptoBtnClick);
+  ExitButton = MakeButton(this, kExitButton);
+  ApplyButton = MakeButton(this, kApplyButton);
+  ClipButton = MakeButton(this, kClipButton);
+  SetupButton = MakeButton(this, kSetupButton);
+  connect(ExitButton, &ColorButton::OnClick, this, &MainWindow::ExitClicked);
+  connect(ApplyButton, &ColorButton::OnClick, this, &MainWindow::ApplyClicked);
+  connect(ClipButton, &ColorButton::OnClick, this, &MainWindow::ClipClicked);
+  connect(SetupButton, &ColorButton::OnClick, this, &MainWindow::SetupClicked);
   // F1 opens the help, as the settings dialog's Help button does.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           [] { ShowHelp(); });
 
-  // Tab: Edit_1, Edit_2, Edit_3, Apply, Edit_4, Edit_5, and round again.
-  setTabOrder(Edit_1, Edit_2);
-  setTabOrder(Edit_2, Edit_3);
-  setTabOrder(Edit_3, CalcBtn);
-  setTabOrder(CalcBtn, Edit_4);
-  setTabOrder(Edit_4, Edit_5);
+  // Tab: DistanceBox, Fuel1LitresBox, Fuel1CostBox, Apply, Fuel2LitresBox, Fuel2CostBox, and round
+  // again.
+  setTabOrder(DistanceBox, Fuel1LitresBox);
+  setTabOrder(Fuel1LitresBox, Fuel1CostBox);
+  setTabOrder(Fuel1CostBox, ApplyButton);
+  setTabOrder(ApplyButton, Fuel2LitresBox);
+  setTabOrder(Fuel2LitresBox, Fuel2CostBox);
 
   // Shown at the centre of the screen; a message at start is centred over it.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
-    const FormCenter::Position place = FormCenter::ScreenCenteredPosition(
+    const Centring::Position place = Centring::ScreenCenteredPosition(
         {area.left(), area.top(), area.width(), area.height()}, width(), height());
     move(place.left, place.top);
   }
-  FormCreate();
-  Edit_1->setFocus(Qt::OtherFocusReason);
+  Initialise();
+  DistanceBox->setFocus(Qt::OtherFocusReason);
 }
 
-void TFuelForm::FormCreate() {
-  FuelUnit::FormCreate(*this);
+void MainWindow::Initialise() {
+  Trip::Initialise(*this);
 }
 
-void TFuelForm::StartData() {
-  FuelUnit::StartData(*this);
+void MainWindow::ShowSettings() {
+  Trip::ShowSettings(*this);
 }
 
-void TFuelForm::CalcBtnClick() {
-  Application.Guard([this] { FuelUnit::CalcBtnClick(*this); });
+void MainWindow::ApplyClicked() {
+  Application.Guard([this] { Trip::ApplyClicked(*this); });
 }
 
-void TFuelForm::ClipBtnClick() {
-  Application.Guard([this] { FuelUnit::ClipBtnClick(*this, rtl::Now()); });
+void MainWindow::ClipClicked() {
+  Application.Guard([this] { Trip::ClipClicked(*this, runtime::Now()); });
 }
 
-void TFuelForm::SetMonoBuffer() {
-  FuelUnit::SetMonoBuffer(*this, rtl::Now());
+void MainWindow::NumericKeyPressed(FilteredBox& box, char32_t& key) {
+  Trip::NumericKeyPressed(box.text().toStdString(), key);
 }
 
-void TFuelForm::SetDualBuffer() {
-  FuelUnit::SetDualBuffer(*this, rtl::Now());
+void MainWindow::SetupClicked() {
+  EnsureSettingsDialog()->ShowModal();
+  ShowSettings();
 }
 
-void TFuelForm::Edit_1KeyPress(KeyPressEdit& box, char32_t& key) {
-  FuelUnit::Edit_1KeyPress(box.text().toStdString(), key);
-}
-
-void TFuelForm::OptoBtnClick() {
-  EnsureOptoForm()->ShowModal();
-  StartData();
-}
-
-void TFuelForm::ExitBtnClick() {
+void MainWindow::ExitClicked() {
   Application.Terminate();
 }
 
-void TFuelForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   Application.Terminate();
   QWidget::closeEvent(event);
 }

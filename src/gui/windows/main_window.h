@@ -1,5 +1,6 @@
-// TFuelForm: the main window. Its handlers' logic lives in fuel_unit.h; this
-// class lays out the controls and gives the logic access to them.
+// MainWindow: the main window. Its handlers' logic lives in
+// core/trip/trip_calculation.h; this class lays out the controls and gives
+// the logic access to them.
 #pragma once
 
 #include <QLabel>
@@ -10,29 +11,28 @@
 #include "gui/widgets/named_controls.h"
 #include "gui/widgets/widgets.h"
 
-class TFuelForm : public QWidget, public NamedControls<FuelUnit::FuelWindow, FuelUnit::Control> {
+class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Trip::Control> {
  public:
-  explicit TFuelForm(QWidget* parent = nullptr);
+  explicit MainWindow(QWidget* parent = nullptr);
 
-  void FormCreate();
-  void StartData();
-  void CalcBtnClick();
-  void ClipBtnClick();
-  void SetMonoBuffer();
-  void SetDualBuffer();
-  void Edit_1KeyPress(KeyPressEdit& box, char32_t& key);
-  void OptoBtnClick();
-  void ExitBtnClick();
+  void Initialise();
+  void ShowSettings();
+  void ApplyClicked();
+  void ClipClicked();
+  void NumericKeyPressed(FilteredBox& box, char32_t& key);
+  void SetupClicked();
+  void ExitClicked();
 
-  KeyPressEdit *Edit_1, *Edit_2, *Edit_3, *Edit_4, *Edit_5;
-  ListBox *DistaPick, *CostPick1, *CostPick2;
-  PanelLabel *Fdata_1, *Fdata_2, *Fdata_3, *Fdata_4, *Fdata_5, *Fdata_6, *Fdata_7, *Fdata_8;
-  PanelLabel *CrcyPan, *CostPan, *SavePan, *NamePan;
-  TBitBtnWithColor *ExitBtn, *CalcBtn, *ClipBtn, *OptoBtn;
-  QLabel *Image2, *Image3;
+  FilteredBox *DistanceBox, *Fuel1LitresBox, *Fuel1CostBox, *Fuel2LitresBox, *Fuel2CostBox;
+  DropDownList *DistanceUnitList, *Fuel1CostModeList, *Fuel2CostModeList;
+  PanelLabel *MilesPerGallonPanel, *MilesPerLitrePanel, *KmPerLitrePanel, *CostPer100MilesPanel,
+      *CostPer100KmPanel, *MilesPerTankPanel, *KmPerTankPanel, *TankLitresPanel;
+  PanelLabel *CurrencyPanel, *TotalCostPanel, *SavingPanel, *VehicleNamePanel;
+  ColorButton *ExitButton, *ApplyButton, *ClipButton, *SetupButton;
+  QLabel *TitleBanner, *FuelGauge;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;  // FormClose
+  void closeEvent(QCloseEvent* event) override;
 };
 
-extern TFuelForm* FuelForm;
+extern MainWindow* TheMainWindow;

@@ -2,32 +2,32 @@
 
 #include <QKeyEvent>
 
-#include "gui/widgets/colors.h"
-#include "gui/buttons/program_button.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
+#include "gui/buttons/program_button.h"
+#include "gui/widgets/colors.h"
 
-TMessForm* MessForm = nullptr;
+MessageDialog* TheMessageDialog = nullptr;
 
 namespace {
 
 // Layout, in client pixels.
 constexpr QSize kClientSize{276, 96};
 constexpr QPoint kDesignedPlace{474, 367};
-constexpr QRect kMessPan1{8, 6, 260, 24};
-constexpr QRect kMessPan2{8, 30, 260, 24};
+constexpr QRect kFirstLinePanel{8, 6, 260, 24};
+constexpr QRect kSecondLinePanel{8, 30, 260, 24};
 constexpr int kButtonTop = 64;
 constexpr QSize kButtonSize{68, 25};
 constexpr int kYesLeft = 8, kInfoLeft = 108, kNoLeft = 200;
 constexpr int kButtonSpacing = 8;
 // Both colours of each fixed background, so that a dark desktop palette
 // changes neither.
-constexpr ColorPair kWindowColors{8413248, clWhite};
-constexpr ColorPair kPanelColors{clWhite, clBlack};
+constexpr ColorPair kWindowColors{8413248, kWhiteColor};
+constexpr ColorPair kPanelColors{kWhiteColor, kBlackColor};
 
 // A button with a two-image glyph strip (normal and disabled).
-TBitBtnWithColor* MakeButton(QWidget* parent, const char* caption, int left, const char* glyph,
-                             int modal_result) {
+ColorButton* MakeButton(QWidget* parent, const char* caption, int left, const char* glyph,
+                        int modal_result) {
   auto* button = MakeProgramButton(parent, QRect(QPoint(left, kButtonTop), kButtonSize),
                                    QString::fromLatin1(caption), UiFont("MS Sans Serif", 11),
                                    kButtonSpacing, glyph);
@@ -38,7 +38,7 @@ TBitBtnWithColor* MakeButton(QWidget* parent, const char* caption, int left, con
 
 }  // namespace
 
-TMessForm::TMessForm(QWidget* parent)
+MessageDialog::MessageDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   // Screen readers announce an alert and read its lines when it appears.
   SetAccessibleRole(this, QAccessible::AlertMessage);
@@ -48,106 +48,106 @@ TMessForm::TMessForm(QWidget* parent)
   SetBackground(this, kWindowColors);
   setFont(UiFont("MS Sans Serif", 11));
 
-  MessPan1 = new PanelLabel(this, kPanelColors);
-  Place(MessPan1, kMessPan1);
-  MessPan1->setFrameStyle(QFrame::NoFrame);
-  MessPan1->setFont(UiFont("MS Sans Serif", 11));
-  MessPan2 = new PanelLabel(this, kPanelColors);
-  Place(MessPan2, kMessPan2);
-  MessPan2->setFrameStyle(QFrame::NoFrame);
+  FirstLinePanel = new PanelLabel(this, kPanelColors);
+  Place(FirstLinePanel, kFirstLinePanel);
+  FirstLinePanel->setFrameStyle(QFrame::NoFrame);
+  FirstLinePanel->setFont(UiFont("MS Sans Serif", 11));
+  SecondLinePanel = new PanelLabel(this, kPanelColors);
+  Place(SecondLinePanel, kSecondLinePanel);
+  SecondLinePanel->setFrameStyle(QFrame::NoFrame);
 
-  YesBtn = MakeButton(this, "&Yes", kYesLeft, "message_yes", mrYes);
-  InfoBtn = MakeButton(this, "&OK", kInfoLeft, "message_ok", mrOk);
-  NoBtn = MakeButton(this, "&No", kNoLeft, "message_no", mrNo);
-  YesBtn->SetDefault(true);
-  InfoBtn->SetDefault(true);
-  NoBtn->SetCancel(true);
-  setTabOrder(YesBtn, InfoBtn);
-  setTabOrder(InfoBtn, NoBtn);
-  connect(YesBtn, &TBitBtnWithColor::OnClick, this, &TMessForm::YesBtnClick);
-  connect(InfoBtn, &TBitBtnWithColor::OnClick, this, &TMessForm::InfoBtnClick);
-  connect(NoBtn, &TBitBtnWithColor::OnClick, this, &TMessForm::NoBtnClick);
+  YesButton = MakeButton(this, "&Yes", kYesLeft, "message_yes", kModalYes);
+  OkButton = MakeButton(this, "&OK", kInfoLeft, "message_ok", kModalOk);
+  NoButton = MakeButton(this, "&No", kNoLeft, "message_no", kModalNo);
+  YesButton->SetDefault(true);
+  OkButton->SetDefault(true);
+  NoButton->SetCancel(true);
+  setTabOrder(YesButton, OkButton);
+  setTabOrder(OkButton, NoButton);
+  connect(YesButton, &ColorButton::OnClick, this, &MessageDialog::YesClicked);
+  connect(OkButton, &ColorButton::OnClick, this, &MessageDialog::OkClicked);
+  connect(NoButton, &ColorButton::OnClick, this, &MessageDialog::NoClicked);
 
-  FormCenter1 = new TFormCenter(this);
+  Centring = new DialogCentring(this);
 }
 
-TMessForm::~TMessForm() {
-  if (MessForm == this) MessForm = nullptr;
+MessageDialog::~MessageDialog() {
+  if (TheMessageDialog == this) TheMessageDialog = nullptr;
 }
 
-void TMessForm::ShowModal() {
-  FormShow();
+void MessageDialog::ShowModal() {
+  PrepareToShow();
   // A question is answered "No" until its Yes button is pressed, so that no
   // other way out can give back the "Yes" of an earlier question.
-  if (IsQuestion()) ShowMess::MessAnswer = "No";
+  if (IsQuestion()) UserMessages::LastAnswer = "No";
   exec();
 }
 
-bool TMessForm::IsQuestion() const {
-  return NoBtn->isVisibleTo(this);
+bool MessageDialog::IsQuestion() const {
+  return NoButton->isVisibleTo(this);
 }
 
-void TMessForm::FormShow() {
-  FormCenter1->ReferenceForm = Application.MainForm();
-  FormCenter1->CenterForm();
-  const ShowMess::MessFormContent content = ShowMess::ContentForMode();
+void MessageDialog::PrepareToShow() {
+  Centring->ReferenceForm = Application.MainForm();
+  Centring->CenterForm();
+  const UserMessages::MessageContent content = UserMessages::ContentForKind();
   setWindowTitle(QString::fromStdString(content.caption));
-  MessPan1->setText(QString::fromStdString(content.line1));
-  MessPan2->setText(QString::fromStdString(content.line2));
+  FirstLinePanel->setText(QString::fromStdString(content.line1));
+  SecondLinePanel->setText(QString::fromStdString(content.line2));
   if (!content.mode_known) return;
-  YesBtn->setVisible(content.yes_visible);
-  NoBtn->setVisible(content.no_visible);
-  InfoBtn->setVisible(content.info_visible);
-  using Button = ShowMess::MessFormContent::Button;
-  (content.focus == Button::Yes ? YesBtn : InfoBtn)->setFocus(Qt::OtherFocusReason);
+  YesButton->setVisible(content.yes_visible);
+  NoButton->setVisible(content.no_visible);
+  OkButton->setVisible(content.info_visible);
+  using Button = UserMessages::MessageContent::Button;
+  (content.focus == Button::Yes ? YesButton : OkButton)->setFocus(Qt::OtherFocusReason);
 }
 
-void TMessForm::YesBtnClick() {
-  ShowMess::MessAnswer = "Yes";
+void MessageDialog::YesClicked() {
+  UserMessages::LastAnswer = "Yes";
   accept();
 }
 
-void TMessForm::NoBtnClick() {
-  ShowMess::MessAnswer = "No";
+void MessageDialog::NoClicked() {
+  UserMessages::LastAnswer = "No";
   reject();
 }
 
-void TMessForm::InfoBtnClick() {
-  ShowMess::MessAnswer = "";
+void MessageDialog::OkClicked() {
+  UserMessages::LastAnswer = "";
   accept();
 }
 
-void TMessForm::reject() {
+void MessageDialog::reject() {
   // QDialog's close event comes here, and is ignored when the dialog stays up.
   if (!IsQuestion()) return;
   QDialog::reject();  // the answer is the "No" given at showing
 }
 
-void TMessForm::keyPressEvent(QKeyEvent* event) {
+void MessageDialog::keyPressEvent(QKeyEvent* event) {
   // Escape is the No button's: it closes a question as "No" and does nothing
   // to an information message.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    if (NoBtn->isVisible()) NoBtn->click();
+    if (NoButton->isVisible()) NoButton->click();
     event->accept();
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
-TMessForm* EnsureMessForm() {
-  if (MessForm == nullptr) MessForm = new TMessForm();
-  return MessForm;
+MessageDialog* EnsureMessageDialog() {
+  if (TheMessageDialog == nullptr) TheMessageDialog = new MessageDialog();
+  return TheMessageDialog;
 }
 
 namespace {
-// Shows MessForm, making it first when a message comes before it was created.
-class MessFormOnDemand final : public ShowMess::MessDialog {
+// Shows TheMessageDialog, making it first when a message comes before it was created.
+class MessageDialogOnDemand final : public UserMessages::MessageView {
  public:
-  void ShowModal() override { EnsureMessForm()->ShowModal(); }
+  void ShowModal() override { EnsureMessageDialog()->ShowModal(); }
 };
 }  // namespace
 
-void InstallMessForm() {
-  static MessFormOnDemand on_demand;
-  ShowMess::SetMessDialog(&on_demand);
+void InstallMessageDialog() {
+  static MessageDialogOnDemand on_demand;
+  UserMessages::SetMessageView(&on_demand);
 }

@@ -1,4 +1,4 @@
-// TMessForm: the small modal dialog behind every message (see show_mess.h).
+// MessageDialog: the small modal dialog behind every message (see core/messages/messages.h).
 //
 // Information mode shows OK alone; question mode shows Yes and No, Enter
 // presses the focused button and Escape answers "No". The dialog has no close
@@ -12,34 +12,34 @@
 
 #include <QDialog>
 
-#include "gui/buttons/color_button.h"
-#include "gui/windows/dialog_centring.h"
 #include "core/messages/messages.h"
+#include "gui/buttons/color_button.h"
 #include "gui/widgets/widgets.h"
+#include "gui/windows/dialog_centring.h"
 
-class TMessForm : public QDialog, public ShowMess::MessDialog {
+class MessageDialog : public QDialog, public UserMessages::MessageView {
  public:
-  explicit TMessForm(QWidget* parent = nullptr);
-  ~TMessForm() override;
+  explicit MessageDialog(QWidget* parent = nullptr);
+  ~MessageDialog() override;
 
-  // ShowMess::MessDialog
+  // UserMessages::MessageView
   void ShowModal() override;
 
-  void FormShow();
-  void YesBtnClick();
-  void NoBtnClick();
-  void InfoBtnClick();
+  void PrepareToShow();
+  void YesClicked();
+  void NoClicked();
+  void OkClicked();
 
   // Every way out but the Yes and OK buttons ends here: it closes a question,
   // answered "No", and leaves an information message up.
   void reject() override;
 
-  PanelLabel* MessPan1;
-  PanelLabel* MessPan2;
-  TBitBtnWithColor* YesBtn;
-  TBitBtnWithColor* InfoBtn;
-  TBitBtnWithColor* NoBtn;
-  TFormCenter* FormCenter1;
+  PanelLabel* FirstLinePanel;
+  PanelLabel* SecondLinePanel;
+  ColorButton* YesButton;
+  ColorButton* OkButton;
+  ColorButton* NoButton;
+  DialogCentring* Centring;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -51,8 +51,8 @@ class TMessForm : public QDialog, public ShowMess::MessDialog {
 
 // The one message dialog; made on first use, so that a message can be shown
 // while the main window is still being created.
-extern TMessForm* MessForm;
-TMessForm* EnsureMessForm();
+extern MessageDialog* TheMessageDialog;
+MessageDialog* EnsureMessageDialog();
 
-// Routes the message operations to MessForm.
-void InstallMessForm();
+// Routes the message operations to TheMessageDialog.
+void InstallMessageDialog();

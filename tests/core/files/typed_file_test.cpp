@@ -26,8 +26,8 @@ using testing_support::WriteBytes;
 
 TEST(TypedFileTest, RewriteWriteResetReadRoundTrip) {
   TempFolder folder;
-  rtl::IOResult();
-  rtl::TypedFile f;
+  runtime::TakeFileError();
+  runtime::TypedFile f;
   f.Assign("data.bin");
   f.Rewrite(4);
   const std::array<char, 8> out = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
@@ -35,13 +35,13 @@ TEST(TypedFileTest, RewriteWriteResetReadRoundTrip) {
   f.BlockWrite(out.data(), 2, done);
   EXPECT_EQ(done, 2);
   f.Close();
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
 
   f.Reset(4);
   std::array<char, 12> in{};
   f.BlockRead(in.data(), 3, done);
   EXPECT_EQ(done, 2) << "a short read is counted, not an error";
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(std::string(in.data(), 8), "abcdefgh");
   f.Close();
 }
@@ -49,46 +49,46 @@ TEST(TypedFileTest, RewriteWriteResetReadRoundTrip) {
 TEST(TypedFileTest, APartialRecordIsCopiedButNotCounted) {
   TempFolder folder;
   WriteBytes("short.bin", {1, 2, 3});
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("short.bin");
   f.Reset(80);
   std::array<std::uint8_t, 80> record{};
   int done = -1;
   f.BlockRead(record.data(), 1, done);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(record[2], 3);
   f.Close();
 }
 
 TEST(TypedFileTest, ResultCodesArePendingUntilAskedForOnce) {
   TempFolder folder;
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("missing.bin");
   f.Reset(80);
-  EXPECT_NE(rtl::IOResult(), 0);
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_NE(runtime::TakeFileError(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
   f.Close();
-  EXPECT_EQ(rtl::IOResult(), rtl::kFileNotOpen);
+  EXPECT_EQ(runtime::TakeFileError(), runtime::kFileNotOpen);
 }
 
 TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
   for (FileStep step : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Close}) {
     TempFolder folder;
     FailingFileSystem fs(step, 28);
-    rtl::ScopedFileSystem use(fs);
-    rtl::IOResult();
-    rtl::TypedFile f;
+    runtime::ScopedFileSystem use(fs);
+    runtime::TakeFileError();
+    runtime::TypedFile f;
     f.Assign("x.bin");
     f.Rewrite(1);
-    int create = rtl::IOResult();
+    int create = runtime::TakeFileError();
     int done = 0;
     f.BlockWrite("z", 1, done);
-    int write = rtl::IOResult();
+    int write = runtime::TakeFileError();
     f.Flush();
-    int flush = rtl::IOResult();
+    int flush = runtime::TakeFileError();
     f.Close();
-    int close = rtl::IOResult();
+    int close = runtime::TakeFileError();
     EXPECT_EQ(create, step == FileStep::Create ? 28 : 0);
     if (step != FileStep::Create) {
       EXPECT_EQ(write, step == FileStep::Write ? 28 : 0);
@@ -99,43 +99,43 @@ TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
 }
 
 TEST(TypedFileTest, WritingToAFullDiskFails) {
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("/dev/full");
   f.Rewrite(80);  // Reset turns a device away; Rewrite opens what is named
-  ASSERT_EQ(rtl::IOResult(), 0);
+  ASSERT_EQ(runtime::TakeFileError(), 0);
   std::array<char, 80> record{};
   int done = -1;
   f.BlockWrite(record.data(), 1, done);
-  EXPECT_NE(rtl::IOResult(), 0);
+  EXPECT_NE(runtime::TakeFileError(), 0);
   EXPECT_EQ(done, 0);
   f.Close();
-  rtl::IOResult();
+  runtime::TakeFileError();
 }
 
 // Writes `bytes` through RewriteAside and Commit, stopping at the first
 // failing step; gives its code.
-int ReplaceWhole(rtl::TypedFile& f, const std::vector<std::uint8_t>& bytes) {
-  rtl::IOResult();
+int ReplaceWhole(runtime::TypedFile& f, const std::vector<std::uint8_t>& bytes) {
+  runtime::TakeFileError();
   int done = 0;
   f.RewriteAside(1);
-  if (int code = rtl::IOResult()) return code;
+  if (int code = runtime::TakeFileError()) return code;
   f.BlockWrite(bytes.data(), static_cast<int>(bytes.size()), done);
-  if (int code = rtl::IOResult()) return code;
+  if (int code = runtime::TakeFileError()) return code;
   f.Close();
-  if (int code = rtl::IOResult()) return code;
+  if (int code = runtime::TakeFileError()) return code;
   f.Commit();
-  return rtl::IOResult();
+  return runtime::TakeFileError();
 }
 
 TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
   TempFolder folder;
   WriteBytes("old.bin", {1, 2, 3});
   ::chmod("old.bin", 0640);
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("old.bin");
-  rtl::IOResult();
+  runtime::TakeFileError();
   f.RewriteAside(1);
-  ASSERT_EQ(rtl::IOResult(), 0);
+  ASSERT_EQ(runtime::TakeFileError(), 0);
   const std::vector<std::string> during = NamesIn();
   ASSERT_EQ(during.size(), 2u);
   EXPECT_EQ(during[0], "old.bin");
@@ -146,7 +146,7 @@ TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
   f.BlockWrite("\x09\x09", 2, done);
   f.Close();
   f.Commit();
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{9, 9}));
   EXPECT_EQ(NamesIn(), std::vector<std::string>{"old.bin"});
   EXPECT_EQ(std::filesystem::status("old.bin").permissions() & std::filesystem::perms::all,
@@ -160,7 +160,7 @@ TEST(TypedFileTest, CommitThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
   WriteBytes("elsewhere/data", {1});
   std::filesystem::create_symlink("elsewhere/data", "first");
   std::filesystem::create_symlink("first", "second");  // a chain of two
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("second");
   EXPECT_EQ(ReplaceWhole(f, {7, 7, 7}), 0);
   EXPECT_EQ(std::filesystem::read_symlink("second"), "first");
@@ -177,7 +177,7 @@ TEST(TypedFileTest, ARelativeLinkInASubfolderGoesOnFromItsOwnFolder) {
   WriteBytes("settings", {5});  // what a link read from the current folder would hit
   std::filesystem::create_symlink("conf/link", "name");
   std::filesystem::create_symlink("settings", "conf/link");
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("name");
   EXPECT_EQ(ReplaceWhole(f, {7, 7}), 0);
   EXPECT_EQ(ReadBytes("conf/settings"), (std::vector<std::uint8_t>{7, 7}));
@@ -192,11 +192,11 @@ TEST(TypedFileTest, AFolderSwappedForALinkMidReplaceTakesNothingElsewhere) {
   WriteBytes("sub/real", {1});
   WriteBytes("elsewhere/real", {2});
   std::filesystem::create_symlink("sub/real", "name");
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("name");
-  rtl::IOResult();
+  runtime::TakeFileError();
   f.RewriteAside(1);
-  ASSERT_EQ(rtl::IOResult(), 0);
+  ASSERT_EQ(runtime::TakeFileError(), 0);
   // Someone swaps the folder while the new file is written.
   std::filesystem::rename("sub", "sub.moved");
   std::filesystem::create_symlink("elsewhere", "sub");
@@ -204,7 +204,7 @@ TEST(TypedFileTest, AFolderSwappedForALinkMidReplaceTakesNothingElsewhere) {
   f.BlockWrite("\x09", 1, done);
   f.Close();
   f.Commit();
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(ReadBytes("sub.moved/real"), (std::vector<std::uint8_t>{9})) << "the folder it opened";
   EXPECT_EQ(ReadBytes("elsewhere/real"), (std::vector<std::uint8_t>{2}));
   EXPECT_EQ(NamesIn("elsewhere"), std::vector<std::string>{"real"});
@@ -220,18 +220,18 @@ TEST(TypedFileTest, AFileWithOtherNamesIsWrittenInPlaceAndCutToWhatWasWritten) {
     return info.st_ino;
   };
   const ino_t before = inode("data");
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("data");
-  rtl::IOResult();
+  runtime::TakeFileError();
   f.RewriteAside(1);
-  ASSERT_EQ(rtl::IOResult(), 0);
+  ASSERT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(NamesIn(), (std::vector<std::string>{"data", "other name"})) << "no new file";
   int done = 0;
   f.BlockWrite("\x08\x08", 2, done);
   f.Flush();
   f.Close();
   f.Commit();
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(inode("data"), before);
   EXPECT_EQ(ReadBytes("other name"), (std::vector<std::uint8_t>{8, 8}));
   EXPECT_EQ(std::filesystem::hard_link_count("data"), 2u);
@@ -268,7 +268,7 @@ TEST(TypedFileTest, OnlyStaleNewFilesOfThisProgramAreRemoved) {
   std::filesystem::create_hard_link("cfg.GGGGGG.tmp", "kept");
   ::utimensat(AT_FDCWD, "cfg.GGGGGG.tmp", two_hours_ago, 0);
 
-  rtl::TypedFile f;
+  runtime::TypedFile f;
   f.Assign("cfg");
   f.RemoveStaleAsides(80, 3600);
   std::vector<std::string> expected = {"cfg.GGGGGG.tmp", "kept"};
@@ -277,7 +277,7 @@ TEST(TypedFileTest, OnlyStaleNewFilesOfThisProgramAreRemoved) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(NamesIn(), expected);
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
 }
 
 TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing) {
@@ -287,7 +287,7 @@ TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing)
   std::filesystem::create_symlink("loop", "loop");
   for (const char* name : {"folder", "fifo", "loop"}) {
     SCOPED_TRACE(name);
-    rtl::TypedFile f;
+    runtime::TypedFile f;
     f.Assign(name);
     EXPECT_NE(ReplaceWhole(f, {1}), 0);
     EXPECT_FALSE(f.IsOpen());
@@ -303,12 +303,12 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
     TempFolder folder;
     WriteBytes("old.bin", {1, 2, 3});
     FailingFileSystem fs(step, 28);
-    rtl::ScopedFileSystem use(fs);
-    rtl::TypedFile f;
+    runtime::ScopedFileSystem use(fs);
+    runtime::TypedFile f;
     f.Assign("old.bin");
     EXPECT_EQ(ReplaceWhole(f, {9, 9}), 28);
     f.Discard();
-    EXPECT_EQ(rtl::IOResult(), 0) << "Discard leaves no code";
+    EXPECT_EQ(runtime::TakeFileError(), 0) << "Discard leaves no code";
     EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(NamesIn(), std::vector<std::string>{"old.bin"});
   }
@@ -316,15 +316,15 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
 
 TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
   TempFolder folder;
-  rtl::IOResult();
-  rtl::TypedFile f;
+  runtime::TakeFileError();
+  runtime::TypedFile f;
   f.Assign("x.bin");
   f.Commit();
-  EXPECT_EQ(rtl::IOResult(), rtl::kFileNotOpen);
+  EXPECT_EQ(runtime::TakeFileError(), runtime::kFileNotOpen);
   f.RewriteAside(1);
-  ASSERT_EQ(rtl::IOResult(), 0);
+  ASSERT_EQ(runtime::TakeFileError(), 0);
   f.Commit();
-  EXPECT_EQ(rtl::IOResult(), rtl::kFileStillOpen);
+  EXPECT_EQ(runtime::TakeFileError(), runtime::kFileStillOpen);
   EXPECT_FALSE(std::filesystem::exists("x.bin"));
   f.Discard();
   EXPECT_FALSE(f.IsOpen());
@@ -332,13 +332,13 @@ TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
 }
 
 TEST(ShortStringTest, CutsAt255CharactersNotBytes) {
-  EXPECT_EQ(rtl::ShortString(std::string(300, 'x')).Length(), 255u);
+  EXPECT_EQ(runtime::ShortString(std::string(300, 'x')).Length(), 255u);
   std::string pounds;
   for (int i = 0; i < 300; ++i) pounds += "£";
-  const rtl::ShortString s(pounds);
+  const runtime::ShortString s(pounds);
   EXPECT_EQ(s.Length(), 255u);
   EXPECT_EQ(s.str().size(), 510u);
-  rtl::ShortString joined(std::string(254, 'a'));
+  runtime::ShortString joined(std::string(254, 'a'));
   joined += "bcd";
   EXPECT_EQ(joined.str(), std::string(254, 'a') + "b");
 }
@@ -351,11 +351,11 @@ TEST(Cp1252Test, RoundTripsEveryDefinedByteAndMarksTheRest) {
     const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
     back += undefined ? '?' : static_cast<char>(b);
   }
-  EXPECT_EQ(rtl::Utf8ToCp1252(rtl::Cp1252ToUtf8(all)), back);
-  EXPECT_EQ(rtl::Cp1252ToUtf8("\xA3"
-                              "5 \x80"),
+  EXPECT_EQ(runtime::Utf8ToCp1252(runtime::Cp1252ToUtf8(all)), back);
+  EXPECT_EQ(runtime::Cp1252ToUtf8("\xA3"
+                                  "5 \x80"),
             "£5 €");
-  EXPECT_EQ(rtl::Utf8ToCp1252("ł€\xFF"), "?\x80?");
+  EXPECT_EQ(runtime::Utf8ToCp1252("ł€\xFF"), "?\x80?");
 }
 
 }  // namespace

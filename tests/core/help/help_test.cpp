@@ -16,14 +16,14 @@
 
 namespace {
 
-using Options::HelpFile;
+using Settings::HelpFile;
 using testing_support::MessageRecorder;
 using testing_support::ShownMessage;
 using testing_support::TempFolder;
 
 enum class Opener { Succeeds, FailsAtOnce, FailsLater };
 
-class FakeDesk : public Options::HelpDesk {
+class FakeDesk : public Settings::HelpDesk {
  public:
   HelpFile file = HelpFile::Readable;
   bool viewer_there = true;
@@ -82,7 +82,7 @@ TEST_P(HelpTest, OpensOrSaysWhatIsWrong) {
   desk.viewer_there = c.viewer_there;
   desk.opener = c.opener;
 
-  Options::HelpBtnClick(desk);
+  Settings::HelpClicked(desk);
 
   EXPECT_EQ(recorder.shown, c.messages);
   EXPECT_TRUE(recorder.beeps.empty());
@@ -140,7 +140,7 @@ TEST(HelpOpenerTest, AFailureReportedLaterIsToldThen) {
   MessageRecorder recorder;
   FakeDesk desk;
   desk.opener = Opener::FailsLater;
-  Options::HelpBtnClick(desk);
+  Settings::HelpClicked(desk);
   EXPECT_TRUE(recorder.shown.empty());
   EXPECT_EQ(desk.opened, std::vector<std::string>{HelpInCurrentFolder()});
   ASSERT_TRUE(desk.failed_later);
@@ -159,7 +159,7 @@ TEST(HelpFolderTest, ARemovedFolderIsNamedAndNothingIsLookedUp) {
 
   MessageRecorder recorder;
   FakeDesk desk;
-  Options::HelpBtnClick(desk);
+  Settings::HelpClicked(desk);
   std::filesystem::current_path(folder.path());
 
   EXPECT_EQ(recorder.shown, std::vector<ShownMessage>{kFolderGone});

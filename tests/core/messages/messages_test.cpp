@@ -21,7 +21,7 @@ TEST(ShowInfoMessageTest, KindPicksTheSecondLine) {
   for (const Case c : {Case{0, "Valid Data Required."}, Case{1, "Numeric Error."},
                        Case{2, "Tnput Data may be out of range."}, Case{3, "OK"},
                        Case{7, "System Error."}, Case{-1, "System Error."}}) {
-    ShowMess::ShowInfoMessage("Results copied to clipboard.", c.kind);
+    UserMessages::ShowInfoMessage("Results copied to clipboard.", c.kind);
     EXPECT_EQ(messages.shown.back(),
               (ShownMessage{" Information.", "Results copied to clipboard.", c.line2, false}))
         << "kind " << c.kind;
@@ -31,9 +31,9 @@ TEST(ShowInfoMessageTest, KindPicksTheSecondLine) {
 
 TEST(ShowInfoMessageTest, ClearsTheAnswerWhenOkIsPressed) {
   MessageRecorder messages;
-  ShowMess::MessAnswer = "Yes";
-  ShowMess::ShowInfoMessage("x", 3);
-  EXPECT_EQ(ShowMess::MessAnswer, "");
+  UserMessages::LastAnswer = "Yes";
+  UserMessages::ShowInfoMessage("x", 3);
+  EXPECT_EQ(UserMessages::LastAnswer, "");
 }
 
 TEST(AskConfirmationTest, KindPicksTheSecondLineAndTheCaptionIsConfirmation) {
@@ -45,7 +45,7 @@ TEST(AskConfirmationTest, KindPicksTheSecondLineAndTheCaptionIsConfirmation) {
   for (const Case c : {Case{0, "Confirm Yes or No."}, Case{1, "Valid Data Required."},
                        Case{2, "Numeric Error."}, Case{3, "System Error."}}) {
     messages.answers = {"Yes"};
-    EXPECT_EQ(ShowMess::AskConfirmation("Do you want to Save changes ?.", c.kind), "Yes");
+    EXPECT_EQ(UserMessages::AskConfirmation("Do you want to Save changes ?.", c.kind), "Yes");
     EXPECT_EQ(messages.shown.back(),
               (ShownMessage{"Confirmation.", "Do you want to Save changes ?.", c.line2, true}));
   }
@@ -54,16 +54,16 @@ TEST(AskConfirmationTest, KindPicksTheSecondLineAndTheCaptionIsConfirmation) {
 TEST(AskConfirmationTest, AnswersDependOnlyOnTheButtonPressed) {
   MessageRecorder messages;
   messages.answers = {"No", "Yes", "No"};
-  EXPECT_EQ(ShowMess::AskConfirmation("a", 0), "No");
-  EXPECT_EQ(ShowMess::AskConfirmation("b", 0), "Yes");
-  EXPECT_EQ(ShowMess::AskConfirmation("c", 0), "No");
+  EXPECT_EQ(UserMessages::AskConfirmation("a", 0), "No");
+  EXPECT_EQ(UserMessages::AskConfirmation("b", 0), "Yes");
+  EXPECT_EQ(UserMessages::AskConfirmation("c", 0), "No");
 }
 
 TEST(AskConfirmationTest, ADialogClosedWithoutAButtonGivesThePreviousAnswer) {
   MessageRecorder messages;
   messages.answers = {"No", ""};
-  EXPECT_EQ(ShowMess::AskConfirmation("a", 0), "No");
-  EXPECT_EQ(ShowMess::AskConfirmation("b", 0), "No");
+  EXPECT_EQ(UserMessages::AskConfirmation("a", 0), "No");
+  EXPECT_EQ(UserMessages::AskConfirmation("b", 0), "No");
 }
 
 TEST(ShowFileErrorTest, OperationAndFlagPickTheLinesAndItBeeps) {
@@ -81,22 +81,22 @@ TEST(ShowFileErrorTest, OperationAndFlagPickTheLinesAndItBeeps) {
                        Case{9, 1, " Undefined Error.", "Undefined Error."},
                        Case{-1, 0, " Undefined Error.", "TovyV300.cfg"}}) {
     MessageRecorder messages;
-    ShowMess::ShowFileError(c.operation, c.flag);
+    UserMessages::ShowFileError(c.operation, c.flag);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], (ShownMessage{" File System.", c.line1, c.line2, false}));
     EXPECT_EQ(messages.beeps, std::vector<unsigned>{0x30});
   }
 }
 
-TEST(ShowMessTest, LongTextIsCutAt255Characters) {
+TEST(UserMessagesTest, LongTextIsCutAt255Characters) {
   MessageRecorder messages;
-  ShowMess::ShowInfoMessage(std::string(300, 'x'), 0);
+  UserMessages::ShowInfoMessage(std::string(300, 'x'), 0);
   EXPECT_EQ(messages.shown[0].line1, std::string(255, 'x'));
 }
 
 TEST(FormCenterTest, CentresClientAreasFromTheReferencesOuterCorner) {
-  using FormCenter::CenteredPosition;
-  using FormCenter::Position;
+  using Centring::CenteredPosition;
+  using Centring::Position;
   EXPECT_EQ(CenteredPosition({0, 0, 516, 362}, 276, 96), (Position{120, 133}));
   EXPECT_EQ(CenteredPosition({0, 0, 516, 362}, 444, 304), (Position{36, 29}));
   EXPECT_EQ(CenteredPosition({254, 203, 516, 362}, 276, 96), (Position{374, 336}));
@@ -108,9 +108,9 @@ TEST(FormCenterTest, CentresClientAreasFromTheReferencesOuterCorner) {
 }
 
 TEST(FormCenterTest, CentresTheMainWindowOnTheScreenByTheRoomLeftOver) {
-  using FormCenter::Position;
+  using Centring::Position;
   struct Case {
-    FormCenter::ScreenArea screen;
+    Centring::ScreenArea screen;
     Position expected;
   };
   // Worked by hand for the 516 x 362 main window.
@@ -125,7 +125,7 @@ TEST(FormCenterTest, CentresTheMainWindowOnTheScreenByTheRoomLeftOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.width << " x " << c.screen.height);
-    const Position place = FormCenter::ScreenCenteredPosition(c.screen, 516, 362);
+    const Position place = Centring::ScreenCenteredPosition(c.screen, 516, 362);
     EXPECT_EQ(std::pair(place.left, place.top), std::pair(c.expected.left, c.expected.top));
   }
 }

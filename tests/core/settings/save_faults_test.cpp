@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/settings/settings_file.h"
 #include "core/settings/settings_editing.h"
+#include "core/settings/settings_file.h"
 #include "support/message_recorder.h"
 #include "support/pass_through_file_system.h"
 #include "support/stepping_file_system.h"
@@ -25,8 +25,8 @@ using testing_support::TempFolder;
 using testing_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes BytesOf(const Options::TConfigRecord& record) {
-  const Options::TConfigBytes b = Options::ToBytes(record);
+Bytes BytesOf(const Settings::SettingsRecord& record) {
+  const Settings::SettingsBytes b = Settings::ToBytes(record);
   return Bytes(b.begin(), b.end());
 }
 
@@ -86,27 +86,27 @@ class StoppingDisk final : public SteppingFileSystem {
 // may have left behind.
 std::vector<std::string> OtherNames() {
   std::vector<std::string> names = testing_support::NamesIn();
-  std::erase(names, std::string(Options::kConfigFileName));
+  std::erase(names, std::string(Settings::kSettingsFileName));
   return names;
 }
 
 class SaveFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Options::Config = {};
-    Options::SetDefaults(Options::Config);
-    old_ = BytesOf(Options::Config);
-    WriteBytes(Options::kConfigFileName, old_);
-    Options::Config.TankSize1 = rtl::Real48(72.5L);
-    Options::Config.VehicleName.SetText("New Van");
-    new_ = BytesOf(Options::Config);
+    Settings::CurrentSettings = {};
+    Settings::SetDefaults(Settings::CurrentSettings);
+    old_ = BytesOf(Settings::CurrentSettings);
+    WriteBytes(Settings::kSettingsFileName, old_);
+    Settings::CurrentSettings.TankSize1 = runtime::Real48(72.5L);
+    Settings::CurrentSettings.VehicleName.SetText("New Van");
+    new_ = BytesOf(Settings::CurrentSettings);
   }
 
   // What the next start finds: the file read back whole.
   Bytes NextStart() {
-    Options::Config = {};
-    Options::ReadConfig();
-    return BytesOf(Options::Config);
+    Settings::CurrentSettings = {};
+    Settings::ReadSettings();
+    return BytesOf(Settings::CurrentSettings);
   }
 
   TempFolder folder_;
@@ -120,30 +120,31 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
     messages_.shown.clear();
     SmallDisk disk(room);
     {
-      rtl::ScopedFileSystem use(disk);
-      Options::WriteConfig();
+      runtime::ScopedFileSystem use(disk);
+      Settings::WriteSettings();
     }
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].line1, "File Write Error");
-    EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+    EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     EXPECT_EQ(OtherNames(), std::vector<std::string>{}) << "the new file is removed";
-    EXPECT_EQ(BytesOf(Options::Config), new_) << "the settings in memory keep the new values";
+    EXPECT_EQ(BytesOf(Settings::CurrentSettings), new_)
+        << "the settings in memory keep the new values";
   }
 }
 
 TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
-  rtl::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
   for (int failing : {1, 2}) {
     SCOPED_TRACE(failing);
     messages_.shown.clear();
     for (const std::string& name : OtherNames()) std::filesystem::remove(name);
     NoReplaceDisk disk(failing);
     {
-      rtl::ScopedFileSystem use(disk);
-      Options::WriteConfig();
+      runtime::ScopedFileSystem use(disk);
+      Settings::WriteSettings();
     }
     EXPECT_EQ(disk.removals, 2);
-    EXPECT_EQ(ReadBytes(Options::kConfigFileName), old_);
+    EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     std::vector<std::string> lines;
     for (const auto& m : messages_.shown) lines.push_back(m.line1 + " / " + m.line2);
     if (failing == 1) {
@@ -156,7 +157,7 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
       EXPECT_EQ(OtherNames(), std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp"});
     }
   }
-  rtl::SetUniqueNameSource({});
+  runtime::SetUniqueNameSource({});
 }
 
 TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) {
@@ -166,16 +167,16 @@ TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) 
   WriteBytes("victim", {1, 2, 3});
   std::filesystem::create_hard_link("victim", "TovyV300.cfg.BBBBBB.tmp");
   std::vector<std::string> names = {"AAAAAA", "BBBBBB", "CCCCCC"};
-  rtl::SetUniqueNameSource([&] {
+  runtime::SetUniqueNameSource([&] {
     const std::string next = names.front();
     names.erase(names.begin());
     return next;
   });
-  Options::WriteConfig();
-  rtl::SetUniqueNameSource({});
+  Settings::WriteSettings();
+  runtime::SetUniqueNameSource({});
 
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(ReadBytes(Options::kConfigFileName), new_);
+  EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), new_);
   EXPECT_EQ(ReadBytes("victim"), Bytes({1, 2, 3}));
   EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.tmp"), "/dev/full");
   EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.AAAAAA.tmp"), "/dev/full");
@@ -190,26 +191,26 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
   for (int steps = 0; steps < 20 && completed_at < 0; ++steps) {
     SCOPED_TRACE(steps);
     for (const std::string& name : OtherNames()) std::filesystem::remove(name);
-    WriteBytes(Options::kConfigFileName, old_);
-    Options::Config = Options::FromBytes([&] {
-      Options::TConfigBytes b{};
+    WriteBytes(Settings::kSettingsFileName, old_);
+    Settings::CurrentSettings = Settings::FromBytes([&] {
+      Settings::SettingsBytes b{};
       std::copy(new_.begin(), new_.end(), b.begin());
       return b;
     }());
     StoppingDisk disk(steps);
     {
-      rtl::ScopedFileSystem use(disk);
+      runtime::ScopedFileSystem use(disk);
       try {
-        Options::WriteConfig();
+        Settings::WriteSettings();
       } catch (const Stopped&) {
       }
       disk.Resume();
-      if (Options::ConfigFile.IsOpen()) Options::ConfigFile.Close();
-      rtl::IOResult();
+      if (Settings::SettingsFile.IsOpen()) Settings::SettingsFile.Close();
+      runtime::TakeFileError();
     }
     if (!disk.stopped()) completed_at = steps;
 
-    const Bytes on_disk = ReadBytes(Options::kConfigFileName);
+    const Bytes on_disk = ReadBytes(Settings::kSettingsFileName);
     EXPECT_TRUE(on_disk == old_ || on_disk == new_) << "a torn settings file";
     messages_.shown.clear();
     const Bytes read = NextStart();
@@ -217,7 +218,7 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
     EXPECT_TRUE(messages_.shown.empty()) << "the next start finds a whole file";
   }
   ASSERT_GT(completed_at, 0) << "the save never ran to its end";
-  EXPECT_EQ(ReadBytes(Options::kConfigFileName), new_);
+  EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), new_);
 }
 
 }  // namespace

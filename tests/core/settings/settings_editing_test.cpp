@@ -10,9 +10,9 @@
 #include <map>
 #include <vector>
 
+#include "core/settings/settings_file.h"
 #include "core/text/errors.h"
 #include "core/text/format_settings.h"
-#include "core/settings/settings_file.h"
 #include "support/failing_file_system.h"
 #include "support/fake_settings_window.h"
 #include "support/message_recorder.h"
@@ -20,10 +20,10 @@
 
 namespace {
 
-using Options::Control;
-using rtl::Real48;
+using runtime::Real48;
+using Settings::Control;
 using testing_support::FailingFileSystem;
-using testing_support::FakeOptoWindow;
+using testing_support::FakeSettingsView;
 using testing_support::FileStep;
 using testing_support::MessageRecorder;
 using testing_support::ReadBytes;
@@ -34,14 +34,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::filesystem::path kFile = "TovyV300.cfg";
 
-Bytes BytesOf(const Options::TConfigRecord& record) {
-  const Options::TConfigBytes b = Options::ToBytes(record);
+Bytes BytesOf(const Settings::SettingsRecord& record) {
+  const Settings::SettingsBytes b = Settings::ToBytes(record);
   return Bytes(b.begin(), b.end());
 }
 
-Options::TConfigRecord Defaults() {
-  Options::TConfigRecord record{};
-  Options::SetDefaults(record);
+Settings::SettingsRecord Defaults() {
+  Settings::SettingsRecord record{};
+  Settings::SetDefaults(record);
   return record;
 }
 
@@ -50,43 +50,43 @@ long double Value(Real48 r) {
 }
 
 // The record the settings file holds (zeros past its end).
-Options::TConfigRecord RecordInFile() {
+Settings::SettingsRecord RecordInFile() {
   const Bytes file = ReadBytes(kFile);
-  Options::TConfigBytes bytes{};
+  Settings::SettingsBytes bytes{};
   std::copy_n(file.begin(), std::min(file.size(), bytes.size()), bytes.begin());
-  return Options::FromBytes(bytes);
+  return Settings::FromBytes(bytes);
 }
 
-rtl::TFormatSettings Locale(const char* decimal, const char* thousand) {
-  rtl::TFormatSettings fs;
+runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
+  runtime::LocaleFormat fs;
   fs.DecimalSeparator = decimal;
   fs.ThousandSeparator = thousand;
   return fs;
 }
 
-class OptoLogicTest : public ::testing::Test {
+class SettingsEditingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rtl::FormatSettings() = {};
-    Options::Config = Defaults();
-    Options::IoErrorFlag = false;
-    Options::SettingsChanged = false;
-    ShowMess::MessAnswer = "";
-    rtl::IOResult();
+    runtime::FormatSettings() = {};
+    Settings::CurrentSettings = Defaults();
+    Settings::LastStepFailed = false;
+    Settings::SettingsChanged = false;
+    UserMessages::LastAnswer = "";
+    runtime::TakeFileError();
   }
-  void TearDown() override { rtl::FormatSettings() = {}; }
+  void TearDown() override { runtime::FormatSettings() = {}; }
 
   // The dialog shown from `record`, whose bytes are also the settings file.
-  void ShowFrom(const Options::TConfigRecord& record) {
-    Options::Config = record;
+  void ShowFrom(const Settings::SettingsRecord& record) {
+    Settings::CurrentSettings = record;
     WriteBytes(kFile, BytesOf(record));
-    Options::FormShow(window_);
+    Settings::PrepareToShow(window_);
   }
 
   // Save with the question answered `answer`.
   void Save(const char* answer = "Yes") {
     messages_.answers.push_back(answer);
-    Options::SaveBtnClick(window_);
+    Settings::SaveClicked(window_);
   }
 
   std::vector<std::string> FirstLines() const {
@@ -97,34 +97,39 @@ class OptoLogicTest : public ::testing::Test {
 
   TempFolder folder_;
   MessageRecorder messages_;
-  FakeOptoWindow window_;
+  FakeSettingsView window_;
 };
 
-TEST_F(OptoLogicTest, FormShowFillsEveryControlFromTheDefaults) {
-  Options::SettingsChanged = true;
+TEST_F(SettingsEditingTest, FormShowFillsEveryControlFromTheDefaults) {
+  Settings::SettingsChanged = true;
   ShowFrom(Defaults());
   const std::map<Control, std::string> expected = {
-      {Control::TnkSize1, "55.00"},       {Control::TnkSize2, "0.00"},
-      {Control::MiniEdit, "20.00"},       {Control::MaxiEdit, "40.00"},
-      {Control::MiniCost, "0.50"},        {Control::MaxiCost, "2.00"},
-      {Control::GasPrice, "1.50"},        {Control::NameEdit, "Mazda Bongo"},
-      {Control::CrcyEdit, "UK Sterling"}, {Control::Panel4, Options::ConfigFilePath()},
+      {Control::Tank1SizeBox, "55.00"},
+      {Control::Tank2SizeBox, "0.00"},
+      {Control::MinMpgBox, "20.00"},
+      {Control::MaxMpgBox, "40.00"},
+      {Control::MinCostBox, "0.50"},
+      {Control::MaxCostBox, "2.00"},
+      {Control::PumpPriceBox, "1.50"},
+      {Control::VehicleNameBox, "Mazda Bongo"},
+      {Control::CurrencyBox, "UK Sterling"},
+      {Control::SettingsPathPanel, Settings::SettingsFilePath()},
   };
   EXPECT_EQ(window_.texts, expected);
-  for (Control list :
-       {Control::DistaPik, Control::Cost1Pik, Control::Cost2Pik, Control::GalloPik}) {
+  for (Control list : {Control::DistanceUnitList, Control::Fuel1CostModeList,
+                       Control::Fuel2CostModeList, Control::GallonKindList}) {
     EXPECT_EQ(window_.ItemIndex(list), 0);
   }
-  EXPECT_FALSE(Options::SettingsChanged);
+  EXPECT_FALSE(Settings::SettingsChanged);
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(OptoLogicTest, FormShowWritesTheLocalesSeparators) {
-  Options::TConfigRecord record = Defaults();
+TEST_F(SettingsEditingTest, FormShowWritesTheLocalesSeparators) {
+  Settings::SettingsRecord record = Defaults();
   record.MaxMpg = Real48(1234.5L);
   record.TankSize1 = Real48(999.99L);
   struct Case {
-    rtl::TFormatSettings fs;
+    runtime::LocaleFormat fs;
     const char* tank1;
     const char* max_mpg;
     const char* min_cost;
@@ -132,53 +137,53 @@ TEST_F(OptoLogicTest, FormShowWritesTheLocalesSeparators) {
   for (const Case& c : {Case{Locale(".", ","), "999.99", "1,234.50", "0.50"},
                         Case{Locale(",", "."), "999,99", "1.234,50", "0,50"},
                         Case{Locale(",", "\u00A0"), "999,99", "1\u00A0234,50", "0,50"}}) {
-    rtl::FormatSettings() = c.fs;
+    runtime::FormatSettings() = c.fs;
     ShowFrom(record);
-    EXPECT_EQ(window_.Text(Control::TnkSize1), c.tank1);
-    EXPECT_EQ(window_.Text(Control::MaxiEdit), c.max_mpg);
-    EXPECT_EQ(window_.Text(Control::MiniCost), c.min_cost);
+    EXPECT_EQ(window_.Text(Control::Tank1SizeBox), c.tank1);
+    EXPECT_EQ(window_.Text(Control::MaxMpgBox), c.max_mpg);
+    EXPECT_EQ(window_.Text(Control::MinCostBox), c.min_cost);
   }
 }
 
-TEST_F(OptoLogicTest, ListFieldsOutsideTheListsSelectNothing) {
-  Options::TConfigRecord record = Defaults();
+TEST_F(SettingsEditingTest, ListFieldsOutsideTheListsSelectNothing) {
+  Settings::SettingsRecord record = Defaults();
   record.DistanceUnit = 1;
   record.Cost1Mode = 2;
   record.GallonKind = 65535;
   ShowFrom(record);
-  EXPECT_EQ(window_.ItemIndex(Control::DistaPik), 1);
-  EXPECT_EQ(window_.ItemIndex(Control::Cost1Pik), -1);
-  EXPECT_EQ(window_.ItemIndex(Control::Cost2Pik), 0);
-  EXPECT_EQ(window_.ItemIndex(Control::GalloPik), -1);
+  EXPECT_EQ(window_.ItemIndex(Control::DistanceUnitList), 1);
+  EXPECT_EQ(window_.ItemIndex(Control::Fuel1CostModeList), -1);
+  EXPECT_EQ(window_.ItemIndex(Control::Fuel2CostModeList), 0);
+  EXPECT_EQ(window_.ItemIndex(Control::GallonKindList), -1);
 }
 
-TEST_F(OptoLogicTest, PanelAndHelpPathsAreInTheCurrentFolder) {
+TEST_F(SettingsEditingTest, PanelAndHelpPathsAreInTheCurrentFolder) {
   const std::string folder = std::filesystem::current_path().string();
-  EXPECT_EQ(Options::ConfigFilePath(), folder + "/TovyV300.cfg");
-  EXPECT_EQ(Options::HelpFilePath(), folder + "/Tovyhelp.chm");
-  EXPECT_TRUE(std::filesystem::path(Options::HelpFilePath()).is_absolute());
+  EXPECT_EQ(Settings::SettingsFilePath(), folder + "/TovyV300.cfg");
+  EXPECT_EQ(Settings::HelpFilePath(), folder + "/Tovyhelp.chm");
+  EXPECT_TRUE(std::filesystem::path(Settings::HelpFilePath()).is_absolute());
 
   // At the root the panel joins with one more separator, as it always does;
   // the help path stays a plain absolute path.
   std::filesystem::current_path("/");
-  EXPECT_EQ(Options::ConfigFilePath(), "//TovyV300.cfg");
-  EXPECT_EQ(Options::HelpFilePath(), "/Tovyhelp.chm");
+  EXPECT_EQ(Settings::SettingsFilePath(), "//TovyV300.cfg");
+  EXPECT_EQ(Settings::HelpFilePath(), "/Tovyhelp.chm");
   std::filesystem::current_path(folder_.path());
 }
 
 // The folder the program runs in is removed while it runs: the location says
 // so rather than "/TovyV300.cfg", and there is no help path to look at.
-TEST_F(OptoLogicTest, LocationSaysTheFolderWasRemoved) {
+TEST_F(SettingsEditingTest, LocationSaysTheFolderWasRemoved) {
   const std::filesystem::path gone = folder_.path() / "gone";
   std::filesystem::create_directory(gone);
   std::filesystem::current_path(gone);
   std::filesystem::remove(gone);
-  Options::FormShow(window_);
-  const std::string config_path = Options::ConfigFilePath();
-  const std::string help_path = Options::HelpFilePath();
+  Settings::PrepareToShow(window_);
+  const std::string config_path = Settings::SettingsFilePath();
+  const std::string help_path = Settings::HelpFilePath();
   std::filesystem::current_path(folder_.path());
 
-  EXPECT_EQ(window_.Text(Control::Panel4), "(the program's folder was removed)");
+  EXPECT_EQ(window_.Text(Control::SettingsPathPanel), "(the program's folder was removed)");
   EXPECT_EQ(config_path, "(the program's folder was removed)");
   EXPECT_EQ(help_path, "");
 }
@@ -200,7 +205,7 @@ class PlainNumberTextTest : public ::testing::TestWithParam<PlainCase> {};
 TEST_P(PlainNumberTextTest, RemovesGroupingAndTakesTheLocalesPoint) {
   const PlainCase& c = GetParam();
   const std::optional<std::string> plain =
-      Options::PlainNumberText(c.text, Locale(c.decimal, c.thousand));
+      Settings::PlainNumberText(c.text, Locale(c.decimal, c.thousand));
   if (c.plain == nullptr) {
     EXPECT_FALSE(plain.has_value()) << *plain;
   } else {
@@ -235,20 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RoundTripCase {
   const char* name;
-  rtl::TFormatSettings fs;
+  runtime::LocaleFormat fs;
   long double tank1, tank2, max_mpg, min_mpg, max_cost, min_cost, pump;
 };
 void PrintTo(const RoundTripCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SaveRoundTripTest : public OptoLogicTest,
+class SaveRoundTripTest : public SettingsEditingTest,
                           public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(SaveRoundTripTest, SaveWithoutAnEditStoresTheSameRecord) {
   const RoundTripCase& c = GetParam();
-  rtl::FormatSettings() = c.fs;
-  Options::TConfigRecord record = Defaults();
+  runtime::FormatSettings() = c.fs;
+  Settings::SettingsRecord record = Defaults();
   record.TankSize1 = Real48(c.tank1);
   record.TankSize2 = Real48(c.tank2);
   record.MaxMpg = Real48(c.max_mpg);
@@ -266,7 +271,7 @@ TEST_P(SaveRoundTripTest, SaveWithoutAnEditStoresTheSameRecord) {
 
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
   EXPECT_EQ(ReadBytes(kFile), BytesOf(record));
-  EXPECT_EQ(BytesOf(Options::Config), BytesOf(record));
+  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(record));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,9 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     1e7L, 3e6L, 1, 1e-5L}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OptoLogicTest, EditedBoxesAreReadInTheDisplayFormat) {
+TEST_F(SettingsEditingTest, EditedBoxesAreReadInTheDisplayFormat) {
   struct Case {
-    rtl::TFormatSettings fs;
+    runtime::LocaleFormat fs;
     const char* typed;
     long double value;
   };
@@ -300,66 +305,66 @@ TEST_F(OptoLogicTest, EditedBoxesAreReadInTheDisplayFormat) {
         Case{Locale(",", "."), "1.234,5", 1234.5L}, Case{Locale(",", "."), "2.000", 2000},
         Case{Locale(",", "\u00A0"), "1\u00A0234,5", 1234.5L}}) {
     SCOPED_TRACE(c.typed);
-    rtl::FormatSettings() = c.fs;
+    runtime::FormatSettings() = c.fs;
     ShowFrom(Defaults());
-    window_.texts[Control::MaxiEdit] = c.typed;
+    window_.texts[Control::MaxMpgBox] = c.typed;
     Save();
-    EXPECT_EQ(Value(Options::Config.MaxMpg), Value(Real48(c.value)));
+    EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), Value(Real48(c.value)));
     EXPECT_EQ(Value(RecordInFile().MaxMpg), Value(Real48(c.value)));
   }
 }
 
-TEST_F(OptoLogicTest, ABoxStillShowingFormShowsTextKeepsTheValueItCameFrom) {
-  Options::TConfigRecord record = Defaults();
+TEST_F(SettingsEditingTest, ABoxStillShowingFormShowsTextKeepsTheValueItCameFrom) {
+  Settings::SettingsRecord record = Defaults();
   record.MaxMpg = Real48(40.004L);
   ShowFrom(record);
-  ASSERT_EQ(window_.Text(Control::MaxiEdit), "40.00");
-  window_.texts[Control::MaxiEdit] = "45";
+  ASSERT_EQ(window_.Text(Control::MaxMpgBox), "40.00");
+  window_.texts[Control::MaxMpgBox] = "45";
   Save();
-  EXPECT_EQ(Value(Options::Config.MaxMpg), 45.0L);
-  // Typed back to what FormShow wrote: the value it was written from.
-  window_.texts[Control::MaxiEdit] = "40.00";
+  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), 45.0L);
+  // Typed back to what PrepareToShow wrote: the value it was written from.
+  window_.texts[Control::MaxMpgBox] = "40.00";
   Save();
-  EXPECT_EQ(Value(Options::Config.MaxMpg), Value(Real48(40.004L)));
+  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), Value(Real48(40.004L)));
 }
 
-TEST_F(OptoLogicTest, TextGroupedWronglyIsAnErrorNotAnotherNumber) {
+TEST_F(SettingsEditingTest, TextGroupedWronglyIsAnErrorNotAnotherNumber) {
   for (const char* text : {"1,5", "1,2345.50", "1,2e3"}) {
     SCOPED_TRACE(text);
     messages_.shown.clear();
     messages_.answers.clear();
     ShowFrom(Defaults());
-    window_.texts[Control::MaxiEdit] = text;
+    window_.texts[Control::MaxMpgBox] = text;
     Save();
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0],
               (ShownMessage{" Information.", "Error in Maximum MPG.", "Numeric Error.", false}));
-    EXPECT_EQ(window_.focus, Control::MaxiEdit);
-    EXPECT_EQ(window_.Text(Control::MaxiEdit), text);
-    EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+    EXPECT_EQ(window_.focus, Control::MaxMpgBox);
+    EXPECT_EQ(window_.Text(Control::MaxMpgBox), text);
+    EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
   }
 }
 
 // --- Save's steps -------------------------------------------------------------
 
-TEST_F(OptoLogicTest, AllBoxesEmptiedGetTheirDefaultTextsAndSaveThem) {
+TEST_F(SettingsEditingTest, AllBoxesEmptiedGetTheirDefaultTextsAndSaveThem) {
   for (const auto& [locale, pump] :
        {std::pair{Locale(".", ","), "1.5"}, std::pair{Locale(",", "."), "1,5"}}) {
     SCOPED_TRACE(pump);
-    rtl::FormatSettings() = locale;
+    runtime::FormatSettings() = locale;
     ShowFrom(Defaults());
     for (auto& [control, text] : window_.texts) {
-      if (control != Control::Panel4) text.clear();
+      if (control != Control::SettingsPathPanel) text.clear();
     }
     Save();
 
     const std::map<Control, std::string> boxes = {
-        {Control::GasPrice, pump},  {Control::TnkSize1, "5"}, {Control::TnkSize2, "0"},
-        {Control::MaxiEdit, "100"}, {Control::MiniEdit, "1"}, {Control::MaxiCost, "100"},
-        {Control::MiniCost, "1"},   {Control::NameEdit, "?"}, {Control::CrcyEdit, ""}};
+        {Control::PumpPriceBox, pump}, {Control::Tank1SizeBox, "5"},   {Control::Tank2SizeBox, "0"},
+        {Control::MaxMpgBox, "100"},   {Control::MinMpgBox, "1"},      {Control::MaxCostBox, "100"},
+        {Control::MinCostBox, "1"},    {Control::VehicleNameBox, "?"}, {Control::CurrencyBox, ""}};
     for (const auto& [control, text] : boxes) EXPECT_EQ(window_.Text(control), text);
     EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
-    const Options::TConfigRecord saved = RecordInFile();
+    const Settings::SettingsRecord saved = RecordInFile();
     EXPECT_EQ(Value(saved.TankSize1), 5.0L);
     EXPECT_EQ(Value(saved.TankSize2), 0.0L);
     EXPECT_EQ(Value(saved.MinMpg), 1.0L);
@@ -369,7 +374,7 @@ TEST_F(OptoLogicTest, AllBoxesEmptiedGetTheirDefaultTextsAndSaveThem) {
     EXPECT_EQ(Value(saved.PumpPrice), 1.5L);
     EXPECT_EQ(saved.VehicleName.Text(), "?");
     EXPECT_EQ(saved.CurrencyName.Text(), "");
-    EXPECT_EQ(BytesOf(saved), BytesOf(Options::Config));
+    EXPECT_EQ(BytesOf(saved), BytesOf(Settings::CurrentSettings));
     messages_.shown.clear();
   }
 }
@@ -387,15 +392,16 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SaveRefusalTest : public OptoLogicTest, public ::testing::WithParamInterface<RefusalCase> {};
+class SaveRefusalTest : public SettingsEditingTest,
+                        public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(SaveRefusalTest, ShowsTheMessageFocusesTheBoxAndStoresNothing) {
   const RefusalCase& c = GetParam();
   ShowFrom(Defaults());
   const Bytes file_before = ReadBytes(kFile);
   window_.texts[c.box] = c.text;
-  window_.texts[Control::NameEdit] = "Changed";
-  Options::SettingsChanged = true;
+  window_.texts[Control::VehicleNameBox] = "Changed";
+  Settings::SettingsChanged = true;
 
   Save();
 
@@ -403,9 +409,9 @@ TEST_P(SaveRefusalTest, ShowsTheMessageFocusesTheBoxAndStoresNothing) {
             std::vector<ShownMessage>({{" Information.", c.line1, c.line2, false}}));
   EXPECT_EQ(window_.focus, c.focus);
   EXPECT_EQ(window_.Text(c.box), c.text_after != nullptr ? c.text_after : c.text);
-  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
   EXPECT_EQ(ReadBytes(kFile), file_before);
-  EXPECT_TRUE(Options::SettingsChanged);
+  EXPECT_TRUE(Settings::SettingsChanged);
   EXPECT_EQ(messages_.answers.size(), 1u) << "no question may be asked";
 }
 
@@ -415,46 +421,46 @@ constexpr const char* kRange = "Tnput Data may be out of range.";
 INSTANTIATE_TEST_SUITE_P(
     FailureTable, SaveRefusalTest,
     ::testing::Values(
-        RefusalCase{"Tank1Unreadable", Control::TnkSize1, "5..", "Error in Fuel Tank 1 Size.",
-                    kNumeric, Control::TnkSize1, "0.00"},
-        RefusalCase{"Tank1Below", Control::TnkSize1, "4.99", "Tank Size 1 must be 5.00 to 999.99",
-                    kRange, Control::TnkSize1, nullptr},
-        RefusalCase{"Tank1Above", Control::TnkSize1, "1000", "Tank Size 1 must be 5.00 to 999.99",
-                    kRange, Control::TnkSize1, nullptr},
-        RefusalCase{"Tank1JustAbove", Control::TnkSize1, "999.991",
-                    "Tank Size 1 must be 5.00 to 999.99", kRange, Control::TnkSize1, nullptr},
-        RefusalCase{"Tank2Unreadable", Control::TnkSize2, "x", "Error in Fuel Tank 2 Size.",
-                    kNumeric, Control::TnkSize2, "0.00"},
-        RefusalCase{"MaxMpgUnreadable", Control::MaxiEdit, "4 0", "Error in Maximum MPG.", kNumeric,
-                    Control::MaxiEdit, nullptr},
-        RefusalCase{"MinMpgUnreadable", Control::MiniEdit, "2-0", "Error in Minimum MPG.", kNumeric,
-                    Control::MiniEdit, nullptr},
-        RefusalCase{"MaxCostUnreadable", Control::MaxiCost, "2,0", "Error in Maximum Cost.",
-                    kNumeric, Control::MaxiCost, nullptr},
-        RefusalCase{"MinCostUnreadable", Control::MiniCost, "-", "Error in Minimum Cost.", kNumeric,
-                    Control::MiniCost, nullptr},
-        RefusalCase{"PumpPriceUnreadable", Control::GasPrice, "1.5 ",
-                    "Error in Commercial Fuel Price.", kNumeric, Control::GasPrice, nullptr},
-        RefusalCase{"MpgGapTooSmall", Control::MiniEdit, "39.5",
-                    "Maximum Must be Greater Than Minimum.", kRange, Control::MaxiEdit, nullptr},
-        RefusalCase{"CostGapTooSmall", Control::MiniCost, "1.5",
-                    "Maximum Must be Greater Than Minimum.", kRange, Control::MaxiCost, nullptr}),
+        RefusalCase{"Tank1Unreadable", Control::Tank1SizeBox, "5..", "Error in Fuel Tank 1 Size.",
+                    kNumeric, Control::Tank1SizeBox, "0.00"},
+        RefusalCase{"Tank1Below", Control::Tank1SizeBox, "4.99",
+                    "Tank Size 1 must be 5.00 to 999.99", kRange, Control::Tank1SizeBox, nullptr},
+        RefusalCase{"Tank1Above", Control::Tank1SizeBox, "1000",
+                    "Tank Size 1 must be 5.00 to 999.99", kRange, Control::Tank1SizeBox, nullptr},
+        RefusalCase{"Tank1JustAbove", Control::Tank1SizeBox, "999.991",
+                    "Tank Size 1 must be 5.00 to 999.99", kRange, Control::Tank1SizeBox, nullptr},
+        RefusalCase{"Tank2Unreadable", Control::Tank2SizeBox, "x", "Error in Fuel Tank 2 Size.",
+                    kNumeric, Control::Tank2SizeBox, "0.00"},
+        RefusalCase{"MaxMpgUnreadable", Control::MaxMpgBox, "4 0", "Error in Maximum MPG.",
+                    kNumeric, Control::MaxMpgBox, nullptr},
+        RefusalCase{"MinMpgUnreadable", Control::MinMpgBox, "2-0", "Error in Minimum MPG.",
+                    kNumeric, Control::MinMpgBox, nullptr},
+        RefusalCase{"MaxCostUnreadable", Control::MaxCostBox, "2,0", "Error in Maximum Cost.",
+                    kNumeric, Control::MaxCostBox, nullptr},
+        RefusalCase{"MinCostUnreadable", Control::MinCostBox, "-", "Error in Minimum Cost.",
+                    kNumeric, Control::MinCostBox, nullptr},
+        RefusalCase{"PumpPriceUnreadable", Control::PumpPriceBox, "1.5 ",
+                    "Error in Commercial Fuel Price.", kNumeric, Control::PumpPriceBox, nullptr},
+        RefusalCase{"MpgGapTooSmall", Control::MinMpgBox, "39.5",
+                    "Maximum Must be Greater Than Minimum.", kRange, Control::MaxMpgBox, nullptr},
+        RefusalCase{"CostGapTooSmall", Control::MinCostBox, "1.5",
+                    "Maximum Must be Greater Than Minimum.", kRange, Control::MaxCostBox, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OptoLogicTest, OnlyTheFirstFailingCheckIsReported) {
+TEST_F(SettingsEditingTest, OnlyTheFirstFailingCheckIsReported) {
   ShowFrom(Defaults());
-  window_.texts[Control::TnkSize2] = "x";
-  window_.texts[Control::MaxiEdit] = "y";
-  window_.texts[Control::TnkSize1] = "3";
+  window_.texts[Control::Tank2SizeBox] = "x";
+  window_.texts[Control::MaxMpgBox] = "y";
+  window_.texts[Control::Tank1SizeBox] = "3";
   Save();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Tank Size 1 must be 5.00 to 999.99"});
-  window_.texts[Control::TnkSize1] = "5";
+  window_.texts[Control::Tank1SizeBox] = "5";
   messages_.shown.clear();
   Save();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Error in Fuel Tank 2 Size."});
 }
 
-TEST_F(OptoLogicTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
+TEST_F(SettingsEditingTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
   struct Case {
     Control max_box;
     Control min_box;
@@ -462,15 +468,15 @@ TEST_F(OptoLogicTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
     const char* min;
     bool passes;
   };
-  for (const Case& c : {Case{Control::TnkSize1, Control::TnkSize2, "5", "0", true},
-                        Case{Control::TnkSize1, Control::TnkSize2, "999.99", "0", true},
-                        Case{Control::TnkSize1, Control::TnkSize2, "4.999", "0", false},
-                        Case{Control::MaxiEdit, Control::MiniEdit, "1.9", "1", false},
-                        Case{Control::MaxiEdit, Control::MiniEdit, "3.9", "3", true},
-                        Case{Control::MaxiEdit, Control::MiniEdit, "30.5", "30", false},
-                        Case{Control::MaxiEdit, Control::MiniEdit, "31", "30", true},
-                        Case{Control::MaxiCost, Control::MiniCost, "1.9", "1", false},
-                        Case{Control::MaxiCost, Control::MiniCost, "3.9", "3", true}}) {
+  for (const Case& c : {Case{Control::Tank1SizeBox, Control::Tank2SizeBox, "5", "0", true},
+                        Case{Control::Tank1SizeBox, Control::Tank2SizeBox, "999.99", "0", true},
+                        Case{Control::Tank1SizeBox, Control::Tank2SizeBox, "4.999", "0", false},
+                        Case{Control::MaxMpgBox, Control::MinMpgBox, "1.9", "1", false},
+                        Case{Control::MaxMpgBox, Control::MinMpgBox, "3.9", "3", true},
+                        Case{Control::MaxMpgBox, Control::MinMpgBox, "30.5", "30", false},
+                        Case{Control::MaxMpgBox, Control::MinMpgBox, "31", "30", true},
+                        Case{Control::MaxCostBox, Control::MinCostBox, "1.9", "1", false},
+                        Case{Control::MaxCostBox, Control::MinCostBox, "3.9", "3", true}}) {
     SCOPED_TRACE(std::string(c.min) + " to " + c.max);
     ShowFrom(Defaults());
     messages_.shown.clear();
@@ -483,92 +489,92 @@ TEST_F(OptoLogicTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
   }
 }
 
-TEST_F(OptoLogicTest, TheAnswerNoStoresNothingAndClearsTheFlag) {
+TEST_F(SettingsEditingTest, TheAnswerNoStoresNothingAndClearsTheFlag) {
   ShowFrom(Defaults());
   const Bytes file_before = ReadBytes(kFile);
-  window_.texts[Control::MaxiEdit] = "45";
-  window_.items[Control::DistaPik] = 1;
-  Options::SettingsChanged = true;
+  window_.texts[Control::MaxMpgBox] = "45";
+  window_.items[Control::DistanceUnitList] = 1;
+  Settings::SettingsChanged = true;
   Save("No");
   EXPECT_EQ(messages_.shown,
             std::vector<ShownMessage>(
                 {{"Confirmation.", "Do you want to Save changes ?.", "Confirm Yes or No.", true}}));
-  EXPECT_FALSE(Options::SettingsChanged);
-  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  EXPECT_FALSE(Settings::SettingsChanged);
+  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
   EXPECT_EQ(ReadBytes(kFile), file_before);
-  EXPECT_EQ(window_.Text(Control::MaxiEdit), "45") << "the boxes keep the edits";
+  EXPECT_EQ(window_.Text(Control::MaxMpgBox), "45") << "the boxes keep the edits";
 
   // Closing afterwards asks nothing and saves nothing.
   messages_.shown.clear();
-  Options::ExitBtnClick(window_);
+  Settings::ExitClicked(window_);
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(ReadBytes(kFile), file_before);
 }
 
-TEST_F(OptoLogicTest, AnAnswerOtherThanNoGoesOn) {
-  // A question closed without its buttons answers what MessAnswer held.
+TEST_F(SettingsEditingTest, AnAnswerOtherThanNoGoesOn) {
+  // A question closed without its buttons answers what LastAnswer held.
   ShowFrom(Defaults());
-  window_.texts[Control::MaxiEdit] = "45";
-  ShowMess::MessAnswer = "";
+  window_.texts[Control::MaxMpgBox] = "45";
+  UserMessages::LastAnswer = "";
   Save("");
-  EXPECT_EQ(Value(Options::Config.MaxMpg), 45.0L);
-  window_.texts[Control::MaxiEdit] = "46";
-  ShowMess::MessAnswer = "No";
+  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), 45.0L);
+  window_.texts[Control::MaxMpgBox] = "46";
+  UserMessages::LastAnswer = "No";
   Save("");
-  EXPECT_EQ(Value(Options::Config.MaxMpg), 45.0L) << "a left-over \"No\" stops the save";
+  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), 45.0L) << "a left-over \"No\" stops the save";
 }
 
-TEST_F(OptoLogicTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
+TEST_F(SettingsEditingTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
   ShowFrom(Defaults());
-  window_.items[Control::DistaPik] = 1;
-  window_.items[Control::Cost1Pik] = -1;
-  window_.items[Control::Cost2Pik] = 1;
-  window_.items[Control::GalloPik] = -1;
-  window_.texts[Control::TnkSize2] = "60";
-  window_.texts[Control::GasPrice] = "1.459";
-  window_.texts[Control::NameEdit] = "Café Völkswagen";
-  window_.texts[Control::CrcyEdit] = "Złoty €";
-  Options::SettingsChanged = true;
+  window_.items[Control::DistanceUnitList] = 1;
+  window_.items[Control::Fuel1CostModeList] = -1;
+  window_.items[Control::Fuel2CostModeList] = 1;
+  window_.items[Control::GallonKindList] = -1;
+  window_.texts[Control::Tank2SizeBox] = "60";
+  window_.texts[Control::PumpPriceBox] = "1.459";
+  window_.texts[Control::VehicleNameBox] = "Café Völkswagen";
+  window_.texts[Control::CurrencyBox] = "Złoty €";
+  Settings::SettingsChanged = true;
   Save();
 
   const Bytes file = ReadBytes(kFile);
-  EXPECT_EQ(file, BytesOf(Options::Config));
-  EXPECT_EQ(Options::Config.DistanceUnit, 1);
-  EXPECT_EQ(Options::Config.Cost1Mode, 65535);
-  EXPECT_EQ(Options::Config.Cost2Mode, 1);
-  EXPECT_EQ(Options::Config.GallonKind, 65535);
+  EXPECT_EQ(file, BytesOf(Settings::CurrentSettings));
+  EXPECT_EQ(Settings::CurrentSettings.DistanceUnit, 1);
+  EXPECT_EQ(Settings::CurrentSettings.Cost1Mode, 65535);
+  EXPECT_EQ(Settings::CurrentSettings.Cost2Mode, 1);
+  EXPECT_EQ(Settings::CurrentSettings.GallonKind, 65535);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), (Bytes{1, 0, 0xFF, 0xFF, 1, 0, 0xFF, 0xFF}));
-  EXPECT_EQ(Value(Options::Config.TankSize2), 60.0L);
-  EXPECT_EQ(Value(Options::Config.PumpPrice), Value(Real48(1.459L)));
+  EXPECT_EQ(Value(Settings::CurrentSettings.TankSize2), 60.0L);
+  EXPECT_EQ(Value(Settings::CurrentSettings.PumpPrice), Value(Real48(1.459L)));
   // Code page 1252, cut to 12 characters; "?" for what it cannot hold.
   EXPECT_EQ(Bytes(file.begin() + 50, file.begin() + 63),
             (Bytes{12, 'C', 'a', 'f', 0xE9, ' ', 'V', 0xF6, 'l', 'k', 's', 'w', 'a'}));
   EXPECT_EQ(Bytes(file.begin() + 63, file.begin() + 71),
             (Bytes{7, 'Z', '?', 'o', 't', 'y', ' ', 0x80}));
-  EXPECT_FALSE(Options::SettingsChanged);
+  EXPECT_FALSE(Settings::SettingsChanged);
 }
 
-TEST_F(OptoLogicTest, ANumberTooLargeForTheRecordIsAPlatformError) {
+TEST_F(SettingsEditingTest, ANumberTooLargeForTheRecordIsAPlatformError) {
   ShowFrom(Defaults());
-  window_.texts[Control::GasPrice] = "1e39";
-  EXPECT_THROW(Save(), rtl::EOverflow);
-  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  window_.texts[Control::PumpPriceBox] = "1e39";
+  EXPECT_THROW(Save(), runtime::EOverflow);
+  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
 }
 
 // --- The flag and closing ------------------------------------------------------
 
-TEST_F(OptoLogicTest, EveryKeyIntoANumericBoxSetsTheFlag) {
+TEST_F(SettingsEditingTest, EveryKeyIntoANumericBoxSetsTheFlag) {
   for (const char32_t key : {U'5', U'.', U'a', U'-', char32_t{8}, char32_t{13}, U' '}) {
-    Options::SettingsChanged = false;
+    Settings::SettingsChanged = false;
     char32_t typed = key;
-    Options::CheckKeyPress("12.5", typed);
-    EXPECT_TRUE(Options::SettingsChanged) << static_cast<unsigned>(key);
+    Settings::SettingsKeyPressed("12.5", typed);
+    EXPECT_TRUE(Settings::SettingsChanged) << static_cast<unsigned>(key);
   }
 }
 
-TEST_F(OptoLogicTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
+TEST_F(SettingsEditingTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
   struct Case {
-    rtl::TFormatSettings fs;
+    runtime::LocaleFormat fs;
     const char* box;
     char32_t key;
     char32_t result;
@@ -580,32 +586,32 @@ TEST_F(OptoLogicTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
         Case{Locale(",", "."), "12", '.', ','}, Case{Locale(",", "."), "1.000,00", '5', '5'},
         Case{Locale(",", "."), "12,5", ',', 0}}) {
     SCOPED_TRACE(c.box);
-    rtl::FormatSettings() = c.fs;
+    runtime::FormatSettings() = c.fs;
     char32_t key = c.key;
-    Options::CheckKeyPress(c.box, key);
+    Settings::SettingsKeyPressed(c.box, key);
     EXPECT_EQ(key, c.result);
   }
-  EXPECT_EQ(messages_.beeps, std::vector<unsigned>(5, rtl::kBeepDefault));
+  EXPECT_EQ(messages_.beeps, std::vector<unsigned>(5, runtime::kBeepDefault));
 }
 
-TEST_F(OptoLogicTest, DropBoxChangeSetsTheFlagAndFormShowClearsIt) {
-  Options::DropBoxChange();
-  EXPECT_TRUE(Options::SettingsChanged);
-  Options::FormShow(window_);
-  EXPECT_FALSE(Options::SettingsChanged);
+TEST_F(SettingsEditingTest, DropBoxChangeSetsTheFlagAndFormShowClearsIt) {
+  Settings::ListChanged();
+  EXPECT_TRUE(Settings::SettingsChanged);
+  Settings::PrepareToShow(window_);
+  EXPECT_FALSE(Settings::SettingsChanged);
 }
 
-TEST_F(OptoLogicTest, ClosingSavesOnlyWhenTheFlagIsSet) {
+TEST_F(SettingsEditingTest, ClosingSavesOnlyWhenTheFlagIsSet) {
   ShowFrom(Defaults());
-  window_.texts[Control::NameEdit] = "Only a name";
-  Options::ExitBtnClick(window_);
+  window_.texts[Control::VehicleNameBox] = "Only a name";
+  Settings::ExitClicked(window_);
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(BytesOf(Options::Config), BytesOf(Defaults()));
+  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
 
-  Options::SettingsChanged = true;
-  Options::ExitBtnClick(window_);
+  Settings::SettingsChanged = true;
+  Settings::ExitClicked(window_);
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
-  EXPECT_EQ(Options::Config.VehicleName.Text(), "Only a name");
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "Only a name");
 }
 
 // --- The safe rewrite -------------------------------------------------------------
@@ -619,32 +625,32 @@ void PrintTo(const WriteFailureCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class WriteConfigFailureTest : public OptoLogicTest,
-                               public ::testing::WithParamInterface<WriteFailureCase> {};
+class WriteSettingsFailureTest : public SettingsEditingTest,
+                                 public ::testing::WithParamInterface<WriteFailureCase> {};
 
-TEST_P(WriteConfigFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
+TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   const WriteFailureCase& c = GetParam();
   const Bytes old_file = BytesOf(Defaults());
   WriteBytes(kFile, old_file);
-  Options::Config.TankSize1 = Real48(70.0L);
-  const Bytes new_record = BytesOf(Options::Config);
+  Settings::CurrentSettings.TankSize1 = Real48(70.0L);
+  const Bytes new_record = BytesOf(Settings::CurrentSettings);
   FailingFileSystem fs(c.failing);
-  rtl::ScopedFileSystem use(fs);
+  runtime::ScopedFileSystem use(fs);
 
-  Options::WriteConfig();
+  Settings::WriteSettings();
 
   EXPECT_EQ(messages_.shown,
             std::vector<ShownMessage>({{" File System.", c.line1, "TovyV300.cfg", false}}));
-  EXPECT_TRUE(Options::IoErrorFlag);
+  EXPECT_TRUE(Settings::LastStepFailed);
   EXPECT_EQ(ReadBytes(kFile), old_file);
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
-  EXPECT_EQ(BytesOf(Options::Config), new_record) << "the record keeps the new values";
-  EXPECT_EQ(rtl::IOResult(), 0) << "no result code may be left pending";
-  EXPECT_FALSE(Options::ConfigFile.IsOpen());
+  EXPECT_EQ(BytesOf(Settings::CurrentSettings), new_record) << "the record keeps the new values";
+  EXPECT_EQ(runtime::TakeFileError(), 0) << "no result code may be left pending";
+  EXPECT_FALSE(Settings::SettingsFile.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachStep, WriteConfigFailureTest,
+    EachStep, WriteSettingsFailureTest,
     ::testing::Values(WriteFailureCase{"Create", FileStep::CreateUnique, "File Create Error"},
                       WriteFailureCase{"Write", FileStep::Write, "File Write Error"},
                       WriteFailureCase{"Flush", FileStep::Flush, "File Write Error"},
@@ -655,64 +661,64 @@ INSTANTIATE_TEST_SUITE_P(
                                        "File Create Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OptoLogicTest, WriteConfigFlushesAndReplacesInThatOrder) {
+TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   WriteBytes(kFile, BytesOf(Defaults()));
-  Options::Config.MinCost = Real48(0.75L);
+  Settings::CurrentSettings.MinCost = Real48(0.75L);
   FailingFileSystem fs;
-  rtl::ScopedFileSystem use(fs);
-  Options::WriteConfig();
+  runtime::ScopedFileSystem use(fs);
+  Settings::WriteSettings();
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_FALSE(Options::IoErrorFlag);
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+  EXPECT_FALSE(Settings::LastStepFailed);
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Settings::CurrentSettings));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(fs.calls(FileStep::CreateUnique), 1);
   EXPECT_EQ(fs.calls(FileStep::Flush), 1);
   EXPECT_EQ(fs.calls(FileStep::Replace), 1);
   EXPECT_EQ(fs.calls(FileStep::SyncFolder), 1) << "the rename itself must reach the disk";
   EXPECT_EQ(fs.calls(FileStep::Remove), 0);
-  EXPECT_EQ(Options::ConfigFile.Name(), "TovyV300.cfg");
+  EXPECT_EQ(Settings::SettingsFile.Name(), "TovyV300.cfg");
 }
 
-TEST_F(OptoLogicTest, WriteConfigCreatesAMissingFile) {
-  Options::WriteConfig();
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+TEST_F(SettingsEditingTest, WriteConfigCreatesAMissingFile) {
+  Settings::WriteSettings();
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Settings::CurrentSettings));
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(OptoLogicTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersAreIgnored) {
+TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersAreIgnored) {
   // Real failures, which hold for root too. A folder under the name the save
   // once wrote first is nothing to the save.
   WriteBytes(kFile, BytesOf(Defaults()));
   std::filesystem::create_directory("TovyV300.cfg.tmp");
-  Options::WriteConfig();
+  Settings::WriteSettings();
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Options::Config));
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(Settings::CurrentSettings));
   std::filesystem::remove("TovyV300.cfg.tmp");
   std::filesystem::remove(kFile);
 
   messages_.shown.clear();
   std::filesystem::create_directory(kFile);
   std::filesystem::create_directory(kFile / "inside");
-  Options::WriteConfig();
+  Settings::WriteSettings();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
   EXPECT_TRUE(std::filesystem::is_directory(kFile / "inside"));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }
 
-TEST_F(OptoLogicTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) {
+TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) {
   ShowFrom(Defaults());
   const Bytes file_before = ReadBytes(kFile);
-  window_.texts[Control::TnkSize1] = "70";
-  Options::SettingsChanged = true;
+  window_.texts[Control::Tank1SizeBox] = "70";
+  Settings::SettingsChanged = true;
   FailingFileSystem fs(FileStep::Write);
-  rtl::ScopedFileSystem use(fs);
+  runtime::ScopedFileSystem use(fs);
   Save();
   EXPECT_EQ(FirstLines(),
             (std::vector<std::string>{"Do you want to Save changes ?.", "File Write Error"}));
-  EXPECT_EQ(Value(Options::Config.TankSize1), 70.0L);
+  EXPECT_EQ(Value(Settings::CurrentSettings.TankSize1), 70.0L);
   EXPECT_EQ(ReadBytes(kFile), file_before);
-  EXPECT_FALSE(Options::SettingsChanged);
+  EXPECT_FALSE(Settings::SettingsChanged);
 }
 
 }  // namespace

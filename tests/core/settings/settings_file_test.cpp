@@ -1,7 +1,6 @@
 #include "core/settings/settings_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,44 +48,44 @@ Bytes CustomFile() {
 }
 
 Bytes ConfigBytes() {
-  const Options::TConfigBytes b = Options::ToBytes(Options::Config);
+  const Settings::SettingsBytes b = Settings::ToBytes(Settings::CurrentSettings);
   return Bytes(b.begin(), b.end());
 }
 
 const std::filesystem::path kFile = "TovyV300.cfg";
 
-class ReadConfigTest : public ::testing::Test {
+class ReadSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Options::Config = {};
-    Options::IoErrorFlag = false;
+    Settings::CurrentSettings = {};
+    Settings::LastStepFailed = false;
   }
   TempFolder folder_;
   MessageRecorder messages_;
 };
 
-TEST_F(ReadConfigTest, FirstStartCreatesTheDefaultFileSilently) {
-  Options::ReadConfig();
+TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
+  Settings::ReadSettings();
   EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(Options::Config.VehicleName.Text(), "Mazda Bongo");
-  EXPECT_EQ(static_cast<long double>(Options::Config.TankSize1), 55.0L);
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "Mazda Bongo");
+  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.TankSize1), 55.0L);
 }
 
-TEST_F(ReadConfigTest, AValidFileIsReadAndLeftUnchanged) {
+TEST_F(ReadSettingsTest, AValidFileIsReadAndLeftUnchanged) {
   const Bytes custom = CustomFile();
   WriteBytes(kFile, custom);
-  Options::ReadConfig();
+  Settings::ReadSettings();
   EXPECT_EQ(ConfigBytes(), custom);
   EXPECT_EQ(ReadBytes(kFile), custom);
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(Options::Config.CurrencyName.Text(), "£ Sterling");
-  EXPECT_EQ(Options::Config.VehicleName.Text(), "Café Van");
-  EXPECT_EQ(static_cast<long double>(Options::Config.TankSize2), 45.5L);
+  EXPECT_EQ(Settings::CurrentSettings.CurrencyName.Text(), "£ Sterling");
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "Café Van");
+  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.TankSize2), 45.5L);
 }
 
-TEST_F(ReadConfigTest, ShortAndLongFilesFillTheStartOfTheRecord) {
+TEST_F(ReadSettingsTest, ShortAndLongFilesFillTheStartOfTheRecord) {
   struct Case {
     std::size_t file_size;
     std::size_t bytes_taken;
@@ -94,12 +93,12 @@ TEST_F(ReadConfigTest, ShortAndLongFilesFillTheStartOfTheRecord) {
   const Bytes custom = CustomFile();
   for (const Case c : {Case{0, 0}, Case{38, 38}, Case{79, 79}, Case{120, 80}}) {
     SCOPED_TRACE(c.file_size);
-    Options::Config = {};
+    Settings::CurrentSettings = {};
     Bytes file(custom);
     file.resize(c.file_size, 0xEE);
     WriteBytes(kFile, file);
 
-    Options::ReadConfig();
+    Settings::ReadSettings();
 
     Bytes expected(80, 0);
     std::copy_n(file.begin(), c.bytes_taken, expected.begin());
@@ -109,25 +108,25 @@ TEST_F(ReadConfigTest, ShortAndLongFilesFillTheStartOfTheRecord) {
   }
 }
 
-TEST_F(ReadConfigTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
+TEST_F(ReadSettingsTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
   const Bytes custom = CustomFile();
   WriteBytes(kFile, Bytes(custom.begin(), custom.begin() + 38));
-  Options::ReadConfig();
-  EXPECT_EQ(Options::Config.GallonKind, 1);
-  EXPECT_EQ(static_cast<long double>(Options::Config.MaxMpg), 35.0L);
-  EXPECT_EQ(static_cast<long double>(Options::Config.MinCost), 0.0L);
-  EXPECT_EQ(static_cast<long double>(Options::Config.MaxCost), 0.0L);
-  EXPECT_EQ(Options::Config.VehicleName.Text(), "");
+  Settings::ReadSettings();
+  EXPECT_EQ(Settings::CurrentSettings.GallonKind, 1);
+  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.MaxMpg), 35.0L);
+  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.MinCost), 0.0L);
+  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.MaxCost), 0.0L);
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "");
 }
 
-TEST_F(ReadConfigTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
+TEST_F(ReadSettingsTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
   Bytes file = kDefaultFile;
   file[50] = 200;  // VehicleName's length byte
   for (int i = 51; i < 63; ++i) file[i] = 'A' + (i - 51);
   WriteBytes(kFile, file);
-  Options::ReadConfig();
-  EXPECT_EQ(Options::Config.VehicleName.Text(), "ABCDEFGHIJKL");
-  EXPECT_EQ(Options::Config.CurrencyName.Text(), "UK Sterling");
+  Settings::ReadSettings();
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "ABCDEFGHIJKL");
+  EXPECT_EQ(Settings::CurrentSettings.CurrencyName.Text(), "UK Sterling");
 }
 
 struct FailureCase {
@@ -136,42 +135,42 @@ struct FailureCase {
   FileStep failing;
   const char* line1;  // the file error shown
   bool defaults_in_memory;
-  bool last_step_failed;  // IoErrorFlag tells only of the last step checked
+  bool last_step_failed;  // LastStepFailed tells only of the last step checked
 };
 
-class ReadConfigFailureTest : public ReadConfigTest,
-                              public ::testing::WithParamInterface<FailureCase> {};
+class ReadSettingsFailureTest : public ReadSettingsTest,
+                                public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ReadConfigFailureTest, ShowsOneFileErrorAndGoesOn) {
+TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   const FailureCase& c = GetParam();
   const Bytes custom = CustomFile();
   if (c.file_exists) WriteBytes(kFile, custom);
   FailingFileSystem fs(c.failing);
-  rtl::ScopedFileSystem use(fs);
+  runtime::ScopedFileSystem use(fs);
 
-  Options::ReadConfig();
+  Settings::ReadSettings();
 
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
-  EXPECT_EQ(messages_.beeps, std::vector<unsigned>{rtl::kBeepWarning});
-  EXPECT_EQ(Options::IoErrorFlag, c.last_step_failed);
+  EXPECT_EQ(messages_.beeps, std::vector<unsigned>{runtime::kBeepWarning});
+  EXPECT_EQ(Settings::LastStepFailed, c.last_step_failed);
   if (c.file_exists) {
     EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
   } else {
     EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{})
         << "a failed first start leaves no settings file, so the next start tries again";
   }
-  EXPECT_FALSE(Options::ConfigFile.IsOpen()) << "no handle may stay open";
+  EXPECT_FALSE(Settings::SettingsFile.IsOpen()) << "no handle may stay open";
   if (c.defaults_in_memory) {
     EXPECT_EQ(ConfigBytes(), kDefaultFile);
   } else if (!c.file_exists) {
     EXPECT_EQ(ConfigBytes(), Bytes(80, 0));
   }
-  EXPECT_EQ(rtl::IOResult(), 0) << "no result code may be left pending";
+  EXPECT_EQ(runtime::TakeFileError(), 0) << "no result code may be left pending";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachStep, ReadConfigFailureTest,
+    EachStep, ReadSettingsFailureTest,
     ::testing::Values(
         FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true,
                     true},
@@ -185,28 +184,28 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CloseAfterRead", true, FileStep::Close, "File Close Error", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReadConfigTest, CloseAfterReadFailingStillUsesTheValuesRead) {
+TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
   const Bytes custom = CustomFile();
   WriteBytes(kFile, custom);
   FailingFileSystem fs(FileStep::Close);
-  rtl::ScopedFileSystem use(fs);
-  Options::ReadConfig();
+  runtime::ScopedFileSystem use(fs);
+  Settings::ReadSettings();
   EXPECT_EQ(ConfigBytes(), custom);
 }
 
-TEST_F(ReadConfigTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
+TEST_F(ReadSettingsTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
   std::filesystem::create_directory(kFile);
-  Options::ReadConfig();
+  Settings::ReadSettings();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
   EXPECT_TRUE(std::filesystem::is_directory(kFile));
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
 }
 
-TEST_F(ReadConfigTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
+TEST_F(ReadSettingsTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
   ASSERT_EQ(::mkfifo(kFile.c_str(), 0644), 0);
   ::alarm(10);  // a start that waits on the FIFO ends the test here
-  Options::ReadConfig();
+  Settings::ReadSettings();
   ::alarm(0);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
@@ -215,26 +214,26 @@ TEST_F(ReadConfigTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
   EXPECT_EQ(ConfigBytes(), kDefaultFile) << "the defaults, in memory only";
 }
 
-TEST_F(ReadConfigTest, ALinkedFileIsReadThroughTheLink) {
+TEST_F(ReadSettingsTest, ALinkedFileIsReadThroughTheLink) {
   std::filesystem::create_directory("real");
   WriteBytes("real/settings", CustomFile());
   std::filesystem::create_symlink("real/settings", kFile);
-  Options::ReadConfig();
+  Settings::ReadSettings();
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(ConfigBytes(), CustomFile());
 }
 
-TEST_F(ReadConfigTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
+TEST_F(ReadSettingsTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
   std::filesystem::create_directory("real");
   std::filesystem::create_symlink("real/settings", kFile);
-  Options::ReadConfig();
+  Settings::ReadSettings();
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(std::filesystem::read_symlink(kFile), "real/settings");
   EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
   EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
 }
 
-TEST_F(ReadConfigTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
+TEST_F(ReadSettingsTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
   Bytes file = kDefaultFile;
   // Vehicle "A", NUL, "B", tab, "C"; the currency's length byte past 12,
   // its field holding DEL and an undefined code-page byte among letters.
@@ -243,44 +242,44 @@ TEST_F(ReadConfigTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
   const Bytes currency = {40, 'E', 'u', 0x7F, 'r', 0x81, 'o', 0x1F, 'x', 'y', 'z', 0xA3, '!'};
   std::copy(currency.begin(), currency.end(), file.begin() + 63);
   WriteBytes(kFile, file);
-  Options::ReadConfig();
-  EXPECT_EQ(Options::Config.VehicleName.Text(), "A?B?C");
-  EXPECT_EQ(Options::Config.CurrencyName.Text(), "Eu?r?o?xyz£!");
+  Settings::ReadSettings();
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "A?B?C");
+  EXPECT_EQ(Settings::CurrentSettings.CurrencyName.Text(), "Eu?r?o?xyz£!");
   EXPECT_EQ(ReadBytes(kFile), file) << "reading changes nothing on disk";
 }
 
-TEST_F(ReadConfigTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
-  for (auto& b : Options::Config.Reserved) b = 0x5A;
-  Options::Config.VehicleName.Chars[11] = 'Z';
-  Options::ReadConfig();
-  EXPECT_EQ(Options::Config.Reserved[0], 0x5A);
-  EXPECT_EQ(Options::Config.VehicleName.Chars[11], 'Z');
+TEST_F(ReadSettingsTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
+  for (auto& b : Settings::CurrentSettings.Reserved) b = 0x5A;
+  Settings::CurrentSettings.VehicleName.Chars[11] = 'Z';
+  Settings::ReadSettings();
+  EXPECT_EQ(Settings::CurrentSettings.Reserved[0], 0x5A);
+  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Chars[11], 'Z');
   EXPECT_EQ(ReadBytes(kFile)[62], 'Z');
 }
 
-TEST_F(ReadConfigTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
+TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
   testing_support::MemoryFileSystem fs;
   fs.files["TovyV300.cfg"] = CustomFile();
   fs.vanish_after_open = true;
-  rtl::ScopedFileSystem use(fs);
-  Options::ReadConfig();
+  runtime::ScopedFileSystem use(fs);
+  Settings::ReadSettings();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].line1, "File Read Error");
   EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(runtime::TakeFileError(), 0);
 }
 
 TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
   MessageRecorder messages;
-  Options::IoErrorFlag = true;
-  rtl::IOResult();
-  Options::CheckIoResult(3, 0);
-  EXPECT_FALSE(Options::IoErrorFlag);
+  Settings::LastStepFailed = true;
+  runtime::TakeFileError();
+  Settings::CheckFileStep(3, 0);
+  EXPECT_FALSE(Settings::LastStepFailed);
   EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST(TName12Test, NamesAreSingleByteWindowsTextCutToTwelve) {
-  Options::TName12 name{};
+TEST(Name12Test, NamesAreSingleByteWindowsTextCutToTwelve) {
+  Settings::Name12 name{};
   name.SetText("€uro ł and more text");
   EXPECT_EQ(name.Length, 12);
   EXPECT_EQ(static_cast<unsigned char>(name.Chars[0]), 0x80);

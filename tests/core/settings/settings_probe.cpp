@@ -5,7 +5,7 @@
 //   settings_probe start              what the program does at start
 //   settings_probe save NAME          a start, then a save with the vehicle NAME
 //
-// Options, before the command:
+// Settings, before the command:
 //   --names A,B,...    the six-character parts the save's new file tries, in order
 //   --hold FILE        before putting the new file in place, create FILE.waiting
 //                      and wait (30 s at most) until FILE exists
@@ -15,7 +15,7 @@
 //                      (0 first) of the command's last phase
 //   --signal-at N:SIG  send signal number SIG to this process there instead
 //
-// The process starts as the program does (rtl::PrepareProcess).
+// The process starts as the program does (runtime::PrepareProcess).
 //
 // Prints each file error shown, as "start: File Open Error" or "save: ...".
 #include <signal.h>
@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "core/process/process_setup.h"
-#include "core/settings/settings_file.h"
 #include "core/settings/settings_editing.h"
+#include "core/settings/settings_file.h"
 #include "support/message_recorder.h"
 #include "support/stepping_file_system.h"
 
@@ -77,7 +77,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  rtl::PrepareProcess();
+  runtime::PrepareProcess();
   std::vector<std::string> args(argv + 1, argv + argc);
   ProbeFileSystem probe;
   std::vector<std::string> names;
@@ -114,25 +114,25 @@ int main(int argc, char** argv) {
   if (i >= args.size()) return Usage();
   const std::string command = args[i];
   if (!names.empty()) {
-    rtl::SetUniqueNameSource([names, next = std::size_t{0}]() mutable {
+    runtime::SetUniqueNameSource([names, next = std::size_t{0}]() mutable {
       return names[std::min(next++, names.size() - 1)];
     });
   }
 
   testing_support::MessageRecorder messages;
   if (command == "start") {
-    rtl::ScopedFileSystem use(probe);
-    Options::ReadConfig();
+    runtime::ScopedFileSystem use(probe);
+    Settings::ReadSettings();
     Print("start", messages);
     return 0;
   }
   if (command != "save" || i + 1 >= args.size()) return Usage();
-  Options::ReadConfig();
+  Settings::ReadSettings();
   Print("start", messages);
-  Options::Config.VehicleName.SetText(args[i + 1]);
+  Settings::CurrentSettings.VehicleName.SetText(args[i + 1]);
   {
-    rtl::ScopedFileSystem use(probe);
-    Options::WriteConfig();
+    runtime::ScopedFileSystem use(probe);
+    Settings::WriteSettings();
   }
   Print("save", messages);
   return 0;

@@ -7,12 +7,12 @@
 
 namespace {
 
-std::string CharBytes(const Options::TName12& name) {
+std::string CharBytes(const Settings::Name12& name) {
   return std::string(name.Chars.data(), name.Chars.size());
 }
 
-TEST(TName12BytesTest, AShorterNameLeavesTheBytesBehindItAsTheyWere) {
-  Options::TName12 name{};
+TEST(Name12BytesTest, AShorterNameLeavesTheBytesBehindItAsTheyWere) {
+  Settings::Name12 name{};
   name.SetText("Mazda Bongo");
   ASSERT_EQ(name.Length, 11);
   name.SetText("Van");
@@ -23,8 +23,8 @@ TEST(TName12BytesTest, AShorterNameLeavesTheBytesBehindItAsTheyWere) {
   EXPECT_EQ(CharBytes(name), std::string("Vanda Bongo\0", 12));
 }
 
-TEST(TName12BytesTest, ACharacterAboveFFFFIsOneQuestionMark) {
-  Options::TName12 name{};
+TEST(Name12BytesTest, ACharacterAboveFFFFIsOneQuestionMark) {
+  Settings::Name12 name{};
   name.SetText("a\U0001F600b");
   EXPECT_EQ(name.Length, 3);
   EXPECT_EQ(CharBytes(name).substr(0, 3), "a?b");

@@ -79,7 +79,7 @@ std::string Label(unsigned value) {
 TEST(Cp1252Test, EveryByteDecodesToItsCodePoint) {
   for (unsigned b = 0; b < 256; ++b) {
     SCOPED_TRACE(Label(b));
-    EXPECT_EQ(rtl::Cp1252ToUtf8(std::string(1, static_cast<char>(b))), Utf8(kCodePage[b]));
+    EXPECT_EQ(runtime::Cp1252ToUtf8(std::string(1, static_cast<char>(b))), Utf8(kCodePage[b]));
   }
 }
 
@@ -87,7 +87,7 @@ TEST(Cp1252Test, EveryCodePointOfThePageEncodesToItsByte) {
   for (unsigned b = 0; b < 256; ++b) {
     if (kCodePage[b] >= 0x80 && kCodePage[b] <= 0x9F) continue;  // the five undefined: "?"
     SCOPED_TRACE(Label(kCodePage[b]));
-    EXPECT_EQ(rtl::Utf8ToCp1252(Utf8(kCodePage[b])), std::string(1, static_cast<char>(b)));
+    EXPECT_EQ(runtime::Utf8ToCp1252(Utf8(kCodePage[b])), std::string(1, static_cast<char>(b)));
   }
 }
 
@@ -102,7 +102,7 @@ TEST(Cp1252Test, ACodePointWithoutAByteIsOneQuestionMark) {
                               0x0100, 0x0142, 0x20AD, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
   for (char32_t c : outside) {
     SCOPED_TRACE(Label(c));
-    EXPECT_EQ(rtl::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");
+    EXPECT_EQ(runtime::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");
   }
 }
 
@@ -121,20 +121,20 @@ std::string ComposeAcuteE(std::string_view text) {
 
 class Cp1252ComposerTest : public ::testing::Test {
  protected:
-  void TearDown() override { rtl::SetTextComposer(nullptr); }
+  void TearDown() override { runtime::SetTextComposer(nullptr); }
 };
 
 TEST_F(Cp1252ComposerTest, TheInstalledCompositionComesBeforeTheCodePage) {
-  rtl::SetTextComposer(ComposeAcuteE);
-  EXPECT_EQ(rtl::Utf8ToCp1252("Cafe\xCC\x81"), "Caf\xE9");
+  runtime::SetTextComposer(ComposeAcuteE);
+  EXPECT_EQ(runtime::Utf8ToCp1252("Cafe\xCC\x81"), "Caf\xE9");
   // What the composition leaves is converted as before: a lone mark is "?".
-  EXPECT_EQ(rtl::Utf8ToCp1252("a\xCC\x81"), "a?");
+  EXPECT_EQ(runtime::Utf8ToCp1252("a\xCC\x81"), "a?");
 }
 
 TEST_F(Cp1252ComposerTest, WithoutACompositionTextIsConvertedAsItComes) {
-  rtl::SetTextComposer(ComposeAcuteE);
-  rtl::SetTextComposer(nullptr);
-  EXPECT_EQ(rtl::Utf8ToCp1252("e\xCC\x81"), "e?");
+  runtime::SetTextComposer(ComposeAcuteE);
+  runtime::SetTextComposer(nullptr);
+  EXPECT_EQ(runtime::Utf8ToCp1252("e\xCC\x81"), "e?");
 }
 
 }  // namespace

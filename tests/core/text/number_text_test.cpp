@@ -11,13 +11,13 @@
 
 #include "core/text/errors.h"
 
-namespace rtl {
+namespace runtime {
 namespace {
 
-using enum TFloatFormat;
+using enum FloatFormat;
 
-TFormatSettings Settings(std::string decimal, std::string thousand) {
-  TFormatSettings fs;
+LocaleFormat FormatWith(std::string decimal, std::string thousand) {
+  LocaleFormat fs;
   fs.DecimalSeparator = std::move(decimal);
   fs.ThousandSeparator = std::move(thousand);
   return fs;
@@ -25,14 +25,14 @@ TFormatSettings Settings(std::string decimal, std::string thousand) {
 
 struct FormatCase {
   Extended value;
-  TFloatFormat format;
+  FloatFormat format;
   int precision;
   int digits;
   const char* expected;
 };
 
 TEST(FloatToStrFTest, FormatsWithDotAndComma) {
-  const TFormatSettings fs = Settings(".", ",");
+  const LocaleFormat fs = FormatWith(".", ",");
   const FormatCase cases[] = {
       // Fixed form.
       {12345.678L, ffNumber, 6, 2, "12,345.70"},
@@ -96,10 +96,10 @@ TEST(FloatToStrFTest, FormatsWithDotAndComma) {
 // significant digit: rounding to 18 digits first turns several of the "below"
 // ones into a half and rounds them up.
 TEST(FloatToStrFTest, RoundsTheExactValueOnceHalvesAwayFromZero) {
-  const TFormatSettings fs = Settings(".", ",");
+  const LocaleFormat fs = FormatWith(".", ",");
   struct Case {
     std::array<std::uint8_t, 6> bytes;
-    TFloatFormat format;
+    FloatFormat format;
     int precision;
     int digits;
     const char* expected;
@@ -197,7 +197,7 @@ TEST(FloatToStrFTest, RoundsTheExactValueOnceHalvesAwayFromZero) {
 }
 
 TEST(FloatToStrFTest, ClampsPrecisionAndDigits) {
-  const TFormatSettings fs = Settings(".", ",");
+  const LocaleFormat fs = FormatWith(".", ",");
   const FormatCase cases[] = {
       {2.5L, ffFixed, 0, 2, "3.00"},                    // precision 1
       {2.5L, ffFixed, -5, 2, "3.00"},                   // precision 1
@@ -217,7 +217,7 @@ TEST(FloatToStrFTest, UsesTheGivenSeparators) {
     const char* decimal;
     const char* thousand;
     Extended value;
-    TFloatFormat format;
+    FloatFormat format;
     const char* expected;
   };
   const Case cases[] = {
@@ -231,19 +231,19 @@ TEST(FloatToStrFTest, UsesTheGivenSeparators) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(FloatToStrF(c.value, c.format, 9, 2, Settings(c.decimal, c.thousand)), c.expected);
+    EXPECT_EQ(FloatToStrF(c.value, c.format, 9, 2, FormatWith(c.decimal, c.thousand)), c.expected);
   }
 }
 
 TEST(FloatToStrFTest, DefaultsToProgramSettings) {
-  const TFormatSettings saved = FormatSettings();
-  FormatSettings() = Settings(",", " ");
+  const LocaleFormat saved = FormatSettings();
+  FormatSettings() = FormatWith(",", " ");
   const std::string text = FloatToStrF(1234.5L, ffNumber, 8, 2);
   FormatSettings() = saved;
   EXPECT_EQ(text, "1 234,50");
 }
 
-void ExpectConvertError(std::string_view text, const TFormatSettings& fs) {
+void ExpectConvertError(std::string_view text, const LocaleFormat& fs) {
   try {
     const Extended value = StrToFloat(text, fs);
     ADD_FAILURE() << "'" << text << "' read as " << static_cast<double>(value);
@@ -259,7 +259,7 @@ struct ReadCase {
 };
 
 TEST(StrToFloatTest, AcceptsNumbers) {
-  const TFormatSettings fs = Settings(".", ",");
+  const LocaleFormat fs = FormatWith(".", ",");
   const ReadCase cases[] = {
       {"12.5", 12.5L},
       {"  -1.25e2  ", -125.0L},
@@ -287,7 +287,7 @@ TEST(StrToFloatTest, AcceptsNumbers) {
 }
 
 TEST(StrToFloatTest, RejectsEverythingElse) {
-  const TFormatSettings fs = Settings(".", ",");
+  const LocaleFormat fs = FormatWith(".", ",");
   const char* cases[] = {
       "",     "   ", ".",   "-",   "+.",  "1.2.3", "1,5",  "1,000", "abc",
       "1e",   "1e+", "e5",  "1 5", "--1", "0x10",  "inf",  "nan",   "1e5.0",
@@ -300,13 +300,13 @@ TEST(StrToFloatTest, RejectsEverythingElse) {
 }
 
 TEST(StrToFloatTest, FollowsTheDecimalSeparator) {
-  const TFormatSettings comma = Settings(",", ".");
+  const LocaleFormat comma = FormatWith(",", ".");
   EXPECT_EQ(StrToFloat(" 1,5 ", comma), 1.5L);
   EXPECT_EQ(StrToFloat("-0,1e1", comma), -1.0L);
   ExpectConvertError("1.5", comma);
   ExpectConvertError("1.000,5", comma);
 
-  const TFormatSettings arabic = Settings("\u066B", "\u066C");
+  const LocaleFormat arabic = FormatWith("\u066B", "\u066C");
   EXPECT_EQ(StrToFloat("2\u066B25", arabic), 2.25L);
   ExpectConvertError("2.25", arabic);
   ExpectConvertError("2\xD9", arabic);  // first byte of the separator only
@@ -332,20 +332,20 @@ TEST(ValTest, ReadsWholeTextOrReportsPosition) {
     SCOPED_TRACE(c.text);
     Extended value = 99;
     int code = -1;
-    Val(c.text, value, code);
+    ParseNumber(c.text, value, code);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(value, c.value);
   }
 }
 
 TEST(ValTest, IgnoresFormatSettings) {
-  const TFormatSettings saved = FormatSettings();
-  FormatSettings() = Settings(",", ".");
+  const LocaleFormat saved = FormatSettings();
+  FormatSettings() = FormatWith(",", ".");
   Extended value = 0;
   int dot_code = -1, comma_code = -1;
-  Val("2.5", value, dot_code);
+  ParseNumber("2.5", value, dot_code);
   const Extended dot_value = value;
-  Val("2,5", value, comma_code);
+  ParseNumber("2,5", value, comma_code);
   FormatSettings() = saved;
   EXPECT_EQ(dot_code, 0);
   EXPECT_EQ(dot_value, 2.5L);
@@ -355,10 +355,10 @@ TEST(ValTest, IgnoresFormatSettings) {
 TEST(ValTest, OutOfRangeIsStillANumber) {
   Extended value = 0;
   int code = -1;
-  Val("-1e5000", value, code);
+  ParseNumber("-1e5000", value, code);
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::isinf(value) && value < 0);
 }
 
 }  // namespace
-}  // namespace rtl
+}  // namespace runtime

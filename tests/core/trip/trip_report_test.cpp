@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "core/trip/trip_calculation.h"
 #include "core/desktop/clipboard.h"
-#include "core/text/errors.h"
 #include "core/settings/settings_file.h"
+#include "core/text/errors.h"
+#include "core/trip/trip_calculation.h"
 #include "support/fake_main_window.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using FuelUnit::Control;
-using FuelUnit::TripFigures;
-using rtl::Real48;
-using testing_support::FakeFuelWindow;
+using runtime::Real48;
+using testing_support::FakeMainWindow;
 using testing_support::MessageRecorder;
 using testing_support::TempFolder;
+using Trip::Control;
+using Trip::LastTrip;
 
-constexpr rtl::TDate kFifthOfMarch{2024, 3, 5};
+constexpr runtime::Date kFifthOfMarch{2024, 3, 5};
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -34,50 +34,50 @@ std::vector<std::string> SplitLines(const std::string& text) {
 class ClipReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Options::Config = {};
-    TripFigures = {};
-    FuelUnit::FormCreate(window_);
-    rtl::SetClipboardHandler([this](const std::string& text) { clipboard_.push_back(text); });
+    Settings::CurrentSettings = {};
+    LastTrip = {};
+    Trip::Initialise(window_);
+    runtime::SetClipboardHandler([this](const std::string& text) { clipboard_.push_back(text); });
   }
-  void TearDown() override { rtl::SetClipboardHandler({}); }
+  void TearDown() override { runtime::SetClipboardHandler({}); }
 
   // Types a trip into the boxes and applies it.
   void Apply(std::array<const char*, 5> boxes, std::array<int, 3> lists = {0, 0, 0}) {
-    const Control ids[] = {Control::Edit_1, Control::Edit_2, Control::Edit_3, Control::Edit_4,
-                           Control::Edit_5};
+    const Control ids[] = {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
+                           Control::Fuel2LitresBox, Control::Fuel2CostBox};
     for (int i = 0; i < 5; ++i) window_.SetText(ids[i], boxes[i]);
-    window_.SetItemIndex(Control::DistaPick, lists[0]);
-    window_.SetItemIndex(Control::CostPick1, lists[1]);
-    window_.SetItemIndex(Control::CostPick2, lists[2]);
-    FuelUnit::CalcBtnClick(window_);
+    window_.SetItemIndex(Control::DistanceUnitList, lists[0]);
+    window_.SetItemIndex(Control::Fuel1CostModeList, lists[1]);
+    window_.SetItemIndex(Control::Fuel2CostModeList, lists[2]);
+    Trip::ApplyClicked(window_);
   }
   std::vector<std::string> Clip() {
-    FuelUnit::ClipBtnClick(window_, kFifthOfMarch);
+    Trip::ClipClicked(window_, kFifthOfMarch);
     return clipboard_.empty() ? std::vector<std::string>{} : SplitLines(clipboard_.back());
   }
 
   TempFolder folder_;
   MessageRecorder messages_;
-  FakeFuelWindow window_;
+  FakeMainWindow window_;
   std::vector<std::string> clipboard_;
 };
 
 TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
-  window_.SetText(Control::NamePan, "Van 2");
-  window_.SetText(Control::Fdata_1, "34.10");
-  TripFigures.TripMiles = Real48(300.0L);
-  TripFigures.Tank1Litres = Real48(55.0L);
-  TripFigures.Fuel1Litres = Real48(40.0L);
-  TripFigures.Fuel1Cost = Real48(52.0L);
-  TripFigures.MilesPerGallon = Real48(34.09569L);
-  TripFigures.MilesPerLitre = Real48(7.5L);
-  TripFigures.KmPerLitre = Real48(12.07008L);
-  TripFigures.CostPer100Miles = Real48(17.33333L);
-  TripFigures.CostPer100Km = Real48(10.77043L);
-  TripFigures.MaxMilesPerTank = Real48(412.5L);
-  TripFigures.MaxKmPerTank = Real48(663.8544L);
+  window_.SetText(Control::VehicleNamePanel, "Van 2");
+  window_.SetText(Control::MilesPerGallonPanel, "34.10");
+  LastTrip.TripMiles = Real48(300.0L);
+  LastTrip.Tank1Litres = Real48(55.0L);
+  LastTrip.Fuel1Litres = Real48(40.0L);
+  LastTrip.Fuel1Cost = Real48(52.0L);
+  LastTrip.MilesPerGallon = Real48(34.09569L);
+  LastTrip.MilesPerLitre = Real48(7.5L);
+  LastTrip.KmPerLitre = Real48(12.07008L);
+  LastTrip.CostPer100Miles = Real48(17.33333L);
+  LastTrip.CostPer100Km = Real48(10.77043L);
+  LastTrip.MaxMilesPerTank = Real48(412.5L);
+  LastTrip.MaxKmPerTank = Real48(663.8544L);
 
-  FuelUnit::ClipBtnClick(window_, kFifthOfMarch);
+  Trip::ClipClicked(window_, kFifthOfMarch);
 
   const std::string expected =
       "Van 2        Fuel: 05 Mar 2024\r\n"
@@ -98,16 +98,16 @@ TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
   ASSERT_EQ(clipboard_.size(), 1u);
   EXPECT_EQ(clipboard_[0], expected);
   EXPECT_EQ(clipboard_[0].size(), 480u);
-  EXPECT_EQ(FuelUnit::ClipBuffer, expected);
+  EXPECT_EQ(Trip::ReportText, expected);
   EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
   EXPECT_EQ(messages_.shown.back().line2, "OK");
-  EXPECT_EQ(window_.focus, Control::Edit_1);
-  EXPECT_EQ(static_cast<rtl::Extended>(TripFigures.TripMiles), 300.0L) << "nothing changed";
+  EXPECT_EQ(window_.focus, Control::DistanceBox);
+  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.TripMiles), 300.0L) << "nothing changed";
 }
 
 TEST_F(ClipReportTest, TheTwoFuelLayoutHasTwentyLinesOfThirty) {
-  Options::Config.TankSize2 = Real48(60.0L);
-  FuelUnit::StartData(window_);
+  Settings::CurrentSettings.TankSize2 = Real48(60.0L);
+  Trip::ShowSettings(window_);
   Apply({"500", "30", "1.5", "20", "0.8"}, {0, 1, 1});
   const std::vector<std::string> expected = {"Mazda Bongo  Fuel: 05 Mar 2024",  //
                                              "----------- Totals -----------",  //
@@ -134,24 +134,24 @@ TEST_F(ClipReportTest, TheTwoFuelLayoutHasTwentyLinesOfThirty) {
 }
 
 TEST_F(ClipReportTest, NothingToCopyBeforeTheFirstApply) {
-  FuelUnit::ClipBuffer = "earlier report\r\n";
+  Trip::ReportText = "earlier report\r\n";
   EXPECT_TRUE(Clip().empty());
   EXPECT_TRUE(clipboard_.empty());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].line1, "Nothing to COPY - Apply first.");
   EXPECT_EQ(messages_.shown[0].line2, "Valid Data Required.");
-  EXPECT_EQ(window_.focus, Control::Edit_1);
-  EXPECT_EQ(FuelUnit::ClipBuffer, "earlier report\r\n");
+  EXPECT_EQ(window_.focus, Control::DistanceBox);
+  EXPECT_EQ(Trip::ReportText, "earlier report\r\n");
 }
 
 TEST_F(ClipReportTest, FuelTwoCountsFromFiveHundredthsOfALitre) {
-  window_.SetText(Control::Fdata_1, "36.37");
+  window_.SetText(Control::MilesPerGallonPanel, "36.37");
   struct Case {
     long double litres;
     std::size_t lines;
   };
   for (const Case c : {Case{0.04L, 15}, Case{-0.04L, 15}, Case{0.05L, 20}, Case{0.0L, 15}}) {
-    TripFigures.Fuel2Litres = Real48(c.litres);
+    LastTrip.Fuel2Litres = Real48(c.litres);
     EXPECT_EQ(Clip().size(), c.lines) << static_cast<double>(c.litres);
   }
 }
@@ -160,13 +160,13 @@ TEST_F(ClipReportTest, TheDistanceFollowsTheUnitSelectedAtTheClick) {
   Apply({"100", "10", "15", "0", "0"}, {1, 0, 0});
   EXPECT_EQ(Clip()[3], "Trip Kilometres:        100.00");
   EXPECT_EQ(Clip()[3], "Trip Kilometres:        100.00") << "a second Clip gives the same";
-  window_.SetItemIndex(Control::DistaPick, 0);
+  window_.SetItemIndex(Control::DistanceUnitList, 0);
   EXPECT_EQ(Clip()[3], "Trip Miles:              62.14");
 
   Apply({"100", "10", "15", "0", "0"}, {0, 0, 0});
-  window_.SetItemIndex(Control::DistaPick, 1);
+  window_.SetItemIndex(Control::DistanceUnitList, 1);
   EXPECT_EQ(Clip()[3], "Trip Kilometres:        160.93");
-  window_.SetItemIndex(Control::DistaPick, -1);
+  window_.SetItemIndex(Control::DistanceUnitList, -1);
   EXPECT_EQ(Clip()[3], "Trip Miles:             100.00");
 }
 
@@ -176,38 +176,38 @@ TEST_F(ClipReportTest, KilometresAreMilesTimesTheSixDecimalFactor) {
     long double miles;
     const char* line;
   };
-  window_.SetText(Control::Fdata_1, "1");
-  window_.SetItemIndex(Control::DistaPick, 1);
+  window_.SetText(Control::MilesPerGallonPanel, "1");
+  window_.SetItemIndex(Control::DistanceUnitList, 1);
   for (const Case c : {Case{1000, "Trip Kilometres:      1,609.34"},      // 1609.344
                        Case{10000, "Trip Kilometres:     16,093.44"}}) {  // 16093.44
-    TripFigures.TripMiles = Real48(c.miles);
+    LastTrip.TripMiles = Real48(c.miles);
     EXPECT_EQ(Clip()[3], c.line);
   }
 }
 
 TEST_F(ClipReportTest, BothTankSizesZeroShowTheFiftyFiveLitreFallbackInTheTotal) {
-  Options::Config.TankSize1 = Real48();
-  Options::Config.TankSize2 = Real48();
-  FuelUnit::StartData(window_);
+  Settings::CurrentSettings.TankSize1 = Real48();
+  Settings::CurrentSettings.TankSize2 = Real48();
+  Trip::ShowSettings(window_);
   Apply({"320", "20", "30", "20", "20"});
   EXPECT_EQ(Clip()[4], "Total Tank Sizes:        55.00");
 }
 
 TEST_F(ClipReportTest, TheClipboardTakesTheReportUpToItsFirstNul) {
-  window_.SetText(Control::Fdata_1, "1");
-  window_.SetText(Control::NamePan, std::string("Van\0 2", 6));
-  FuelUnit::ClipBtnClick(window_, kFifthOfMarch);
+  window_.SetText(Control::MilesPerGallonPanel, "1");
+  window_.SetText(Control::VehicleNamePanel, std::string("Van\0 2", 6));
+  Trip::ClipClicked(window_, kFifthOfMarch);
   ASSERT_EQ(clipboard_.size(), 1u);
   EXPECT_EQ(clipboard_[0], "Van");
-  EXPECT_EQ(FuelUnit::ClipBuffer.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
+  EXPECT_EQ(Trip::ReportText.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
       << "the report itself keeps the whole line";
   EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
 }
 
 TEST_F(ClipReportTest, NamesFieldsAndSigns) {
   Apply({"310", "0", "0", "40", "70"});  // fuel 2 only: a negative saving of 10
-  window_.SetText(Control::NamePan, "");
-  window_.SetText(Control::CrcyPan, "£");
+  window_.SetText(Control::VehicleNamePanel, "");
+  window_.SetText(Control::CurrencyPanel, "£");
   const std::vector<std::string> lines = Clip();
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[0], "             Fuel: 05 Mar 2024");
@@ -218,15 +218,15 @@ TEST_F(ClipReportTest, NamesFieldsAndSigns) {
 TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks) {
   // A damaged settings file: the vehicle "Van", NUL, "1"; the currency "E",
   // a tab, "R".
-  std::vector<std::uint8_t> file = testing_support::ReadBytes(Options::kConfigFileName);
+  std::vector<std::uint8_t> file = testing_support::ReadBytes(Settings::kSettingsFileName);
   ASSERT_EQ(file.size(), 80u);
   const std::uint8_t vehicle[] = {5, 'V', 'a', 'n', 0x00, '1'};
   const std::uint8_t currency[] = {3, 'E', 0x09, 'R'};
   std::copy(std::begin(vehicle), std::end(vehicle), file.begin() + 50);
   std::copy(std::begin(currency), std::end(currency), file.begin() + 63);
-  testing_support::WriteBytes(Options::kConfigFileName, file);
-  Options::Config = {};
-  FuelUnit::FormCreate(window_);
+  testing_support::WriteBytes(Settings::kSettingsFileName, file);
+  Settings::CurrentSettings = {};
+  Trip::Initialise(window_);
 
   Apply({"320", "40", "60", "0", "0"});
   messages_.shown.clear();
@@ -240,9 +240,9 @@ TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks)
 }
 
 TEST_F(ClipReportTest, AValueTooWideForItsFieldWidensItsLine) {
-  window_.SetText(Control::Fdata_1, "1");
-  TripFigures.MilesPerGallon = Real48(1.5e12L);
-  TripFigures.MilesPerLitre = Real48(123456789012345.0L);
+  window_.SetText(Control::MilesPerGallonPanel, "1");
+  LastTrip.MilesPerGallon = Real48(1.5e12L);
+  LastTrip.MilesPerLitre = Real48(123456789012345.0L);
   const std::vector<std::string> lines = Clip();
   EXPECT_EQ(lines[8], "Miles Per Gallon:       1.5E12");
   EXPECT_EQ(lines[9], "Miles Per Litre:   1.2345678901E14");
@@ -251,39 +251,39 @@ TEST_F(ClipReportTest, AValueTooWideForItsFieldWidensItsLine) {
 TEST_F(ClipReportTest, ARefusingClipboardEndsClipWithoutTheConfirmation) {
   Apply({"320", "40", "60", "0", "0"});
   messages_.shown.clear();
-  window_.focus = Control::Edit_3;
-  rtl::SetClipboardHandler(
-      [](const std::string&) { throw rtl::EPlatformError("Cannot open clipboard"); });
-  EXPECT_THROW(FuelUnit::ClipBtnClick(window_, kFifthOfMarch), rtl::EPlatformError);
+  window_.focus = Control::Fuel1CostBox;
+  runtime::SetClipboardHandler(
+      [](const std::string&) { throw runtime::EPlatformError("Cannot open clipboard"); });
+  EXPECT_THROW(Trip::ClipClicked(window_, kFifthOfMarch), runtime::EPlatformError);
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(window_.focus, Control::Edit_3);
-  EXPECT_EQ(FuelUnit::ReportLines[3].str(), "Trip Miles:             320.00");
-  EXPECT_EQ(SplitLines(FuelUnit::ClipBuffer).size(), 15u);
+  EXPECT_EQ(window_.focus, Control::Fuel1CostBox);
+  EXPECT_EQ(Trip::ReportLines[3].str(), "Trip Miles:             320.00");
+  EXPECT_EQ(SplitLines(Trip::ReportText).size(), 15u);
 }
 
 TEST_F(ClipReportTest, AOneFuelBuildLeavesTheLastFiveSlotsOfAnEarlierOne) {
   Apply({"310", "10", "15", "40", "30"});
   Clip();
-  const std::string slot20 = FuelUnit::ReportLines[19].str();
+  const std::string slot20 = Trip::ReportLines[19].str();
   Apply({"310", "10", "15", "0", "0"});
   EXPECT_EQ(Clip().size(), 15u);
-  EXPECT_EQ(FuelUnit::ReportLines[19].str(), slot20);
+  EXPECT_EQ(Trip::ReportLines[19].str(), slot20);
 }
 
 TEST(FieldTest, PaddingNeverCuts) {
-  EXPECT_EQ(FuelUnit::FormatNumField(Real48(1234.5L), 11, 2).str(), "   1,234.50");
-  EXPECT_EQ(FuelUnit::PadLeft("abc", 2).str(), "abc");
-  EXPECT_EQ(FuelUnit::PadRight("abc", 5).str(), "abc  ");
-  EXPECT_EQ(FuelUnit::PadLeft("é", 3).str(), "  é") << "widths count characters";
-  EXPECT_EQ(FuelUnit::PadRight(std::string(250, 'x'), 300).Length(), 255u);
+  EXPECT_EQ(Trip::FormatNumField(Real48(1234.5L), 11, 2).str(), "   1,234.50");
+  EXPECT_EQ(Trip::PadLeft("abc", 2).str(), "abc");
+  EXPECT_EQ(Trip::PadRight("abc", 5).str(), "abc  ");
+  EXPECT_EQ(Trip::PadLeft("é", 3).str(), "  é") << "widths count characters";
+  EXPECT_EQ(Trip::PadRight(std::string(250, 'x'), 300).Length(), 255u);
 }
 
 TEST(DateTest, DayMonthNameYear) {
-  rtl::TFormatSettings german;
+  runtime::LocaleFormat german;
   german.ShortMonthNames[2] = "Mär";
-  EXPECT_EQ(rtl::FormatDateTime("dd mmm yyyy", {2024, 3, 5}), "05 Mar 2024");
-  EXPECT_EQ(rtl::FormatDateTime("dd mmm yyyy", {2024, 3, 15}, german), "15 Mär 2024");
-  EXPECT_EQ(rtl::FormatDateTime("d/m/yy", {2009, 11, 7}), "7/11/09");
+  EXPECT_EQ(runtime::FormatDateTime("dd mmm yyyy", {2024, 3, 5}), "05 Mar 2024");
+  EXPECT_EQ(runtime::FormatDateTime("dd mmm yyyy", {2024, 3, 15}, german), "15 Mär 2024");
+  EXPECT_EQ(runtime::FormatDateTime("d/m/yy", {2009, 11, 7}), "7/11/09");
 }
 
 TEST_F(ClipReportTest, TheCostPer100MilesIsRoundedOnceFromItsExactValue) {
@@ -294,7 +294,7 @@ TEST_F(ClipReportTest, TheCostPer100MilesIsRoundedOnceFromItsExactValue) {
   // below the half between 1.0000309434E21 and 1.0000309435E21.
   const std::string cost = std::string(12, '0') + "1000030943449999998976";
   Apply({"100", "0", "0", "40", cost.c_str()});
-  EXPECT_EQ(TripFigures.CostPer100Miles.Bytes(),
+  EXPECT_EQ(LastTrip.CostPer100Miles.Bytes(),
             (std::array<std::uint8_t, 6>{0xC6, 0xB5, 0x72, 0xDE, 0xD8, 0x58}));
   const std::vector<std::string> lines = Clip();
   ASSERT_EQ(lines.size(), 20u);

@@ -47,10 +47,10 @@ class ApplicationTest : public QObject {
         [&](const QString& title, const QString& text) { reports << title + "|" + text; });
     bool after = false;
     Application.Guard([&] {
-      rtl::StrToFloat("abc");
+      runtime::StrToFloat("abc");
       after = true;
     });
-    Application.Guard([&] { rtl::Real48 r(1e39L); });
+    Application.Guard([&] { runtime::Real48 r(1e39L); });
     QVERIFY(!after);
     QCOMPARE(reports, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                    "Tovycalc|Floating point overflow."}));
@@ -60,7 +60,7 @@ class ApplicationTest : public QObject {
     QStringList reports;
     Application.SetErrorPresenter(
         [&](const QString& title, const QString& text) { reports << title + "|" + text; });
-    Application.Guard([] { rtl::StrToFloat(std::string("1.") + '\0' + '5'); });
+    Application.Guard([] { runtime::StrToFloat(std::string("1.") + '\0' + '5'); });
     QCOMPARE(reports, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
   }
 
@@ -88,7 +88,7 @@ class ApplicationTest : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
     });
     Application.Guard(
-        [&] { rtl::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
+        [&] { runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
     testing_support::CancelModalAnswers();
     QCOMPARE(title, QString("Tovycalc"));
     QCOMPARE(text, shown);

@@ -26,9 +26,9 @@
 #include <string>
 #include <thread>
 
-#include "gui/windows/message_dialog.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
+#include "gui/windows/message_dialog.h"
 #include "support/message_recorder.h"
 
 using testing_support::MessageRecorder;
@@ -164,8 +164,8 @@ class HelpDeskTest : public QObject {
   void aFifoUnderTheDocumentsName() {
     QCOMPARE(::mkfifo("Tovyhelp.chm", 0644), 0);
     const std::string path = QFile::encodeName(QDir::currentPath()).toStdString() + "/Tovyhelp.chm";
-    std::promise<Options::HelpFile> answer;
-    std::future<Options::HelpFile> answered = answer.get_future();
+    std::promise<Settings::HelpFile> answer;
+    std::future<Settings::HelpFile> answered = answer.get_future();
     std::thread look([&] { answer.set_value(DesktopHelpDesk().Look(path)); });
     const bool in_time = answered.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     if (!in_time) {
@@ -175,7 +175,7 @@ class HelpDeskTest : public QObject {
     }
     look.join();
     QVERIFY2(in_time, "Help waited for a writer of the FIFO");
-    QVERIFY(answered.get() == Options::HelpFile::Missing);
+    QVERIFY(answered.get() == Settings::HelpFile::Missing);
     ShowHelp();
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
   }
@@ -200,7 +200,7 @@ class HelpDeskTest : public QObject {
   // An opener's failure that comes while a message is up waits until that
   // message, and any shown straight after it, has closed.
   void aFailureWaitsWhileAMessageShows() {
-    TMessForm* form = EnsureMessForm();
+    MessageDialog* form = EnsureMessageDialog();
     int told = 0;
     WhenNoMessageShows([&] { ++told; });
     QCOMPARE(told, 1);  // nothing showing: at once

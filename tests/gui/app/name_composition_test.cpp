@@ -4,13 +4,13 @@
 #include <QtTest>
 #include <string>
 
-#include "gui/app/application.h"
-#include "core/text/cp1252.h"
 #include "core/settings/settings_record.h"
+#include "core/text/cp1252.h"
+#include "gui/app/application.h"
 
 namespace {
 
-std::string Bytes(const Options::TName12& name) {
+std::string Bytes(const Settings::Name12& name) {
   return std::string(name.Chars.data(), name.Length);
 }
 
@@ -43,11 +43,11 @@ class NameCompositionTest : public QObject {
   void aComposedLetterIsItsByte() {
     QFETCH(QByteArray, typed);
     QFETCH(QByteArray, stored);
-    QCOMPARE(QByteArray::fromStdString(rtl::Utf8ToCp1252(typed.toStdString())), stored);
+    QCOMPARE(QByteArray::fromStdString(runtime::Utf8ToCp1252(typed.toStdString())), stored);
   }
 
   void theTwelveCharacterCutCountsComposedLetters() {
-    Options::TName12 name{};
+    Settings::Name12 name{};
     std::string typed;
     for (int i = 0; i < 13; ++i) typed += "e\u0301";
     name.SetText(typed);

@@ -11,18 +11,18 @@
 
 using namespace strips;
 
-Q_DECLARE_METATYPE(TButtonLayout)
+Q_DECLARE_METATYPE(GlyphLayout)
 
 namespace {
 
-constexpr TColor kFaceColor = 16768460;
+constexpr ColorCode kFaceColor = 16768460;
 
-QRgb Rgb(TColor color) {
+QRgb Rgb(ColorCode color) {
   return ColorToRGB(color) | 0xFF000000;
 }
 
 // The image a glyph object keeps for `state`, built on `face`.
-QImage StateImage(TButtonGlyph& glyph, TGlyphState state, TColor face = kFaceColor) {
+QImage StateImage(ButtonGlyph& glyph, GlyphState state, ColorCode face = kFaceColor) {
   const int slot = glyph.StateImageIndex(state, face);
   if (slot < 0) return {};
   return glyph.GlyphImages()->Image(slot);
@@ -123,7 +123,7 @@ class ButtonGlyphTest : public QObject {
     QTest::addColumn<QRect>("client");
     QTest::addColumn<QSize>("glyph");
     QTest::addColumn<QSize>("text");
-    QTest::addColumn<TButtonLayout>("layout");
+    QTest::addColumn<GlyphLayout>("layout");
     QTest::addColumn<int>("margin");
     QTest::addColumn<int>("spacing");
     QTest::addColumn<QPoint>("glyph_at");
@@ -133,43 +133,43 @@ class ButtonGlyphTest : public QObject {
     const QSize glyph(18, 18), text(30, 14), none(0, 0);
     // Cross axis: glyph y (26 - 18 + 1) div 2 = 4, text y (26 - 14 + 1) div 2 = 6.
     QTest::newRow("margin -1 centres the group")
-        << row << glyph << text << blGlyphLeft << -1 << 4 << QPoint(14, 4) << QRect(36, 6, 30, 14);
+        << row << glyph << text << GlyphLeft << -1 << 4 << QPoint(14, 4) << QRect(36, 6, 30, 14);
     QTest::newRow("both -1 split the room in three")
-        << row << glyph << text << blGlyphLeft << -1 << -1 << QPoint(10, 4) << QRect(38, 6, 30, 14);
+        << row << glyph << text << GlyphLeft << -1 << -1 << QPoint(10, 4) << QRect(38, 6, 30, 14);
     QTest::newRow("spacing -1 centres the caption beyond the glyph")
-        << row << glyph << text << blGlyphLeft << 2 << -1 << QPoint(2, 4) << QRect(35, 6, 30, 14);
+        << row << glyph << text << GlyphLeft << 2 << -1 << QPoint(2, 4) << QRect(35, 6, 30, 14);
     QTest::newRow("both given are used")
-        << row << glyph << text << blGlyphLeft << 3 << 7 << QPoint(3, 4) << QRect(28, 6, 30, 14);
+        << row << glyph << text << GlyphLeft << 3 << 7 << QPoint(3, 4) << QRect(28, 6, 30, 14);
     QTest::newRow("empty caption: no spacing, glyph centred")
-        << row << glyph << none << blGlyphLeft << -1 << 4 << QPoint(31, 4) << QRect(49, 13, 0, 0);
+        << row << glyph << none << GlyphLeft << -1 << 4 << QPoint(31, 4) << QRect(49, 13, 0, 0);
     QTest::newRow("empty glyph: caption centred")
-        << row << none << text << blGlyphLeft << -1 << 4 << QPoint(25, 13) << QRect(25, 6, 30, 14);
+        << row << none << text << GlyphLeft << -1 << 4 << QPoint(25, 13) << QRect(25, 6, 30, 14);
     QTest::newRow("caption wider than the client truncates toward zero")
-        << QRect(0, 0, 60, 26) << none << QSize(80, 14) << blGlyphLeft << -1 << 4 << QPoint(-9, 13)
+        << QRect(0, 0, 60, 26) << none << QSize(80, 14) << GlyphLeft << -1 << 4 << QPoint(-9, 13)
         << QRect(-9, 6, 80, 14);
     QTest::newRow("glyph right with margin 5")
-        << row << glyph << text << blGlyphRight << 5 << 4 << QPoint(57, 4) << QRect(23, 6, 30, 14);
+        << row << glyph << text << GlyphRight << 5 << 4 << QPoint(57, 4) << QRect(23, 6, 30, 14);
     QTest::newRow("glyph top: vertical main axis")
-        << QRect(0, 0, 80, 60) << glyph << text << blGlyphTop << -1 << 4 << QPoint(31, 12)
+        << QRect(0, 0, 80, 60) << glyph << text << GlyphTop << -1 << 4 << QPoint(31, 12)
         << QRect(25, 34, 30, 14);
     QTest::newRow("glyph bottom with margin 5")
-        << QRect(0, 0, 80, 60) << glyph << text << blGlyphBottom << 5 << 4 << QPoint(31, 37)
+        << QRect(0, 0, 80, 60) << glyph << text << GlyphBottom << 5 << 4 << QPoint(31, 37)
         << QRect(25, 19, 30, 14);
-    QTest::newRow("client offset moves both") << QRect(3, 2, 80, 26) << glyph << text << blGlyphLeft
+    QTest::newRow("client offset moves both") << QRect(3, 2, 80, 26) << glyph << text << GlyphLeft
                                               << -1 << 4 << QPoint(17, 6) << QRect(39, 8, 30, 14);
     // Odd room across: the half rounds up. 25 high: glyph y (25 - 18 + 1) div
     // 2 = 4, caption y (25 - 14 + 1) div 2 = 6; 81 wide: glyph x (81 - 18 + 1)
     // div 2 = 32, caption x (81 - 30 + 1) div 2 = 26.
     QTest::newRow("odd height across rounds the half up")
-        << QRect(0, 0, 80, 25) << glyph << text << blGlyphLeft << -1 << 4 << QPoint(14, 4)
+        << QRect(0, 0, 80, 25) << glyph << text << GlyphLeft << -1 << 4 << QPoint(14, 4)
         << QRect(36, 6, 30, 14);
     QTest::newRow("odd width across rounds the half up")
-        << QRect(0, 0, 81, 60) << glyph << text << blGlyphTop << -1 << 4 << QPoint(32, 12)
+        << QRect(0, 0, 81, 60) << glyph << text << GlyphTop << -1 << 4 << QPoint(32, 12)
         << QRect(26, 34, 30, 14);
     // A caption taller than the client: (10 - 14 + 1) div 2 = -1, truncated
     // toward zero; the empty glyph (10 + 1) div 2 = 5; margin (80 - 30 + 1) div 2.
     QTest::newRow("caption taller than the client truncates toward zero")
-        << QRect(0, 0, 80, 10) << none << text << blGlyphLeft << -1 << 4 << QPoint(25, 5)
+        << QRect(0, 0, 80, 10) << none << text << GlyphLeft << -1 << 4 << QPoint(25, 5)
         << QRect(25, -1, 30, 14);
   }
 
@@ -177,12 +177,12 @@ class ButtonGlyphTest : public QObject {
     QFETCH(QRect, client);
     QFETCH(QSize, glyph);
     QFETCH(QSize, text);
-    QFETCH(TButtonLayout, layout);
+    QFETCH(GlyphLayout, layout);
     QFETCH(int, margin);
     QFETCH(int, spacing);
     QFETCH(QPoint, glyph_at);
     QFETCH(QRect, text_bounds);
-    const TGlyphPlacement placement =
+    const GlyphPlacement placement =
         ArrangeGlyphAndText(client, glyph, text, layout, margin, spacing);
     QCOMPARE(placement.glyph, glyph_at);
     QCOMPARE(placement.text, text_bounds);
@@ -194,10 +194,10 @@ class ButtonGlyphTest : public QObject {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     canvas.setFont(font);
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     const QRect client(0, 0, 200, 40);
     auto bounds = [&](const QString& caption) {
-      return glyph.ComputeLayout(canvas, client, caption, blGlyphLeft, 0, 0).text;
+      return glyph.ComputeLayout(canvas, client, caption, GlyphLeft, 0, 0).text;
     };
     const QFontMetrics metrics(canvas.font());
     QCOMPARE(bounds(QStringLiteral("&Exit")).size(), bounds(QStringLiteral("Exit")).size());
@@ -215,26 +215,26 @@ class ButtonGlyphTest : public QObject {
   // ---- state images ----
 
   void upImageTurnsTheTransparentColourIntoTheFace() {
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     const QImage strip = Picture({"orka", "gwbo", "oooo"});
     glyph.AssignSource(strip);
-    QCOMPARE(glyph.TransparentColor(), clOlive);
+    QCOMPARE(glyph.TransparentColor(), kOliveColor);
     QString miss;
     QVERIFY2(
         SamePixels(
-            StateImage(glyph, gsUp), strip.size(),
+            StateImage(glyph, GlyphUp), strip.size(),
             [&](int x, int y) { return strip.pixel(x, y) == kOlive ? kFace : strip.pixel(x, y); },
             &miss),
         qPrintable(miss));
   }
 
   void theBottomLeftPixelIsTheTransparentColour() {
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     const QImage strip = Picture({"oro", "goo", "ror"});  // red at the bottom left
     glyph.AssignSource(strip);
-    QCOMPARE(glyph.TransparentColor(), TColor(0x0000FF));
-    QCOMPARE(StateImage(glyph, gsUp).pixel(1, 0), kFace);
-    QCOMPARE(StateImage(glyph, gsUp).pixel(0, 0), kOlive);
+    QCOMPARE(glyph.TransparentColor(), ColorCode(0x0000FF));
+    QCOMPARE(StateImage(glyph, GlyphUp).pixel(1, 0), kFace);
+    QCOMPARE(StateImage(glyph, GlyphUp).pixel(0, 0), kOlive);
   }
 
   void pressedShowsTheUpImageUnlessTheStripHasThree_data() {
@@ -249,29 +249,30 @@ class ButtonGlyphTest : public QObject {
   void pressedShowsTheUpImageUnlessTheStripHasThree() {
     QFETCH(int, images);
     QFETCH(int, shown);
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(NumberedStrip(images, 5, 5));
     QCOMPARE(glyph.ImageCount(), images);
-    const QImage down = StateImage(glyph, gsDown);
+    const QImage down = StateImage(glyph, GlyphDown);
     QCOMPARE(down.pixel(2, 2), 0xFF000000u + shown + 1);
     QCOMPARE(down.pixel(0, 4), kFace);
-    if (shown == 0) QCOMPARE(glyph.StateImageIndex(gsDown, kFaceColor), glyph.StateIndex(gsUp));
+    if (shown == 0)
+      QCOMPARE(glyph.StateImageIndex(GlyphDown, kFaceColor), glyph.StateIndex(GlyphUp));
   }
 
   void disabledOneImageIsTheBlackPixelsEngraved() {
     // Only black counts; every other colour, white and gray included, gives
     // way to the face. Highlight one pixel right and below, shadow on top.
     const QImage strip = Picture({"okkoo", "okroo", "ogaow", "ooooo"});
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(strip);
     QCOMPARE(glyph.ImageCount(), 1);
     auto black = [&](int x, int y) { return x >= 0 && y >= 0 && strip.pixel(x, y) == kBlack; };
     QString miss;
     QVERIFY2(SamePixels(
-                 StateImage(glyph, gsDisabled), strip.size(),
+                 StateImage(glyph, GlyphDisabled), strip.size(),
                  [&](int x, int y) {
-                   if (black(x, y)) return Rgb(clBtnShadow);
-                   if (black(x - 1, y - 1)) return Rgb(clBtnHighlight);
+                   if (black(x, y)) return Rgb(kButtonShadowColor);
+                   if (black(x - 1, y - 1)) return Rgb(kButtonHighlightColor);
                    return kFace;
                  },
                  &miss),
@@ -285,16 +286,16 @@ class ButtonGlyphTest : public QObject {
     strip.fill(1);
     strip.setPixel(1, 1, 0);
     strip.setPixel(2, 1, 0);
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(strip);
-    QCOMPARE(glyph.TransparentColor(), clWhite);
-    const QImage up = StateImage(glyph, gsUp);
+    QCOMPARE(glyph.TransparentColor(), kWhiteColor);
+    const QImage up = StateImage(glyph, GlyphUp);
     QCOMPARE(up.pixel(0, 0), kFace);
     QCOMPARE(up.pixel(1, 1), kBlack);
-    const QImage disabled = StateImage(glyph, gsDisabled);
-    QCOMPARE(disabled.pixel(1, 1), Rgb(clBtnShadow));
-    QCOMPARE(disabled.pixel(2, 1), Rgb(clBtnShadow));
-    QCOMPARE(disabled.pixel(3, 2), Rgb(clBtnHighlight));
+    const QImage disabled = StateImage(glyph, GlyphDisabled);
+    QCOMPARE(disabled.pixel(1, 1), Rgb(kButtonShadowColor));
+    QCOMPARE(disabled.pixel(2, 1), Rgb(kButtonShadowColor));
+    QCOMPARE(disabled.pixel(3, 2), Rgb(kButtonHighlightColor));
     QCOMPARE(disabled.pixel(0, 0), kFace);
   }
 
@@ -308,17 +309,17 @@ class ButtonGlyphTest : public QObject {
                  "rgb",
                  "okk"
                  "kaw"});
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(strip);
     QCOMPARE(glyph.ImageCount(), 2);
     const QImage image1 = strip.copy(3, 0, 3, 3);
     QString miss;
     QVERIFY2(SamePixels(
-                 StateImage(glyph, gsDisabled), image1.size(),
+                 StateImage(glyph, GlyphDisabled), image1.size(),
                  [&](int x, int y) {
                    const QRgb drawn = image1.pixel(x, y);
-                   if (drawn == kWhite) return Rgb(clBtnHighlight);
-                   if (drawn == kGray) return Rgb(clBtnShadow);
+                   if (drawn == kWhite) return Rgb(kButtonHighlightColor);
+                   if (drawn == kGray) return Rgb(kButtonShadowColor);
                    if (drawn == kOlive) return kFace;
                    return drawn;
                  },
@@ -342,24 +343,24 @@ class ButtonGlyphTest : public QObject {
     QFETCH(int, count_before);
     QFETCH(int, images);
     QFETCH(QSize, image);
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.SetImageCount(count_before);
     QImage picture(strip, QImage::Format_RGB32);
     picture.fill(kRed);
     glyph.AssignSource(picture);
     QCOMPARE(glyph.ImageCount(), images);
-    QCOMPARE(StateImage(glyph, gsUp).size(), image);
+    QCOMPARE(StateImage(glyph, GlyphUp).size(), image);
     QCOMPARE(QSize(glyph.GlyphImages()->Width(), glyph.GlyphImages()->Height()), image);
   }
 
   void anEmptyStripBuildsAndPaintsNothing() {
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(QImage());
-    QCOMPARE(glyph.StateImageIndex(gsUp, kFaceColor), -1);
+    QCOMPARE(glyph.StateImageIndex(GlyphUp, kFaceColor), -1);
     QImage target(8, 8, QImage::Format_RGB32);
     target.fill(kWhite);
     QPainter canvas(&target);
-    glyph.PaintGlyph(canvas, 0, 0, gsUp, kFaceColor);
+    glyph.PaintGlyph(canvas, 0, 0, GlyphUp, kFaceColor);
     canvas.end();
     QCOMPARE(glyph.ImagesBuilt(), 0);
     QCOMPARE(glyph.GlyphImages(), nullptr);
@@ -369,13 +370,13 @@ class ButtonGlyphTest : public QObject {
   // ---- shared lists ----
 
   void twoGlyphsShareOneListAndTheLowestSlotIsReused() {
-    TButtonGlyph a, b;
+    ButtonGlyph a, b;
     a.AssignSource(NumberedStrip(2, 16, 16));
     b.AssignSource(NumberedStrip(1, 16, 16));
-    QCOMPARE(a.StateImageIndex(gsUp, kFaceColor), 0);
-    QCOMPARE(b.StateImageIndex(gsUp, kFaceColor), 1);
-    QCOMPARE(a.StateImageIndex(gsDisabled, kFaceColor), 2);
-    TGlyphList* list = a.GlyphImages();
+    QCOMPARE(a.StateImageIndex(GlyphUp, kFaceColor), 0);
+    QCOMPARE(b.StateImageIndex(GlyphUp, kFaceColor), 1);
+    QCOMPARE(a.StateImageIndex(GlyphDisabled, kFaceColor), 2);
+    GlyphImageList* list = a.GlyphImages();
     QCOMPARE(b.GlyphImages(), list);
     QCOMPARE(SharedGlyphCache->Count(), 1);
     QCOMPARE(list->UsedCount(), 3);
@@ -383,8 +384,8 @@ class ButtonGlyphTest : public QObject {
     a.ReleaseImages();  // frees slots 0 and 2
     QCOMPARE(a.GlyphImages(), nullptr);
     QCOMPARE(list->UsedCount(), 1);
-    QCOMPARE(b.StateImageIndex(gsDisabled, kFaceColor), 0);
-    QCOMPARE(a.StateImageIndex(gsUp, kFaceColor), 2);
+    QCOMPARE(b.StateImageIndex(GlyphDisabled, kFaceColor), 0);
+    QCOMPARE(a.StateImageIndex(GlyphUp, kFaceColor), 2);
     QCOMPARE(a.GlyphImages(), list);
     QCOMPARE(list->Count(), 3);  // the list never grew past three images
     // The reused slots hold the new pictures.
@@ -392,12 +393,12 @@ class ButtonGlyphTest : public QObject {
   }
 
   void aListIsFreedWhenItsLastSlotIsHandedBack() {
-    auto a = std::make_unique<TButtonGlyph>();
-    TButtonGlyph b;
+    auto a = std::make_unique<ButtonGlyph>();
+    ButtonGlyph b;
     a->AssignSource(NumberedStrip(1, 16, 16));
     b.AssignSource(NumberedStrip(1, 20, 20));
-    a->StateImageIndex(gsUp, kFaceColor);
-    b.StateImageIndex(gsUp, kFaceColor);
+    a->StateImageIndex(GlyphUp, kFaceColor);
+    b.StateImageIndex(GlyphUp, kFaceColor);
     QCOMPARE(SharedGlyphCache->Count(), 2);  // one list per size
     a->ReleaseImages();
     QCOMPARE(SharedGlyphCache->Count(), 1);
@@ -409,23 +410,23 @@ class ButtonGlyphTest : public QObject {
 
   void theLastGlyphObjectFreesTheCacheAndANewBuildMakesIt() {
     {
-      TButtonGlyph only;
+      ButtonGlyph only;
       QVERIFY(SharedGlyphCache != nullptr);
     }
     QCOMPARE(SharedGlyphCache, nullptr);
-    auto kept = std::make_unique<TButtonGlyph>();
-    { TButtonGlyph passing; }  // leaves an empty cache behind: freed
+    auto kept = std::make_unique<ButtonGlyph>();
+    { ButtonGlyph passing; }  // leaves an empty cache behind: freed
     QCOMPARE(SharedGlyphCache, nullptr);
     kept->AssignSource(NumberedStrip(1, 4, 4));
-    QVERIFY(kept->StateImageIndex(gsUp, kFaceColor) >= 0);
+    QVERIFY(kept->StateImageIndex(GlyphUp, kFaceColor) >= 0);
     QCOMPARE(SharedGlyphCache->Count(), 1);
     kept.reset();
     QCOMPARE(SharedGlyphCache, nullptr);
   }
 
   void listSlotsAndCacheLookup() {
-    TGlyphCache cache;
-    TGlyphList* list = cache.AcquireList(4, 4);
+    GlyphCache cache;
+    GlyphImageList* list = cache.AcquireList(4, 4);
     QCOMPARE(cache.AcquireList(4, 4), list);
     QVERIFY(cache.AcquireList(4, 5) != list);
     QImage image(4, 4, QImage::Format_RGB32);
@@ -448,7 +449,7 @@ class ButtonGlyphTest : public QObject {
   // ---- built once ----
 
   void eachStateImageIsBuiltOnceUntilItsInputsChange() {
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     int changes = 0;
     glyph.OnSourceChange = [&] { ++changes; };
     glyph.AssignSource(NumberedStrip(2, 6, 6));
@@ -456,43 +457,43 @@ class ButtonGlyphTest : public QObject {
     QImage target(20, 20, QImage::Format_RGB32);
     QPainter canvas(&target);
     for (int i = 0; i < 3; ++i) {
-      glyph.PaintGlyph(canvas, 0, 0, gsUp, kFaceColor);
-      glyph.PaintGlyph(canvas, 0, 0, gsDown, kFaceColor);  // the up image again
-      glyph.PaintGlyph(canvas, 0, 0, gsDisabled, kFaceColor);
+      glyph.PaintGlyph(canvas, 0, 0, GlyphUp, kFaceColor);
+      glyph.PaintGlyph(canvas, 0, 0, GlyphDown, kFaceColor);  // the up image again
+      glyph.PaintGlyph(canvas, 0, 0, GlyphDisabled, kFaceColor);
     }
     QCOMPARE(glyph.ImagesBuilt(), 2);
 
     glyph.SetImageCount(2);  // unchanged: nothing released
-    glyph.PaintGlyph(canvas, 0, 0, gsUp, kFaceColor);
+    glyph.PaintGlyph(canvas, 0, 0, GlyphUp, kFaceColor);
     QCOMPARE(glyph.ImagesBuilt(), 2);
 
     glyph.SetImageCount(1);  // released; SetImageCount does not notify
-    QCOMPARE(glyph.StateIndex(gsUp), -1);
-    glyph.PaintGlyph(canvas, 0, 0, gsUp, kFaceColor);
+    QCOMPARE(glyph.StateIndex(GlyphUp), -1);
+    glyph.PaintGlyph(canvas, 0, 0, GlyphUp, kFaceColor);
     QCOMPARE(glyph.ImagesBuilt(), 3);
     QCOMPARE(changes, 1);
 
     // The strip assigned again with another face: rebuilt on it.
     glyph.AssignSource(glyph.SourceBitmap());
     QCOMPARE(changes, 2);
-    QCOMPARE(glyph.StateIndex(gsUp), -1);
-    glyph.PaintGlyph(canvas, 0, 0, gsUp, clWhite);
+    QCOMPARE(glyph.StateIndex(GlyphUp), -1);
+    glyph.PaintGlyph(canvas, 0, 0, GlyphUp, kWhiteColor);
     QCOMPARE(glyph.ImagesBuilt(), 4);
     canvas.end();
-    QCOMPARE(StateImage(glyph, gsUp, clWhite).pixel(0, 5), kWhite);
+    QCOMPARE(StateImage(glyph, GlyphUp, kWhiteColor).pixel(0, 5), kWhite);
   }
 
   // ---- painting ----
 
   void paintContentDrawsTheGlyphWhereTheLayoutPutsIt() {
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(Picture({"rrr", "rrr", "orr"}));
     QImage target(40, 20, QImage::Format_RGB32);
     target.fill(kWhite);
     QPainter canvas(&target);
     QRect text_bounds;
-    glyph.PaintContent(canvas, QRect(2, 2, 36, 16), text_bounds, kFaceColor, gsUp, 4, -1,
-                       blGlyphLeft, QString());
+    glyph.PaintContent(canvas, QRect(2, 2, 36, 16), text_bounds, kFaceColor, GlyphUp, 4, -1,
+                       GlyphLeft, QString());
     canvas.end();
     // No caption: the glyph is centred, (36 - 3 + 1) div 2 = 17 in from x 2.
     QCOMPARE(text_bounds.size(), QSize(0, 0));
@@ -507,13 +508,13 @@ class ButtonGlyphTest : public QObject {
     font.setPixelSize(12);
     font.setStyleStrategy(QFont::NoAntialias);
     const QRect bounds(0, 0, 100, 40);
-    auto draw = [&](TGlyphState state) {
+    auto draw = [&](GlyphState state) {
       QImage target(bounds.size(), QImage::Format_RGB32);
       target.fill(kBlue);
       QPainter canvas(&target);
       canvas.setFont(font);
       canvas.setPen(Qt::black);
-      TButtonGlyph().PaintCaption(canvas, QStringLiteral("W\nW"), bounds, state);
+      ButtonGlyph().PaintCaption(canvas, QStringLiteral("W\nW"), bounds, state);
       return target;
     };
     auto rows_with = [](const QImage& image, QRgb colour) {
@@ -530,14 +531,14 @@ class ButtonGlyphTest : public QObject {
     };
     const int line = QFontMetrics(font).height();
 
-    const QImage enabled = draw(gsUp);
+    const QImage enabled = draw(GlyphUp);
     const QList<int> ink = rows_with(enabled, kBlack);
     QVERIFY(!ink.isEmpty());
     QVERIFY(ink.last() - ink.first() < line);  // one line
     QVERIFY(ink.first() > 10);                 // centred in 40
     QCOMPARE(rows_with(enabled, kWhite), QList<int>());
 
-    const QImage disabled = draw(gsDisabled);
+    const QImage disabled = draw(GlyphDisabled);
     const QList<int> gray = rows_with(disabled, kGray);
     QVERIFY(gray.first() < line);                 // top-aligned
     QVERIFY(gray.last() - gray.first() >= line);  // two lines
@@ -563,7 +564,7 @@ class ButtonGlyphTest : public QObject {
       QPainter canvas(&target);
       canvas.setFont(font);
       canvas.setPen(Qt::black);
-      TButtonGlyph().PaintCaption(canvas, caption, target.rect(), gsUp);
+      ButtonGlyph().PaintCaption(canvas, caption, target.rect(), GlyphUp);
       canvas.end();
       int last = -1;
       for (int y = 0; y < target.height(); ++y) {

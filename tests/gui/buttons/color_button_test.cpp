@@ -8,21 +8,21 @@
 #include <QtTest>
 #include <memory>
 
+#include "gui/app/application.h"
 #include "gui/buttons/glyph_list.h"
 #include "gui/buttons/strip_fixtures.h"
-#include "gui/app/application.h"
 
 using namespace strips;
-using Kind = TBitBtnWithColor::TBitBtnWithColorKind;
+using Kind = ColorButton::ColorButtonKind;
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 namespace {
 
-constexpr TColor kFaceColor = 16768460;
+constexpr ColorCode kFaceColor = 16768460;
 
-QRgb Rgb(TColor color) {
+QRgb Rgb(ColorCode color) {
   return ColorToRGB(color) | 0xFF000000;
 }
 
@@ -49,7 +49,7 @@ int CountPixels(const QImage& image, QRgb colour) {
 }
 
 // Asks the form-file rule of `property` through the meta-object.
-bool Stored(TBitBtnWithColor& button, const char* property) {
+bool Stored(ColorButton& button, const char* property) {
   const QMetaObject* meta = button.metaObject();
   const int info = meta->indexOfClassInfo(QByteArray("Stored:") + property);
   if (info < 0) return true;
@@ -69,22 +69,22 @@ QImage RedGlyph() {
 struct KeyWindow {
   QWidget window;
   QLineEdit* edit = new QLineEdit(&window);
-  TBitBtnWithColor* apply = new TBitBtnWithColor(&window);
-  TBitBtnWithColor* quit = new TBitBtnWithColor(&window);
-  TBitBtnWithColor* clip = new TBitBtnWithColor(&window);
+  ColorButton* apply = new ColorButton(&window);
+  ColorButton* quit = new ColorButton(&window);
+  ColorButton* clip = new ColorButton(&window);
   QStringList clicks;
 
   KeyWindow() {
     window.resize(300, 60);
     edit->setGeometry(0, 0, 60, 20);
-    const std::pair<TBitBtnWithColor*, const char*> buttons[] = {
+    const std::pair<ColorButton*, const char*> buttons[] = {
         {apply, "&Apply"}, {quit, "Quit"}, {clip, "&Clip"}};
     int left = 70;
     for (auto [button, caption] : buttons) {
       button->setText(QString::fromLatin1(caption));
       button->move(left, 0);
       left += 76;
-      QObject::connect(button, &TBitBtnWithColor::OnClick,
+      QObject::connect(button, &ColorButton::OnClick,
                        [this, button] { clicks << button->text().remove(u'&'); });
     }
     apply->SetDefault(true);
@@ -108,18 +108,18 @@ class ButtonWithColorTest : public QObject {
   void initTestCase() { InitResources(); }
 
   void aNewButton() {
-    TBitBtnWithColor button;
-    QCOMPARE(button.Color(), clBtnFace);
-    QCOMPARE(button.Kind(), TBitBtnWithColor::bkCustom);
-    QCOMPARE(button.Layout(), blGlyphLeft);
+    ColorButton button;
+    QCOMPARE(button.Color(), kButtonFaceColor);
+    QCOMPARE(button.Kind(), ColorButton::KindCustom);
+    QCOMPARE(button.Layout(), GlyphLeft);
     QCOMPARE(button.Margin(), -1);
     QCOMPARE(button.Spacing(), 4);
     QCOMPARE(button.NumGlyphs(), 1);
-    QCOMPARE(button.Style(), TBitBtnWithColor::bsAutoDetect);
+    QCOMPARE(button.Style(), ColorButton::StyleAutoDetect);
     QCOMPARE(button.size(), QSize(75, 25));
     QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
     QVERIFY(!button.Default() && !button.Cancel());
-    QCOMPARE(button.ModalResult(), mrNone);
+    QCOMPARE(button.ModalResult(), kModalNone);
     QVERIFY(button.Glyph().isNull());
     QVERIFY(!button.ShowsActive());
   }
@@ -131,25 +131,25 @@ class ButtonWithColorTest : public QObject {
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QSize>("strip");
-    QTest::newRow("OK") << TBitBtnWithColor::bkOK << true << false << mrOk << "BBCOK"
+    QTest::newRow("OK") << ColorButton::KindOk << true << false << kModalOk << "BBCOK"
                         << QSize(36, 18);
-    QTest::newRow("Cancel") << TBitBtnWithColor::bkCancel << false << true << mrCancel
+    QTest::newRow("Cancel") << ColorButton::KindCancel << false << true << kModalCancel
                             << "BBCCANCEL" << QSize(36, 18);
-    QTest::newRow("Help") << TBitBtnWithColor::bkHelp << false << false << mrNone << "BBCHELP"
+    QTest::newRow("Help") << ColorButton::KindHelp << false << false << kModalNone << "BBCHELP"
                           << QSize(36, 18);
-    QTest::newRow("Yes") << TBitBtnWithColor::bkYes << true << false << mrYes << "BBCYES"
+    QTest::newRow("Yes") << ColorButton::KindYes << true << false << kModalYes << "BBCYES"
                          << QSize(36, 18);
-    QTest::newRow("No") << TBitBtnWithColor::bkNo << false << true << mrNo << "BBCNO"
+    QTest::newRow("No") << ColorButton::KindNo << false << true << kModalNo << "BBCNO"
                         << QSize(36, 18);
-    QTest::newRow("Close") << TBitBtnWithColor::bkClose << false << false << mrNone << "BBCCLOSE"
+    QTest::newRow("Close") << ColorButton::KindClose << false << false << kModalNone << "BBCCLOSE"
                            << QSize(36, 18);
-    QTest::newRow("Abort") << TBitBtnWithColor::bkAbort << false << false << mrAbort << "BBCABORT"
+    QTest::newRow("Abort") << ColorButton::KindAbort << false << false << kModalAbort << "BBCABORT"
                            << QSize(36, 18);
-    QTest::newRow("Retry") << TBitBtnWithColor::bkRetry << false << false << mrRetry << "BBCRETRY"
+    QTest::newRow("Retry") << ColorButton::KindRetry << false << false << kModalRetry << "BBCRETRY"
                            << QSize(36, 18);
-    QTest::newRow("Ignore") << TBitBtnWithColor::bkIgnore << false << false << mrIgnore
+    QTest::newRow("Ignore") << ColorButton::KindIgnore << false << false << kModalIgnore
                             << "BBCIGNORE" << QSize(36, 18);
-    QTest::newRow("All") << TBitBtnWithColor::bkAll << false << false << mrAll << "BBCALL"
+    QTest::newRow("All") << ColorButton::KindAll << false << false << kModalAll << "BBCALL"
                          << QSize(36, 19);
   }
 
@@ -160,7 +160,7 @@ class ButtonWithColorTest : public QObject {
     QFETCH(int, result);
     QFETCH(QString, resource);
     QFETCH(QSize, strip);
-    TBitBtnWithColor button;
+    ColorButton button;
     button.setText(QStringLiteral("Before"));
     button.SetCancel(!is_cancel);
     button.SetKind(kind);
@@ -172,7 +172,7 @@ class ButtonWithColorTest : public QObject {
     QCOMPARE(button.Glyph(), QImage(QStringLiteral(":/glyphs/%1.xpm").arg(resource)));
     QCOMPARE(button.NumGlyphs(), 2);
     QCOMPARE(button.Kind(), kind);
-    QCOMPARE(button.GlyphPainter().TransparentColor(), clOlive);
+    QCOMPARE(button.GlyphPainter().TransparentColor(), kOliveColor);
     for (const char* property :
          {"Cancel", "Default", "Glyph", "ModalResult", "NumGlyphs", "Caption"}) {
       QVERIFY2(!Stored(button, property), property);
@@ -180,22 +180,22 @@ class ButtonWithColorTest : public QObject {
   }
 
   void writingTheSameKindAgainChangesNothing() {
-    TBitBtnWithColor button;
-    button.SetKind(TBitBtnWithColor::bkOK);
+    ColorButton button;
+    button.SetKind(ColorButton::KindOk);
     button.setText(QStringLiteral("Go"));
-    button.SetKind(TBitBtnWithColor::bkOK);
+    button.SetKind(ColorButton::KindOk);
     QCOMPARE(button.text(), QStringLiteral("Go"));
     QVERIFY(Stored(button, "Caption"));
     QVERIFY(!Stored(button, "Glyph"));
   }
 
   void writingCustomKeepsWhatTheKindSet() {
-    TBitBtnWithColor button;
-    button.SetKind(TBitBtnWithColor::bkYes);
-    button.SetKind(TBitBtnWithColor::bkCustom);
-    QCOMPARE(button.Kind(), TBitBtnWithColor::bkCustom);
+    ColorButton button;
+    button.SetKind(ColorButton::KindYes);
+    button.SetKind(ColorButton::KindCustom);
+    QCOMPARE(button.Kind(), ColorButton::KindCustom);
     QVERIFY(button.Default());
-    QCOMPARE(button.ModalResult(), mrYes);
+    QCOMPARE(button.ModalResult(), kModalYes);
     QCOMPARE(button.Glyph().size(), QSize(36, 18));
     QCOMPARE(button.NumGlyphs(), 2);
     QVERIFY(Stored(button, "Glyph"));
@@ -212,27 +212,27 @@ class ButtonWithColorTest : public QObject {
 
   void aKindNoLongerMatchedReadsCustomForGood() {
     QFETCH(QString, change);
-    TBitBtnWithColor button;
-    button.SetKind(TBitBtnWithColor::bkOK);
+    ColorButton button;
+    button.SetKind(ColorButton::KindOk);
     const QImage stock = button.Glyph();
-    if (change == u"ModalResult") button.SetModalResult(mrNone);
+    if (change == u"ModalResult") button.SetModalResult(kModalNone);
     if (change == u"Default") button.SetDefault(false);
     if (change == u"Cancel") button.SetCancel(true);
     if (change == u"Color") button.SetColor(kFaceColor);
     if (change == u"Glyph") button.SetGlyph(stock);
     QVERIFY(Stored(button, "Glyph"));  // the storing rule reads Kind too
-    QCOMPARE(button.Kind(), TBitBtnWithColor::bkCustom);
+    QCOMPARE(button.Kind(), ColorButton::KindCustom);
     // Putting the value back does not bring the kind back.
-    button.SetModalResult(mrOk);
+    button.SetModalResult(kModalOk);
     button.SetDefault(true);
     button.SetCancel(false);
-    QCOMPARE(button.Kind(), TBitBtnWithColor::bkCustom);
+    QCOMPARE(button.Kind(), ColorButton::KindCustom);
     QVERIFY(Stored(button, "Default") && Stored(button, "Cancel") &&
             Stored(button, "ModalResult") && Stored(button, "NumGlyphs"));
   }
 
   void propertyWriters() {
-    TBitBtnWithColor button;
+    ColorButton button;
     button.SetNumGlyphs(7);
     QCOMPARE(button.NumGlyphs(), 4);
     button.SetNumGlyphs(0);
@@ -245,55 +245,55 @@ class ButtonWithColorTest : public QObject {
     button.SetSpacing(-1);
     QCOMPARE(button.Spacing(), -1);
     // The same writers behind the Qt properties.
-    QVERIFY(button.setProperty("Layout", QVariant::fromValue(blGlyphTop)));
-    QVERIFY(button.setProperty("Kind", QVariant::fromValue(TBitBtnWithColor::bkNo)));
-    QVERIFY(button.setProperty("Style", QVariant::fromValue(TBitBtnWithColor::bsNew)));
+    QVERIFY(button.setProperty("Layout", QVariant::fromValue(GlyphTop)));
+    QVERIFY(button.setProperty("Kind", QVariant::fromValue(ColorButton::KindNo)));
+    QVERIFY(button.setProperty("Style", QVariant::fromValue(ColorButton::StyleNew)));
     QVERIFY(button.setProperty("Color", QVariant::fromValue<quint32>(kFaceColor)));
-    QCOMPARE(button.Layout(), blGlyphTop);
-    QCOMPARE(button.Style(), TBitBtnWithColor::bsNew);
+    QCOMPARE(button.Layout(), GlyphTop);
+    QCOMPARE(button.Style(), ColorButton::StyleNew);
     QCOMPARE(button.Color(), kFaceColor);
     QCOMPARE(button.property("Kind").value<Kind>(),
-             TBitBtnWithColor::bkCustom);  // Color was written
+             ColorButton::KindCustom);  // Color was written
     QCOMPARE(button.property("NumGlyphs").toInt(), 2);
   }
 
   void kindGlyphsAreLoadedOnceAndShared() {
-    const QImage first = TBitBtnWithColor::KindGlyph(TBitBtnWithColor::bkRetry);
-    const QImage again = TBitBtnWithColor::KindGlyph(TBitBtnWithColor::bkRetry);
+    const QImage first = ColorButton::KindGlyph(ColorButton::KindRetry);
+    const QImage again = ColorButton::KindGlyph(ColorButton::KindRetry);
     QVERIFY(!first.isNull());
     QCOMPARE(again.cacheKey(), first.cacheKey());  // the same picture, not a new load
-    QVERIFY(TBitBtnWithColor::KindGlyph(TBitBtnWithColor::bkCustom).isNull());
+    QVERIFY(ColorButton::KindGlyph(ColorButton::KindCustom).isNull());
   }
 
   // ---- looks ----
 
   void upLook() {
-    TBitBtnWithColor button;
+    ColorButton button;
     button.resize(84, 32);
     button.SetColor(kFaceColor);
     const QImage look = Grab(button);
     const int r = 83, b = 31;
-    QCOMPARE(look.pixel(0, 0), Rgb(cl3DLight));
-    QCOMPARE(look.pixel(r, 0), Rgb(cl3DDkShadow));
-    QCOMPARE(look.pixel(0, b), Rgb(cl3DDkShadow));
-    QCOMPARE(look.pixel(r, b), Rgb(cl3DDkShadow));
-    QCOMPARE(look.pixel(1, 1), Rgb(clBtnHighlight));
-    QCOMPARE(look.pixel(r - 1, b - 1), Rgb(clBtnShadow));
+    QCOMPARE(look.pixel(0, 0), Rgb(kLightColor));
+    QCOMPARE(look.pixel(r, 0), Rgb(kDarkShadowColor));
+    QCOMPARE(look.pixel(0, b), Rgb(kDarkShadowColor));
+    QCOMPARE(look.pixel(r, b), Rgb(kDarkShadowColor));
+    QCOMPARE(look.pixel(1, 1), Rgb(kButtonHighlightColor));
+    QCOMPARE(look.pixel(r - 1, b - 1), Rgb(kButtonShadowColor));
     QCOMPARE(look.pixel(2, 2), kFace);
     QCOMPARE(look.pixel(r - 2, b - 2), kFace);
     QCOMPARE(CountPixels(look, kFace), 80 * 28);  // the face from the third pixel in
   }
 
   void pressedLookMovesTheContentOnePixel() {
-    TBitBtnWithColor button;
+    ColorButton button;
     button.resize(84, 32);
     button.SetColor(kFaceColor);
     button.SetGlyph(RedGlyph());
     const QPoint up = FirstPixel(Grab(button), kRed);
     button.setDown(true);
     const QImage look = Grab(button);
-    QCOMPARE(look.pixel(0, 0), Rgb(clBtnShadow));
-    QCOMPARE(look.pixel(83, 31), Rgb(clBtnShadow));
+    QCOMPARE(look.pixel(0, 0), Rgb(kButtonShadowColor));
+    QCOMPARE(look.pixel(83, 31), Rgb(kButtonShadowColor));
     QCOMPARE(look.pixel(1, 1), kFace);
     QVERIFY(up.x() > 0);
     QCOMPARE(FirstPixel(look, kRed), up + QPoint(1, 1));
@@ -301,7 +301,7 @@ class ButtonWithColorTest : public QObject {
 
   void activeLookHasAFrameAndFocusDots() {
     QWidget window;
-    auto* button = new TBitBtnWithColor(&window);
+    auto* button = new ColorButton(&window);
     button->resize(84, 32);
     button->SetColor(kFaceColor);
     button->SetGlyph(RedGlyph());
@@ -310,9 +310,9 @@ class ButtonWithColorTest : public QObject {
     button->SetDefault(true);  // no control has the focus: the default is active
     QVERIFY(button->ShowsActive());
     const QImage look = Grab(*button);
-    QCOMPARE(look.pixel(0, 0), Rgb(clWindowFrame));
-    QCOMPARE(look.pixel(83, 31), Rgb(clWindowFrame));
-    QCOMPARE(look.pixel(1, 1), Rgb(cl3DLight));
+    QCOMPARE(look.pixel(0, 0), Rgb(kWindowFrameColor));
+    QCOMPARE(look.pixel(83, 31), Rgb(kWindowFrameColor));
+    QCOMPARE(look.pixel(1, 1), Rgb(kLightColor));
     const QRgb inverted = qRgb(255 - 204, 255 - 221, 255 - 255);
     QCOMPARE(look.pixel(4, 4), inverted);
     QCOMPARE(look.pixel(5, 4), kFace);
@@ -324,7 +324,7 @@ class ButtonWithColorTest : public QObject {
   }
 
   void disabledLookEngravesCaptionAndGlyph() {
-    TBitBtnWithColor button;
+    ColorButton button;
     button.resize(84, 32);
     button.SetColor(kFaceColor);
     QFont font(QStringLiteral("Liberation Sans"));
@@ -343,11 +343,12 @@ class ButtonWithColorTest : public QObject {
     QVERIFY(CountPixels(look, kWhite) > 20);
     QCOMPARE(look.pixel(2, 2), kFace);
     // The glyph is the strip's own disabled image: its gray became shadow.
-    QVERIFY(CountPixels(look, Rgb(clBtnShadow)) > CountPixels(enabled, Rgb(clBtnShadow)));
+    QVERIFY(CountPixels(look, Rgb(kButtonShadowColor)) >
+            CountPixels(enabled, Rgb(kButtonShadowColor)));
   }
 
   void writingTheSameColourKeepsTheImagesAnotherRebuildsThem() {
-    TBitBtnWithColor button;
+    ColorButton button;
     button.resize(84, 32);
     button.SetColor(kFaceColor);
     button.SetGlyph(RedGlyph());
@@ -374,9 +375,9 @@ class ButtonWithColorTest : public QObject {
 
   void aDoubleClickClicksTwice() {
     QFETCH(bool, second_press);
-    TBitBtnWithColor button;
+    ColorButton button;
     int clicks = 0;
-    connect(&button, &TBitBtnWithColor::OnClick, [&] { ++clicks; });
+    connect(&button, &ColorButton::OnClick, [&] { ++clicks; });
     const QPoint at(10, 10);
     QTest::mousePress(&button, Qt::LeftButton, {}, at);
     QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
@@ -391,10 +392,10 @@ class ButtonWithColorTest : public QObject {
 
   void aCloseButtonClosesItsFormWithoutOnClick() {
     QWidget form;
-    auto* button = new TBitBtnWithColor(&form);
-    button->SetKind(TBitBtnWithColor::bkClose);
+    auto* button = new ColorButton(&form);
+    button->SetKind(ColorButton::KindClose);
     int clicks = 0;
-    connect(button, &TBitBtnWithColor::OnClick, [&] { ++clicks; });
+    connect(button, &ColorButton::OnClick, [&] { ++clicks; });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(button, Qt::LeftButton);
@@ -403,10 +404,10 @@ class ButtonWithColorTest : public QObject {
   }
 
   void aCloseButtonOnNoFormClicksAsUsual() {
-    TBitBtnWithColor button;
-    button.SetKind(TBitBtnWithColor::bkClose);
+    ColorButton button;
+    button.SetKind(ColorButton::KindClose);
     int clicks = 0;
-    connect(&button, &TBitBtnWithColor::OnClick, [&] { ++clicks; });
+    connect(&button, &ColorButton::OnClick, [&] { ++clicks; });
     button.click();
     QCOMPARE(clicks, 1);
   }
@@ -414,37 +415,37 @@ class ButtonWithColorTest : public QObject {
   void aHelpButtonShowsTheFirstHelpContextUpItsParents() {
     QWidget form;
     auto* panel = new QWidget(&form);
-    auto* button = new TBitBtnWithColor(panel);
-    button->SetKind(TBitBtnWithColor::bkHelp);
+    auto* button = new ColorButton(panel);
+    button->SetKind(ColorButton::KindHelp);
     int clicks = 0;
     QList<int> shown;
-    connect(button, &TBitBtnWithColor::OnClick, [&] { ++clicks; });
-    TBitBtnWithColor::ShowHelpContext = [&](int context) { shown << context; };
+    connect(button, &ColorButton::OnClick, [&] { ++clicks; });
+    ColorButton::ShowHelpContext = [&](int context) { shown << context; };
     button->click();  // no context anywhere: an ordinary click
     QCOMPARE(clicks, 1);
     form.setProperty("HelpContext", 7);
     button->click();
     panel->setProperty("HelpContext", 12);
     button->click();
-    TBitBtnWithColor::ShowHelpContext = nullptr;
+    ColorButton::ShowHelpContext = nullptr;
     QCOMPARE(shown, QList<int>({7, 12}));
     QCOMPARE(clicks, 1);
   }
 
   void theModalResultEndsAModalDialog() {
     QDialog dialog;
-    auto* yes = new TBitBtnWithColor(&dialog);
-    yes->SetModalResult(mrYes);
-    auto* plain = new TBitBtnWithColor(&dialog);
+    auto* yes = new ColorButton(&dialog);
+    yes->SetModalResult(kModalYes);
+    auto* plain = new ColorButton(&dialog);
     QStringList seen;
-    connect(yes, &TBitBtnWithColor::OnClick,
+    connect(yes, &ColorButton::OnClick,
             [&] { seen << QStringLiteral("yes ran, open %1").arg(dialog.isVisible()); });
-    connect(plain, &TBitBtnWithColor::OnClick, [&] {
+    connect(plain, &ColorButton::OnClick, [&] {
       seen << QStringLiteral("plain ran");
       QTimer::singleShot(0, yes, &QAbstractButton::click);
     });
     QTimer::singleShot(0, plain, &QAbstractButton::click);
-    QCOMPARE(dialog.exec(), mrYes);
+    QCOMPARE(dialog.exec(), kModalYes);
     QCOMPARE(seen, QStringList({"plain ran", "yes ran, open 1"}));
   }
 

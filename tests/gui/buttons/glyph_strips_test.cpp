@@ -4,9 +4,9 @@
 #include <QSet>
 #include <QtTest>
 
+#include "gui/app/application.h"
 #include "gui/buttons/button_glyph.h"
 #include "gui/buttons/color_button.h"
-#include "gui/app/application.h"
 
 namespace {
 constexpr QRgb kOlive = 0xFF808000, kWhite = 0xFFFFFFFF, kGray = 0xFF808080;
@@ -57,24 +57,24 @@ class GlyphStripsTest : public QObject {
     QVERIFY(colours.size() <= 16);
     QVERIFY2(drawn > 20, "the normal image shows a picture");
 
-    TButtonGlyph glyph;
+    ButtonGlyph glyph;
     glyph.AssignSource(strip);
     // BBCALL (36 × 19) is no exact multiple; the kind sets its count itself.
     QCOMPARE(glyph.ImageCount(), height == 18 ? 2 : 1);
-    QCOMPARE(glyph.TransparentColor(), clOlive);
+    QCOMPARE(glyph.TransparentColor(), kOliveColor);
   }
 
   void eachKindNamesItsStockStrip() {
-    const std::pair<TBitBtnWithColor::TBitBtnWithColorKind, const char*> kinds[] = {
-        {TBitBtnWithColor::bkOK, "BBCOK"},         {TBitBtnWithColor::bkCancel, "BBCCANCEL"},
-        {TBitBtnWithColor::bkHelp, "BBCHELP"},     {TBitBtnWithColor::bkYes, "BBCYES"},
-        {TBitBtnWithColor::bkNo, "BBCNO"},         {TBitBtnWithColor::bkClose, "BBCCLOSE"},
-        {TBitBtnWithColor::bkAbort, "BBCABORT"},   {TBitBtnWithColor::bkRetry, "BBCRETRY"},
-        {TBitBtnWithColor::bkIgnore, "BBCIGNORE"}, {TBitBtnWithColor::bkAll, "BBCALL"},
+    const std::pair<ColorButton::ColorButtonKind, const char*> kinds[] = {
+        {ColorButton::KindOk, "BBCOK"},         {ColorButton::KindCancel, "BBCCANCEL"},
+        {ColorButton::KindHelp, "BBCHELP"},     {ColorButton::KindYes, "BBCYES"},
+        {ColorButton::KindNo, "BBCNO"},         {ColorButton::KindClose, "BBCCLOSE"},
+        {ColorButton::KindAbort, "BBCABORT"},   {ColorButton::KindRetry, "BBCRETRY"},
+        {ColorButton::KindIgnore, "BBCIGNORE"}, {ColorButton::KindAll, "BBCALL"},
     };
-    QCOMPARE(TBitBtnWithColor::KindResourceNames[TBitBtnWithColor::bkCustom], nullptr);
+    QCOMPARE(ColorButton::KindResourceNames[ColorButton::KindCustom], nullptr);
     for (const auto& [kind, name] : kinds) {
-      QCOMPARE(QString::fromLatin1(TBitBtnWithColor::KindResourceNames[kind]),
+      QCOMPARE(QString::fromLatin1(ColorButton::KindResourceNames[kind]),
                QString::fromLatin1(name));
     }
   }

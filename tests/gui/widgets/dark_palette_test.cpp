@@ -18,12 +18,12 @@
 #include <QtTest>
 #include <cmath>
 
-#include "gui/windows/main_window.h"
-#include "gui/buttons/color_button.h"
-#include "gui/windows/message_dialog.h"
 #include "core/messages/messages.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
+#include "gui/buttons/color_button.h"
+#include "gui/windows/main_window.h"
+#include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/temp_folder.h"
 
@@ -90,7 +90,7 @@ Reading ReadText(QWidget* window, QWidget* control) {
   const QString kind = QString::fromLatin1(control->metaObject()->className());
   QImage with_text, without;
   QString text;
-  if (auto* button = qobject_cast<TBitBtnWithColor*>(control)) {
+  if (auto* button = qobject_cast<ColorButton*>(control)) {
     const QImage glyph = button->Glyph();
     const int images = button->NumGlyphs();
     text = button->text();
@@ -129,8 +129,7 @@ bool ShowsText(const QWidget* control) {
   if (auto* label = qobject_cast<const QLabel*>(control)) return !label->text().isEmpty();
   if (auto* box = qobject_cast<const QLineEdit*>(control)) return !box->text().isEmpty();
   if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentIndex() >= 0;
-  if (auto* button = qobject_cast<const TBitBtnWithColor*>(control))
-    return !button->text().isEmpty();
+  if (auto* button = qobject_cast<const ColorButton*>(control)) return !button->text().isEmpty();
   return false;
 }
 
@@ -183,17 +182,17 @@ class DarkPaletteTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessForm();
+    InstallMessageDialog();
     default_palette_ = QApplication::palette();
     default_style_ = QApplication::style()->name();
   }
 
   void cleanup() {
-    delete MessForm;
-    delete OptoForm;
-    OptoForm = nullptr;
-    delete FuelForm;
-    FuelForm = nullptr;
+    delete TheMessageDialog;
+    delete TheSettingsDialog;
+    TheSettingsDialog = nullptr;
+    delete TheMainWindow;
+    TheMainWindow = nullptr;
     folder_.reset();
     QApplication::setPalette(default_palette_);
     QApplication::setStyle(default_style_);
@@ -213,7 +212,7 @@ class DarkPaletteTest : public QObject {
     QApplication::setPalette(DarkerPalette());
     QWidget window;
     window.resize(100, 40);
-    auto* button = new TBitBtnWithColor(&window);
+    auto* button = new ColorButton(&window);
     button->setText(QStringLiteral("Close"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -235,34 +234,34 @@ class DarkPaletteTest : public QObject {
     if (dark) QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (dark_before_start) QApplication::setPalette(DarkerPalette());
     folder_ = std::make_unique<testing_support::TempFolder>();
-    Application.CreateForm(FuelForm);
-    Application.CreateForm(OptoForm);
-    Application.CreateForm(MessForm);
+    Application.CreateForm(TheMainWindow);
+    Application.CreateForm(TheSettingsDialog);
+    Application.CreateForm(TheMessageDialog);
     if (dark && !dark_before_start) QApplication::setPalette(DarkerPalette());
 
     QList<Reading> readings;
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FuelForm));
-    readings += ReadWindow(FuelForm);
-    readings += ReadOpenLists(FuelForm);
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(TheMainWindow));
+    readings += ReadWindow(TheMainWindow);
+    readings += ReadOpenLists(TheMainWindow);
 
-    OptoForm->FormShow();
-    OptoForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(OptoForm));
-    readings += ReadWindow(OptoForm);
-    readings += ReadOpenLists(OptoForm);
-    OptoForm->hide();
+    TheSettingsDialog->PrepareToShow();
+    TheSettingsDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(TheSettingsDialog));
+    readings += ReadWindow(TheSettingsDialog);
+    readings += ReadOpenLists(TheSettingsDialog);
+    TheSettingsDialog->hide();
 
-    for (const std::int32_t mode : {ShowMess::kModeInfo, ShowMess::kModeQuestion}) {
-      ShowMess::MessMode = mode;
-      ShowMess::MessTitle = " Information.";
-      ShowMess::MessLine1 = "Do you want to Save changes ?.";
-      ShowMess::MessLine2 = "Confirm Yes or No.";
-      MessForm->FormShow();
-      MessForm->show();
-      QVERIFY(QTest::qWaitForWindowExposed(MessForm));
-      readings += ReadWindow(MessForm);
-      MessForm->hide();
+    for (const std::int32_t mode : {UserMessages::kModeInfo, UserMessages::kModeQuestion}) {
+      UserMessages::MessageKind = mode;
+      UserMessages::MessageCaption = " Information.";
+      UserMessages::FirstLine = "Do you want to Save changes ?.";
+      UserMessages::SecondLine = "Confirm Yes or No.";
+      TheMessageDialog->PrepareToShow();
+      TheMessageDialog->show();
+      QVERIFY(QTest::qWaitForWindowExposed(TheMessageDialog));
+      readings += ReadWindow(TheMessageDialog);
+      TheMessageDialog->hide();
     }
 
     // Every text of the three windows: in the main window 19 captions, 12

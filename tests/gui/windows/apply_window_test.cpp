@@ -3,14 +3,14 @@
 #include <QClipboard>
 #include <QtTest>
 
-#include "gui/windows/main_window.h"
-#include "gui/windows/message_dialog.h"
+#include "core/desktop/beep.h"
+#include "core/settings/settings_file.h"
+#include "core/text/format_settings.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
 #include "gui/app/fonts.h"
-#include "core/text/format_settings.h"
-#include "core/desktop/beep.h"
-#include "core/settings/settings_file.h"
+#include "gui/windows/main_window.h"
+#include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
@@ -25,31 +25,31 @@ class ApplyWindowTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessForm();
+    InstallMessageDialog();
     InstallDesktopClipboard();
-    rtl::SetBeepHandler([this](unsigned) { ++beeps_; });
+    runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
     Application.SetErrorPresenter(
         [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    Options::Config = {};
-    rtl::FormatSettings() = {};
-    Application.CreateForm(FuelForm);
-    Application.CreateForm(OptoForm);
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(FuelForm));
+    Settings::CurrentSettings = {};
+    runtime::FormatSettings() = {};
+    Application.CreateForm(TheMainWindow);
+    Application.CreateForm(TheSettingsDialog);
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
     beeps_ = 0;
     reports_.clear();
     messages_.clear();
   }
 
   void cleanup() {
-    delete FuelForm;
-    FuelForm = nullptr;
-    delete OptoForm;
-    OptoForm = nullptr;
+    delete TheMainWindow;
+    TheMainWindow = nullptr;
+    delete TheSettingsDialog;
+    TheSettingsDialog = nullptr;
     folder_.reset();
   }
 
@@ -57,7 +57,8 @@ class ApplyWindowTest : public QObject {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QList<int>>("lists");
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<QStringList>("panels");  // CostPan, SavePan, Fdata_1 .. Fdata_8
+    QTest::addColumn<QStringList>(
+        "panels");  // TotalCostPanel, SavingPanel, MilesPerGallonPanel .. TankLitresPanel
     QTest::newRow("fuel 1 only") << QStringList{"320", "40", "60", "0", "0"} << QList<int>{0, 0, 0}
                                  << QByteArray()
                                  << QStringList{"60.00", "0",     "36.37", "8.00", "12.87",
@@ -81,27 +82,29 @@ class ApplyWindowTest : public QObject {
     QFETCH(QList<int>, lists);
     QFETCH(QByteArray, settings);
     QFETCH(QStringList, panels);
-    if (settings == "us") Options::Config.GallonKind = 1;
-    if (settings == "tank2") Options::Config.TankSize2 = rtl::Real48(60.0L);
-    FuelForm->StartData();
+    if (settings == "us") Settings::CurrentSettings.GallonKind = 1;
+    if (settings == "tank2") Settings::CurrentSettings.TankSize2 = runtime::Real48(60.0L);
+    TheMainWindow->ShowSettings();
 
-    const QList<KeyPressEdit*> boxes = Boxes();
+    const QList<FilteredBox*> boxes = Boxes();
     for (int i = 0; i < boxes.size(); ++i) TypeInto(boxes[i], typed[i]);
-    FuelForm->DistaPick->setCurrentIndex(lists[0]);
-    FuelForm->CostPick1->setCurrentIndex(lists[1]);
-    FuelForm->CostPick2->setCurrentIndex(lists[2]);
+    TheMainWindow->DistanceUnitList->setCurrentIndex(lists[0]);
+    TheMainWindow->Fuel1CostModeList->setCurrentIndex(lists[1]);
+    TheMainWindow->Fuel2CostModeList->setCurrentIndex(lists[2]);
     ClickApply();
 
-    const QList<QLabel*> shown = {FuelForm->CostPan, FuelForm->SavePan, FuelForm->Fdata_1,
-                                  FuelForm->Fdata_2, FuelForm->Fdata_3, FuelForm->Fdata_4,
-                                  FuelForm->Fdata_5, FuelForm->Fdata_6, FuelForm->Fdata_7,
-                                  FuelForm->Fdata_8};
+    const QList<QLabel*> shown = {
+        TheMainWindow->TotalCostPanel,      TheMainWindow->SavingPanel,
+        TheMainWindow->MilesPerGallonPanel, TheMainWindow->MilesPerLitrePanel,
+        TheMainWindow->KmPerLitrePanel,     TheMainWindow->CostPer100MilesPanel,
+        TheMainWindow->CostPer100KmPanel,   TheMainWindow->MilesPerTankPanel,
+        TheMainWindow->KmPerTankPanel,      TheMainWindow->TankLitresPanel};
     QStringList got;
     for (QLabel* panel : shown) got << panel->text();
     QCOMPARE(got, panels);
     QCOMPARE(messages_, QStringList());
     QCOMPARE(beeps_, 0);
-    QCOMPARE(FuelForm->focusWidget(), FuelForm->Edit_1);
+    QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->DistanceBox);
   }
 
   void zeroCostQuestionAnsweredByKeys() {
@@ -109,60 +112,60 @@ class ApplyWindowTest : public QObject {
          {std::pair{"320 40 0 0 0", Qt::Key_Escape}, std::pair{"320 40 0 0 0", Qt::Key_Return}}) {
       const QStringList values = QString(typed).split(' ');
       for (int i = 0; i < 5; ++i) TypeInto(Boxes()[i], values[i]);
-      FuelForm->Fdata_1->setText("0");
+      TheMainWindow->MilesPerGallonPanel->setText("0");
       messages_.clear();
       WhenModalShows([this, key = key](QWidget* modal) {
-        messages_ << MessForm->MessPan1->text();
+        messages_ << TheMessageDialog->FirstLinePanel->text();
         QTest::keyClick(modal, key);
         if (key == Qt::Key_Return) AnswerNext();  // the cost warning that follows
       });
-      QTest::mouseClick(FuelForm->CalcBtn, Qt::LeftButton);
+      QTest::mouseClick(TheMainWindow->ApplyButton, Qt::LeftButton);
       QCOMPARE(messages_.value(0), QString("Calculate with ZERO fuel cost ?."));
       if (key == Qt::Key_Escape) {
-        QCOMPARE(FuelForm->Fdata_1->text(), QString("0"));
-        QCOMPARE(FuelForm->focusWidget(), FuelForm->Edit_3);
+        QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("0"));
+        QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->Fuel1CostBox);
       } else {
-        QCOMPARE(FuelForm->Fdata_1->text(), QString("36.37"));
+        QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("36.37"));
         QCOMPARE(messages_.value(1), QString("Fuel Cost is below Expected Range."));
       }
     }
   }
 
   void anInputCheckIsAnsweredWithEnterAndFocusesItsBox() {
-    TypeInto(FuelForm->Edit_1, "320");
-    TypeInto(FuelForm->Edit_2, "0");
-    TypeInto(FuelForm->Edit_3, "5");
-    TypeInto(FuelForm->Edit_4, "40");
-    TypeInto(FuelForm->Edit_5, "30");
+    TypeInto(TheMainWindow->DistanceBox, "320");
+    TypeInto(TheMainWindow->Fuel1LitresBox, "0");
+    TypeInto(TheMainWindow->Fuel1CostBox, "5");
+    TypeInto(TheMainWindow->Fuel2LitresBox, "40");
+    TypeInto(TheMainWindow->Fuel2CostBox, "30");
     ClickApply();
     QCOMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
-    QCOMPARE(FuelForm->focusWidget(), FuelForm->Edit_2);
+    QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->Fuel1LitresBox);
   }
 
   void platformErrorsAreReportedAndTheProgramGoesOn() {
-    FuelForm->Edit_3->setText("abc");  // pasted with the mouse
+    TheMainWindow->Fuel1CostBox->setText("abc");  // pasted with the mouse
     ClickApply();
-    FuelForm->Edit_3->setText("60");
-    FuelForm->Edit_5->setText("1e39");
+    TheMainWindow->Fuel1CostBox->setText("60");
+    TheMainWindow->Fuel2CostBox->setText("1e39");
     ClickApply();
     QCOMPARE(reports_, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                     "Tovycalc|Floating point overflow."}));
-    FuelForm->Edit_1->setText("320");
-    FuelForm->Edit_2->setText("40");
-    FuelForm->Edit_5->setText("0");
+    TheMainWindow->DistanceBox->setText("320");
+    TheMainWindow->Fuel1LitresBox->setText("40");
+    TheMainWindow->Fuel2CostBox->setText("0");
     ClickApply();
-    QCOMPARE(FuelForm->Fdata_1->text(), QString("36.37"));
+    QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("36.37"));
   }
 
   void aPastedNulIsReportedWithTheWholeText() {
     // Pasted with the mouse (the context menu's Paste), past the key filter.
     QApplication::clipboard()->setText(QString("1.") + QChar(0) + "5");
-    FuelForm->Edit_3->clear();
-    FuelForm->Edit_3->paste();
-    QCOMPARE(FuelForm->Edit_3->text().size(), 4);
+    TheMainWindow->Fuel1CostBox->clear();
+    TheMainWindow->Fuel1CostBox->paste();
+    QCOMPARE(TheMainWindow->Fuel1CostBox->text().size(), 4);
     ClickApply();
     QCOMPARE(reports_, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
-    QCOMPARE(FuelForm->Fdata_1->text(), QString("0"));
+    QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("0"));
   }
 
   void keysIntoTheRealBoxes_data() {
@@ -201,7 +204,7 @@ class ApplyWindowTest : public QObject {
     QFETCH(QString, keys);
     QFETCH(QString, after);
     QFETCH(int, beeps);
-    KeyPressEdit* edit = Boxes()[box];
+    FilteredBox* edit = Boxes()[box];
     edit->setText(before);
     edit->setFocus();
     if (caret == -2) edit->selectAll();
@@ -212,7 +215,7 @@ class ApplyWindowTest : public QObject {
   }
 
   void backspaceAlwaysPasses() {
-    KeyPressEdit* edit = FuelForm->Edit_4;
+    FilteredBox* edit = TheMainWindow->Fuel2LitresBox;
     edit->setText("99999.9");
     edit->setFocus();
     edit->setCursorPosition(6);
@@ -223,7 +226,7 @@ class ApplyWindowTest : public QObject {
 
   void controlKeysAndEnterBeep() {
     QApplication::clipboard()->setText("123");
-    KeyPressEdit* edit = FuelForm->Edit_1;
+    FilteredBox* edit = TheMainWindow->DistanceBox;
     edit->setText("4");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -239,18 +242,18 @@ class ApplyWindowTest : public QObject {
   }
 
   void aCommaLocaleTypesAndAppliesDecimals() {
-    rtl::FormatSettings().DecimalSeparator = ",";
-    rtl::FormatSettings().ThousandSeparator = ".";
-    TypeInto(FuelForm->Edit_1, "320.5");
-    TypeInto(FuelForm->Edit_2, "40,25");
-    TypeInto(FuelForm->Edit_3, "60");
-    QCOMPARE(FuelForm->Edit_1->text(), QString("320,5"));
-    QCOMPARE(FuelForm->Edit_2->text(), QString("40,25"));
+    runtime::FormatSettings().DecimalSeparator = ",";
+    runtime::FormatSettings().ThousandSeparator = ".";
+    TypeInto(TheMainWindow->DistanceBox, "320.5");
+    TypeInto(TheMainWindow->Fuel1LitresBox, "40,25");
+    TypeInto(TheMainWindow->Fuel1CostBox, "60");
+    QCOMPARE(TheMainWindow->DistanceBox->text(), QString("320,5"));
+    QCOMPARE(TheMainWindow->Fuel1LitresBox->text(), QString("40,25"));
     ClickApply();
     QCOMPARE(reports_, QStringList());
     QCOMPARE(messages_, QStringList());
-    QCOMPARE(FuelForm->Fdata_2->text(), QString("7,96"));  // 320.5 / 40.25
-    QCOMPARE(FuelForm->CostPan->text(), QString("60,00"));
+    QCOMPARE(TheMainWindow->MilesPerLitrePanel->text(), QString("7,96"));  // 320.5 / 40.25
+    QCOMPARE(TheMainWindow->TotalCostPanel->text(), QString("60,00"));
   }
 
   void clipPlacesTheReportOnTheClipboard() {
@@ -259,10 +262,11 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(messages_, QStringList{"Nothing to COPY - Apply first."});
     QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 
-    Options::Config.CurrencyName.SetText("£ Sterling");
-    FuelForm->StartData();
-    for (const auto& [box, text] :
-         {std::pair{FuelForm->Edit_1, "320"}, {FuelForm->Edit_2, "40"}, {FuelForm->Edit_3, "60"}}) {
+    Settings::CurrentSettings.CurrencyName.SetText("£ Sterling");
+    TheMainWindow->ShowSettings();
+    for (const auto& [box, text] : {std::pair{TheMainWindow->DistanceBox, "320"},
+                                    {TheMainWindow->Fuel1LitresBox, "40"},
+                                    {TheMainWindow->Fuel1CostBox, "60"}}) {
       TypeInto(box, text);
     }
     ClickApply();
@@ -272,24 +276,24 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(lines.size(), 16);  // 15 lines, each ended by CR LF
     QCOMPARE(lines[2], QString("Display Currency:   £ Sterling"));
     QCOMPARE(lines[8], QString("Miles Per Gallon:        36.37"));
-    QCOMPARE(FuelForm->focusWidget(), FuelForm->Edit_1);
+    QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->DistanceBox);
   }
 
  private:
   void ClickClip() {
     messages_.clear();
     AnswerNext();
-    QTest::mouseClick(FuelForm->ClipBtn, Qt::LeftButton);
+    QTest::mouseClick(TheMainWindow->ClipButton, Qt::LeftButton);
     testing_support::CancelModalAnswers();
   }
 
-  QList<KeyPressEdit*> Boxes() const {
-    return {FuelForm->Edit_1, FuelForm->Edit_2, FuelForm->Edit_3, FuelForm->Edit_4,
-            FuelForm->Edit_5};
+  QList<FilteredBox*> Boxes() const {
+    return {TheMainWindow->DistanceBox, TheMainWindow->Fuel1LitresBox, TheMainWindow->Fuel1CostBox,
+            TheMainWindow->Fuel2LitresBox, TheMainWindow->Fuel2CostBox};
   }
 
   // Clears a box as a person would (End, then Backspace) and types the text.
-  void TypeInto(KeyPressEdit* box, const QString& text) {
+  void TypeInto(FilteredBox* box, const QString& text) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End);
     while (!box->text().isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
@@ -299,7 +303,7 @@ class ApplyWindowTest : public QObject {
   // Answers every message that Apply shows with Enter, recording its first line.
   void AnswerNext() {
     WhenModalShows([this](QWidget*) {
-      messages_ << MessForm->MessPan1->text();
+      messages_ << TheMessageDialog->FirstLinePanel->text();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       AnswerNext();
     });
@@ -308,7 +312,7 @@ class ApplyWindowTest : public QObject {
   void ClickApply() {
     messages_.clear();
     AnswerNext();
-    QTest::mouseClick(FuelForm->CalcBtn, Qt::LeftButton);
+    QTest::mouseClick(TheMainWindow->ApplyButton, Qt::LeftButton);
     testing_support::CancelModalAnswers();
   }
 

@@ -5,11 +5,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/windows/main_window.h"
+#include "core/settings/settings_editing.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
+#include "gui/windows/main_window.h"
 #include "gui/windows/settings_dialog.h"
-#include "core/settings/settings_editing.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -34,16 +34,16 @@ class HelpKeyTest : public QObject {
     InstallFontSubstitutes();
     folder_ = std::make_unique<TempFolder>();
     recorder_ = std::make_unique<MessageRecorder>();
-    Application.CreateForm(FuelForm);  // writes the settings file: no message
-    Application.CreateForm(OptoForm);
+    Application.CreateForm(TheMainWindow);  // writes the settings file: no message
+    Application.CreateForm(TheSettingsDialog);
     QCOMPARE(recorder_->shown.size(), size_t{0});
   }
 
   void cleanupTestCase() {
-    delete OptoForm;
-    OptoForm = nullptr;
-    delete FuelForm;
-    FuelForm = nullptr;
+    delete TheSettingsDialog;
+    TheSettingsDialog = nullptr;
+    delete TheMainWindow;
+    TheMainWindow = nullptr;
     recorder_.reset();
     folder_.reset();
   }
@@ -51,51 +51,52 @@ class HelpKeyTest : public QObject {
   void init() { recorder_->shown.clear(); }
 
   void MainWindowF1FromEveryBox() {
-    FuelForm->show();
-    FuelForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FuelForm));
-    const std::vector<QWidget*> boxes{FuelForm->Edit_1, FuelForm->Edit_2, FuelForm->Edit_3,
-                                      FuelForm->Edit_4, FuelForm->Edit_5};
+    TheMainWindow->show();
+    TheMainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
+    const std::vector<QWidget*> boxes{TheMainWindow->DistanceBox, TheMainWindow->Fuel1LitresBox,
+                                      TheMainWindow->Fuel1CostBox, TheMainWindow->Fuel2LitresBox,
+                                      TheMainWindow->Fuel2CostBox};
     for (QWidget* box : boxes) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_F1);
     }
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>(boxes.size(), kNoHelpFile));
     for (QWidget* box : boxes) QCOMPARE(static_cast<QLineEdit*>(box)->text(), QString("0"));
-    FuelForm->hide();
+    TheMainWindow->hide();
   }
 
   void SettingsDialogF1() {
-    OptoForm->FormShow();
-    OptoForm->show();
-    OptoForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(OptoForm));
-    const QString before = OptoForm->MaxiEdit->text();
-    OptoForm->MaxiEdit->setFocus();
-    QTest::keyClick(OptoForm->MaxiEdit, Qt::Key_F1);
+    TheSettingsDialog->PrepareToShow();
+    TheSettingsDialog->show();
+    TheSettingsDialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TheSettingsDialog));
+    const QString before = TheSettingsDialog->MaxMpgBox->text();
+    TheSettingsDialog->MaxMpgBox->setFocus();
+    QTest::keyClick(TheSettingsDialog->MaxMpgBox, Qt::Key_F1);
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
     // The key is the help's alone: the box and the changed flag stay as they were.
-    QCOMPARE(OptoForm->MaxiEdit->text(), before);
-    QCOMPARE(Options::SettingsChanged, false);
-    QVERIFY(OptoForm->isVisible());
-    OptoForm->hide();
+    QCOMPARE(TheSettingsDialog->MaxMpgBox->text(), before);
+    QCOMPARE(Settings::SettingsChanged, false);
+    QVERIFY(TheSettingsDialog->isVisible());
+    TheSettingsDialog->hide();
   }
 
   void HelpButtonSaysTheSame() {
-    OptoForm->HelpBtnClick();
+    TheSettingsDialog->HelpClicked();
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
   }
 
   // Other function keys ask for nothing.
   void OtherKeysNoHelp() {
-    FuelForm->show();
-    FuelForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FuelForm));
+    TheMainWindow->show();
+    TheMainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F10, Qt::Key_Help}) {
-      QTest::keyClick(FuelForm->Edit_1, key);
+      QTest::keyClick(TheMainWindow->DistanceBox, key);
     }
     QCOMPARE(recorder_->shown.size(), size_t{0});
-    FuelForm->hide();
+    TheMainWindow->hide();
   }
 
  private:

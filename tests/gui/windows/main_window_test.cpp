@@ -4,11 +4,11 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "gui/windows/message_dialog.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_record.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
-#include "core/settings/settings_record.h"
-#include "core/settings/settings_file.h"
+#include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/failing_file_system.h"
 #include "support/modal.h"
@@ -17,82 +17,87 @@
 using testing_support::TempFolder;
 using testing_support::WhenModalShows;
 
-class FuelFormTest : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessForm();
+    InstallMessageDialog();
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    Options::Config = {};
+    Settings::CurrentSettings = {};
   }
 
   void cleanup() {
-    delete FuelForm;
-    FuelForm = nullptr;
-    delete OptoForm;
-    OptoForm = nullptr;
+    delete TheMainWindow;
+    TheMainWindow = nullptr;
+    delete TheSettingsDialog;
+    TheSettingsDialog = nullptr;
     folder_.reset();
   }
 
   void firstStartShowsZerosAndTheSettings() {
     Create();
-    for (QLineEdit* box : {FuelForm->Edit_1, FuelForm->Edit_2, FuelForm->Edit_3, FuelForm->Edit_4,
-                           FuelForm->Edit_5}) {
+    for (QLineEdit* box :
+         {TheMainWindow->DistanceBox, TheMainWindow->Fuel1LitresBox, TheMainWindow->Fuel1CostBox,
+          TheMainWindow->Fuel2LitresBox, TheMainWindow->Fuel2CostBox}) {
       QCOMPARE(box->text(), QString("0"));
     }
-    for (QLabel* panel : {FuelForm->CostPan, FuelForm->SavePan, FuelForm->Fdata_1,
-                          FuelForm->Fdata_2, FuelForm->Fdata_3, FuelForm->Fdata_4,
-                          FuelForm->Fdata_5, FuelForm->Fdata_6, FuelForm->Fdata_7}) {
+    for (QLabel* panel : {TheMainWindow->TotalCostPanel, TheMainWindow->SavingPanel,
+                          TheMainWindow->MilesPerGallonPanel, TheMainWindow->MilesPerLitrePanel,
+                          TheMainWindow->KmPerLitrePanel, TheMainWindow->CostPer100MilesPanel,
+                          TheMainWindow->CostPer100KmPanel, TheMainWindow->MilesPerTankPanel,
+                          TheMainWindow->KmPerTankPanel}) {
       QCOMPARE(panel->text(), QString("0"));
     }
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("55.00"));
-    QCOMPARE(FuelForm->NamePan->text(), QString("Mazda Bongo"));
-    QCOMPARE(FuelForm->CrcyPan->text(), QString("UK Sterling"));
-    QCOMPARE(FuelForm->DistaPick->currentText(), QString("  Miles"));
-    QCOMPARE(FuelForm->CostPick1->currentText(), QString("Total Fuel Cost"));
-    QCOMPARE(FuelForm->CostPick2->currentText(), QString("Total Fuel Cost"));
-    QCOMPARE(FuelForm->windowTitle(), QString("Odrey - V 3.00    "));
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("55.00"));
+    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("Mazda Bongo"));
+    QCOMPARE(TheMainWindow->CurrencyPanel->text(), QString("UK Sterling"));
+    QCOMPARE(TheMainWindow->DistanceUnitList->currentText(), QString("  Miles"));
+    QCOMPARE(TheMainWindow->Fuel1CostModeList->currentText(), QString("Total Fuel Cost"));
+    QCOMPARE(TheMainWindow->Fuel2CostModeList->currentText(), QString("Total Fuel Cost"));
+    QCOMPARE(TheMainWindow->windowTitle(), QString("Odrey - V 3.00    "));
     QVERIFY(std::filesystem::file_size("TovyV300.cfg") == 80);
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(FuelForm));
-    QCOMPARE(QApplication::focusWidget(), FuelForm->Edit_1);
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
+    QCOMPARE(QApplication::focusWidget(), TheMainWindow->DistanceBox);
   }
 
   void layoutFollowsTheDesign() {
     Create();
-    QCOMPARE(FuelForm->size(), QSize(516, 362));
-    QCOMPARE(FuelForm->Edit_4->geometry(), QRect(172, 172, 94, 23));
-    QCOMPARE(FuelForm->Fdata_8->geometry(), QRect(412, 254, 80, 22));
-    QCOMPARE(FuelForm->SavePan->geometry(), QRect(172, 286, 94, 21));
-    QCOMPARE(FuelForm->OptoBtn->geometry(), QRect(426, 324, 84, 32));
-    QCOMPARE(FuelForm->Edit_1->maxLength(), 7);
-    QCOMPARE(FuelForm->Edit_3->maxLength(), 7);
-    QCOMPARE(FuelForm->Edit_5->maxLength(), 32767);  // no limit
-    QCOMPARE(FuelForm->Edit_3->toolTip(), QString("Fuel 1 Cost in £s"));
-    QCOMPARE(FuelForm->Edit_1->font().pixelSize(), 12);
-    QVERIFY(FuelForm->Edit_1->font().bold());
-    QCOMPARE(FuelForm->CrcyPan->font().pixelSize(), 11);
-    QVERIFY(!FuelForm->CrcyPan->font().bold());
-    QCOMPARE(QFontInfo(FuelForm->Fdata_1->font()).family(), QString("Liberation Sans"));
-    QCOMPARE(FuelForm->DistaPick->itemText(1), QString("  Kilometres"));
-    QVERIFY(!(FuelForm->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!(FuelForm->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(FuelForm->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(TheMainWindow->size(), QSize(516, 362));
+    QCOMPARE(TheMainWindow->Fuel2LitresBox->geometry(), QRect(172, 172, 94, 23));
+    QCOMPARE(TheMainWindow->TankLitresPanel->geometry(), QRect(412, 254, 80, 22));
+    QCOMPARE(TheMainWindow->SavingPanel->geometry(), QRect(172, 286, 94, 21));
+    QCOMPARE(TheMainWindow->SetupButton->geometry(), QRect(426, 324, 84, 32));
+    QCOMPARE(TheMainWindow->DistanceBox->maxLength(), 7);
+    QCOMPARE(TheMainWindow->Fuel1CostBox->maxLength(), 7);
+    QCOMPARE(TheMainWindow->Fuel2CostBox->maxLength(), 32767);  // no limit
+    QCOMPARE(TheMainWindow->Fuel1CostBox->toolTip(), QString("Fuel 1 Cost in £s"));
+    QCOMPARE(TheMainWindow->DistanceBox->font().pixelSize(), 12);
+    QVERIFY(TheMainWindow->DistanceBox->font().bold());
+    QCOMPARE(TheMainWindow->CurrencyPanel->font().pixelSize(), 11);
+    QVERIFY(!TheMainWindow->CurrencyPanel->font().bold());
+    QCOMPARE(QFontInfo(TheMainWindow->MilesPerGallonPanel->font()).family(),
+             QString("Liberation Sans"));
+    QCOMPARE(TheMainWindow->DistanceUnitList->itemText(1), QString("  Kilometres"));
+    QVERIFY(!(TheMainWindow->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(TheMainWindow->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(TheMainWindow->windowFlags() & Qt::WindowCloseButtonHint);
   }
 
   void tabGoesThroughTheBoxesAndApply() {
     Create();
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(FuelForm));
-    FuelForm->Edit_1->setFocus();
-    const QList<QWidget*> expected = {FuelForm->Edit_2, FuelForm->Edit_3, FuelForm->CalcBtn,
-                                      FuelForm->Edit_4, FuelForm->Edit_5, FuelForm->Edit_1};
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
+    TheMainWindow->DistanceBox->setFocus();
+    const QList<QWidget*> expected = {TheMainWindow->Fuel1LitresBox, TheMainWindow->Fuel1CostBox,
+                                      TheMainWindow->ApplyButton,    TheMainWindow->Fuel2LitresBox,
+                                      TheMainWindow->Fuel2CostBox,   TheMainWindow->DistanceBox};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -100,46 +105,46 @@ class FuelFormTest : public QObject {
   }
 
   void aSelectorOutsideTheListSelectsNothing() {
-    Options::TConfigRecord record{};
-    Options::SetDefaults(record);
+    Settings::SettingsRecord record{};
+    Settings::SetDefaults(record);
     record.Cost1Mode = 2;
     record.DistanceUnit = 65535;
-    const Options::TConfigBytes bytes = Options::ToBytes(record);
+    const Settings::SettingsBytes bytes = Settings::ToBytes(record);
     testing_support::WriteBytes("TovyV300.cfg", {bytes.begin(), bytes.end()});
     Create();
-    QCOMPARE(FuelForm->CostPick1->currentIndex(), -1);
-    QCOMPARE(FuelForm->DistaPick->currentIndex(), -1);
-    QCOMPARE(FuelForm->CostPick2->currentIndex(), 0);
+    QCOMPARE(TheMainWindow->Fuel1CostModeList->currentIndex(), -1);
+    QCOMPARE(TheMainWindow->DistanceUnitList->currentIndex(), -1);
+    QCOMPARE(TheMainWindow->Fuel2CostModeList->currentIndex(), 0);
   }
 
   void setupClosedWithoutSavingRestoresTheSelectorsAndTank() {
     Create();
-    FuelForm->DistaPick->setCurrentIndex(1);
-    FuelForm->Fdata_8->setText("115.00");
-    FuelForm->Fdata_1->setText("36.37");
+    TheMainWindow->DistanceUnitList->setCurrentIndex(1);
+    TheMainWindow->TankLitresPanel->setText("115.00");
+    TheMainWindow->MilesPerGallonPanel->setText("36.37");
     WhenModalShows([](QWidget* modal) { modal->close(); });
-    FuelForm->OptoBtn->click();
-    QCOMPARE(FuelForm->DistaPick->currentText(), QString("  Miles"));
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("55.00"));
-    QCOMPARE(FuelForm->Fdata_1->text(), QString("36.37"));
+    TheMainWindow->SetupButton->click();
+    QCOMPARE(TheMainWindow->DistanceUnitList->currentText(), QString("  Miles"));
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("55.00"));
+    QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("36.37"));
   }
 
   void aFileErrorAtStartIsShownBeforeTheWindowAndStartGoesOn() {
     testing_support::FailingFileSystem fs(testing_support::FileStep::CreateUnique);
-    rtl::ScopedFileSystem use(fs);
+    runtime::ScopedFileSystem use(fs);
     QString line1;
     bool main_visible = true;
     WhenModalShows([&](QWidget*) {
-      line1 = MessForm->MessPan1->text();
-      main_visible = FuelForm != nullptr && FuelForm->isVisible();
-      MessForm->InfoBtn->click();
+      line1 = TheMessageDialog->FirstLinePanel->text();
+      main_visible = TheMainWindow != nullptr && TheMainWindow->isVisible();
+      TheMessageDialog->OkButton->click();
     });
     Create();
     QCOMPARE(line1, QString("File Create Error"));
     QVERIFY(!main_visible);
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("0.00"));
-    QCOMPARE(FuelForm->NamePan->text(), QString());
-    QCOMPARE(FuelForm->Edit_5->text(), QString("0"));
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("0.00"));
+    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString());
+    QCOMPARE(TheMainWindow->Fuel2CostBox->text(), QString("0"));
     QVERIFY(!std::filesystem::exists("TovyV300.cfg"));
   }
 
@@ -147,34 +152,34 @@ class FuelFormTest : public QObject {
     std::filesystem::create_directory("TovyV300.cfg");
     QString line1;
     WhenModalShows([&](QWidget*) {
-      line1 = MessForm->MessPan1->text();
-      MessForm->InfoBtn->click();
+      line1 = TheMessageDialog->FirstLinePanel->text();
+      TheMessageDialog->OkButton->click();
     });
     Create();
     QCOMPARE(line1, QString("File Open Error"));
     QVERIFY(std::filesystem::is_directory("TovyV300.cfg"));
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("55.00"));
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("55.00"));
   }
 
   void closingTheWindowEndsTheProgramWithoutWriting() {
     Create();
     const auto written = std::filesystem::last_write_time("TovyV300.cfg");
     QVERIFY(!Application.Terminated());
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FuelForm));
-    FuelForm->close();
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(TheMainWindow));
+    TheMainWindow->close();
     QVERIFY(Application.Terminated());
     QCOMPARE(std::filesystem::last_write_time("TovyV300.cfg"), written);
   }
 
  private:
   void Create() {
-    Application.CreateForm(FuelForm);
-    Application.CreateForm(OptoForm);
+    Application.CreateForm(TheMainWindow);
+    Application.CreateForm(TheSettingsDialog);
   }
 
   std::unique_ptr<TempFolder> folder_;
 };
 
-QTEST_MAIN(FuelFormTest)
+QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

@@ -6,11 +6,11 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "gui/windows/main_window.h"
+#include "core/desktop/beep.h"
 #include "core/messages/messages.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
-#include "core/desktop/beep.h"
+#include "gui/windows/main_window.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
@@ -29,11 +29,11 @@ Seen Look(QWidget* modal) {
   auto* form = qobject_cast<QDialog*>(modal);
   Seen seen;
   seen.caption = form->windowTitle();
-  seen.line1 = MessForm->MessPan1->text();
-  seen.line2 = MessForm->MessPan2->text();
-  seen.yes = MessForm->YesBtn->isVisible();
-  seen.info = MessForm->InfoBtn->isVisible();
-  seen.no = MessForm->NoBtn->isVisible();
+  seen.line1 = TheMessageDialog->FirstLinePanel->text();
+  seen.line2 = TheMessageDialog->SecondLinePanel->text();
+  seen.yes = TheMessageDialog->YesButton->isVisible();
+  seen.info = TheMessageDialog->OkButton->isVisible();
+  seen.no = TheMessageDialog->NoButton->isVisible();
   if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget())) seen.focus = b->text();
   return seen;
 }
@@ -55,39 +55,39 @@ void CloseWithout(QWidget* modal, const QString& how) {
 
 }  // namespace
 
-class MessFormTest : public QObject {
+class MessageDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessForm();
-    rtl::SetBeepHandler([this](unsigned type) { beeps_.append(type); });
+    InstallMessageDialog();
+    runtime::SetBeepHandler([this](unsigned type) { beeps_.append(type); });
     folder_ = std::make_unique<testing_support::TempFolder>();
-    Application.CreateForm(FuelForm);
-    Application.CreateForm(OptoForm);
-    Application.CreateForm(MessForm);
-    FuelForm->move(100, 80);
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FuelForm));
+    Application.CreateForm(TheMainWindow);
+    Application.CreateForm(TheSettingsDialog);
+    Application.CreateForm(TheMessageDialog);
+    TheMainWindow->move(100, 80);
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(TheMainWindow));
   }
 
   void informationShowsOkAloneAndEnterClearsTheAnswer() {
-    ShowMess::MessAnswer = "Yes";
+    UserMessages::LastAnswer = "Yes";
     Seen seen;
     WhenModalShows([&](QWidget* modal) {
       seen = Look(modal);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    ShowMess::ShowInfoMessage("Results copied to clipboard.", 3);
+    UserMessages::ShowInfoMessage("Results copied to clipboard.", 3);
     QCOMPARE(seen.caption, QString(" Information."));
     QCOMPARE(seen.line1, QString("Results copied to clipboard."));
     QCOMPARE(seen.line2, QString("OK"));
     QVERIFY(seen.info && !seen.yes && !seen.no);
     QCOMPARE(seen.focus, QString("&OK"));
-    QCOMPARE(QString::fromStdString(ShowMess::MessAnswer.str()), QString());
-    QVERIFY(!MessForm->isVisible());
+    QCOMPARE(QString::fromStdString(UserMessages::LastAnswer.str()), QString());
+    QVERIFY(!TheMessageDialog->isVisible());
   }
 
   void escapeDoesNotCloseAnInformation() {
@@ -95,9 +95,9 @@ class MessFormTest : public QObject {
     WhenModalShows([&](QWidget* modal) {
       QTest::keyClick(modal, Qt::Key_Escape);
       still_open = modal->isVisible();
-      MessForm->InfoBtn->click();
+      TheMessageDialog->OkButton->click();
     });
-    ShowMess::ShowInfoMessage("No - Trip Distance - Entered.", 0);
+    UserMessages::ShowInfoMessage("No - Trip Distance - Entered.", 0);
     QVERIFY(still_open);
   }
 
@@ -123,7 +123,8 @@ class MessFormTest : public QObject {
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
                       Qt::Key(key), mods);
     });
-    const rtl::ShortString got = ShowMess::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
+    const runtime::ShortString got =
+        UserMessages::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
     QCOMPARE(QString::fromStdString(got.str()), answer);
     QCOMPARE(seen.caption, QString("Confirmation."));
     QCOMPARE(seen.line2, QString("Confirm Yes or No."));
@@ -142,18 +143,19 @@ class MessFormTest : public QObject {
   void aCloseIsNoToAQuestionAndNothingToAMessage() {
     QFETCH(QString, how);
     // A question answered "Yes" first: that answer must not come back.
-    WhenModalShows([](QWidget*) { MessForm->YesBtn->click(); });
+    WhenModalShows([](QWidget*) { TheMessageDialog->YesButton->click(); });
     QCOMPARE(QString::fromStdString(
-                 ShowMess::AskConfirmation("Do you want to Save changes ?.", 0).str()),
+                 UserMessages::AskConfirmation("Do you want to Save changes ?.", 0).str()),
              QString("Yes"));
 
     bool closed = false;
     WhenModalShows([&](QWidget* modal) {
       CloseWithout(modal, how);
       closed = !modal->isVisible();
-      if (!closed) MessForm->YesBtn->click();  // not to hang: the answer is then wrong
+      if (!closed) TheMessageDialog->YesButton->click();  // not to hang: the answer is then wrong
     });
-    const rtl::ShortString got = ShowMess::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
+    const runtime::ShortString got =
+        UserMessages::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
     QVERIFY(closed);
     QCOMPARE(QString::fromStdString(got.str()), QString("No"));
 
@@ -162,19 +164,20 @@ class MessFormTest : public QObject {
     WhenModalShows([&](QWidget* modal) {
       CloseWithout(modal, how);
       still_open = modal->isVisible();
-      MessForm->InfoBtn->click();
+      TheMessageDialog->OkButton->click();
     });
-    ShowMess::ShowInfoMessage("Results copied to clipboard.", 3);
+    UserMessages::ShowInfoMessage("Results copied to clipboard.", 3);
     QVERIFY(still_open);
-    QVERIFY(!MessForm->isVisible());
+    QVERIFY(!TheMessageDialog->isVisible());
   }
 
   void aQuestionLeftWithoutAnyAnswerIsNo() {
     // Even a way out that passes neither the buttons nor reject (the dialog
     // ended with a result of Yes) does not answer "Yes": only Yes does.
-    ShowMess::MessAnswer = "Yes";
-    WhenModalShows([](QWidget*) { MessForm->done(mrYes); });
-    const rtl::ShortString got = ShowMess::AskConfirmation("Do you want to Save changes ?.", 0);
+    UserMessages::LastAnswer = "Yes";
+    WhenModalShows([](QWidget*) { TheMessageDialog->done(kModalYes); });
+    const runtime::ShortString got =
+        UserMessages::AskConfirmation("Do you want to Save changes ?.", 0);
     QCOMPARE(QString::fromStdString(got.str()), QString("No"));
   }
 
@@ -185,7 +188,7 @@ class MessFormTest : public QObject {
       seen = Look(modal);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     });
-    ShowMess::ShowFileError(0, 0);
+    UserMessages::ShowFileError(0, 0);
     QCOMPARE(beeps_, QList<unsigned>{0x30});
     QCOMPARE(seen.caption, QString(" File System."));
     QCOMPARE(seen.line1, QString("File Create Error"));
@@ -194,47 +197,47 @@ class MessFormTest : public QObject {
   }
 
   void hasNoCloseBox() {
-    const Qt::WindowFlags flags = MessForm->windowFlags();
+    const Qt::WindowFlags flags = TheMessageDialog->windowFlags();
     QVERIFY(!(flags & Qt::WindowCloseButtonHint));
     QVERIFY(!(flags & Qt::WindowSystemMenuHint));
-    QCOMPARE(MessForm->size(), QSize(276, 96));
+    QCOMPARE(TheMessageDialog->size(), QSize(276, 96));
   }
 
   void dialogsAreCentredOverTheMainWindow() {
-    const QPoint main = FuelForm->frameGeometry().topLeft();
+    const QPoint main = TheMainWindow->frameGeometry().topLeft();
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
       at = modal->frameGeometry().topLeft();
-      MessForm->InfoBtn->click();
+      TheMessageDialog->OkButton->click();
     });
-    ShowMess::ShowInfoMessage("x", 3);
+    UserMessages::ShowInfoMessage("x", 3);
     QCOMPARE(at - main, QPoint(120, 133));
 
     WhenModalShows([&](QWidget* modal) {
       at = modal->frameGeometry().topLeft();
       qobject_cast<QDialog*>(modal)->reject();
     });
-    OptoForm->ShowModal();
+    TheSettingsDialog->ShowModal();
     QCOMPARE(at - main, QPoint(36, 29));
   }
 
   void centringOffLeavesTheDialogWhereItIs() {
-    MessForm->FormCenter1->Center = false;
-    MessForm->move(474, 367);
+    TheMessageDialog->Centring->Center = false;
+    TheMessageDialog->move(474, 367);
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
       at = modal->pos();
-      MessForm->InfoBtn->click();
+      TheMessageDialog->OkButton->click();
     });
-    ShowMess::ShowInfoMessage("x", 3);
-    MessForm->FormCenter1->Center = true;
+    UserMessages::ShowInfoMessage("x", 3);
+    TheMessageDialog->Centring->Center = true;
     QCOMPARE(at, QPoint(474, 367));
   }
 
   void cleanupTestCase() {
-    delete MessForm;
-    delete OptoForm;
-    delete FuelForm;
+    delete TheMessageDialog;
+    delete TheSettingsDialog;
+    delete TheMainWindow;
     folder_.reset();
   }
 
@@ -243,5 +246,5 @@ class MessFormTest : public QObject {
   std::unique_ptr<testing_support::TempFolder> folder_;
 };
 
-QTEST_MAIN(MessFormTest)
+QTEST_MAIN(MessageDialogTest)
 #include "message_dialog_test.moc"

@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "gui/windows/main_window.h"
-#include "gui/windows/message_dialog.h"
+#include "core/desktop/beep.h"
+#include "core/settings/settings_editing.h"
+#include "core/settings/settings_file.h"
+#include "core/text/format_settings.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
 #include "gui/app/fonts.h"
-#include "core/text/format_settings.h"
-#include "core/desktop/beep.h"
-#include "core/settings/settings_file.h"
-#include "core/settings/settings_editing.h"
+#include "gui/windows/main_window.h"
+#include "gui/windows/message_dialog.h"
 #include "support/failing_file_system.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
@@ -30,19 +30,19 @@ namespace {
 
 const std::filesystem::path kFile = "TovyV300.cfg";
 
-Bytes BytesOf(const Options::TConfigRecord& record) {
-  const Options::TConfigBytes b = Options::ToBytes(record);
+Bytes BytesOf(const Settings::SettingsRecord& record) {
+  const Settings::SettingsBytes b = Settings::ToBytes(record);
   return Bytes(b.begin(), b.end());
 }
 
-Options::TConfigRecord RecordInFile() {
+Settings::SettingsRecord RecordInFile() {
   const Bytes file = ReadBytes(kFile);
-  Options::TConfigBytes bytes{};
+  Settings::SettingsBytes bytes{};
   std::copy_n(file.begin(), std::min(file.size(), bytes.size()), bytes.begin());
-  return Options::FromBytes(bytes);
+  return Settings::FromBytes(bytes);
 }
 
-long double Value(rtl::Real48 r) {
+long double Value(runtime::Real48 r) {
   return static_cast<long double>(r);
 }
 
@@ -56,28 +56,28 @@ QString Question() {
 
 }  // namespace
 
-class OptoFormTest : public QObject {
+class SettingsDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessForm();
-    rtl::SetBeepHandler([this](unsigned) { ++beeps_; });
+    InstallMessageDialog();
+    runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
     Application.SetErrorPresenter(
         [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    Options::Config = {};
-    rtl::FormatSettings() = {};
-    ShowMess::MessAnswer = "";
-    Application.CreateForm(FuelForm);  // creates the settings file with the defaults
-    Application.CreateForm(OptoForm);
-    FuelForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(FuelForm));
+    Settings::CurrentSettings = {};
+    runtime::FormatSettings() = {};
+    UserMessages::LastAnswer = "";
+    Application.CreateForm(TheMainWindow);  // creates the settings file with the defaults
+    Application.CreateForm(TheSettingsDialog);
+    TheMainWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
     beeps_ = 0;
     reports_.clear();
     shown_.clear();
@@ -91,11 +91,11 @@ class OptoFormTest : public QObject {
     testing_support::CancelModalAnswers();
     SetDocumentOpener({});
     SetDocumentViewerCheck({});
-    delete FuelForm;
-    FuelForm = nullptr;
-    delete OptoForm;
-    OptoForm = nullptr;
-    rtl::FormatSettings() = {};
+    delete TheMainWindow;
+    TheMainWindow = nullptr;
+    delete TheSettingsDialog;
+    TheSettingsDialog = nullptr;
+    runtime::FormatSettings() = {};
     folder_.reset();
   }
 
@@ -105,55 +105,57 @@ class OptoFormTest : public QObject {
     QPoint offset;
     RunSetup([&] {
       for (QLineEdit* box : Boxes()) texts << box->text();
-      texts << OptoForm->NameEdit->text() << OptoForm->CrcyEdit->text();
+      texts << TheSettingsDialog->VehicleNameBox->text() << TheSettingsDialog->CurrencyBox->text();
       for (QComboBox* list : Lists()) texts << list->currentText();
-      texts << OptoForm->Panel4->text();
-      focus = OptoForm->focusWidget();
-      offset = OptoForm->pos() - FuelForm->pos();
+      texts << TheSettingsDialog->SettingsPathPanel->text();
+      focus = TheSettingsDialog->focusWidget();
+      offset = TheSettingsDialog->pos() - TheMainWindow->pos();
     });
     const QString path = QDir::currentPath() + "/TovyV300.cfg";
     QCOMPARE(texts, QStringList({"55.00", "0.00", "40.00", "20.00", "2.00", "0.50", "1.50",
                                  "Mazda Bongo", "UK Sterling", "  Miles", "UK Gallons",
                                  "Total Fuel Cost", "Total Fuel Cost", path}));
-    QCOMPARE(focus, OptoForm->MaxiEdit);
+    QCOMPARE(focus, TheSettingsDialog->MaxMpgBox);
     QCOMPARE(offset, QPoint(36, 29));
     QCOMPARE(shown_, QStringList());
   }
 
   void layoutFollowsTheDesign() {
-    QCOMPARE(OptoForm->size(), QSize(444, 304));
-    QCOMPARE(OptoForm->windowTitle(), QString("  Change Default Settings"));
-    QVERIFY(OptoForm->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(OptoForm->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(OptoForm->Panel4->geometry(), QRect(8, 24, 428, 24));
-    QCOMPARE(OptoForm->Panel4->toolTip(), QString("Program and Configuration Folder."));
-    QCOMPARE(OptoForm->GasPrice->geometry(), QRect(296, 228, 94, 22));
-    QCOMPARE(OptoForm->TnkSize2->geometry(), QRect(140, 184, 94, 23));
-    QCOMPARE(OptoForm->GalloPik->geometry(), QRect(140, 96, 93, 21));
-    QCOMPARE(OptoForm->Cost2Pik->geometry(), QRect(140, 140, 94, 22));
-    QCOMPARE(OptoForm->ExitBtn->geometry(), QRect(10, 272, 76, 26));
-    QCOMPARE(OptoForm->SaveBtn->geometry(), QRect(186, 272, 76, 26));
-    QCOMPARE(OptoForm->HelpBtn->geometry(), QRect(362, 272, 76, 26));
+    QCOMPARE(TheSettingsDialog->size(), QSize(444, 304));
+    QCOMPARE(TheSettingsDialog->windowTitle(), QString("  Change Default Settings"));
+    QVERIFY(TheSettingsDialog->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(TheSettingsDialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(TheSettingsDialog->SettingsPathPanel->geometry(), QRect(8, 24, 428, 24));
+    QCOMPARE(TheSettingsDialog->SettingsPathPanel->toolTip(),
+             QString("Program and Configuration Folder."));
+    QCOMPARE(TheSettingsDialog->PumpPriceBox->geometry(), QRect(296, 228, 94, 22));
+    QCOMPARE(TheSettingsDialog->Tank2SizeBox->geometry(), QRect(140, 184, 94, 23));
+    QCOMPARE(TheSettingsDialog->GallonKindList->geometry(), QRect(140, 96, 93, 21));
+    QCOMPARE(TheSettingsDialog->Fuel2CostModeList->geometry(), QRect(140, 140, 94, 22));
+    QCOMPARE(TheSettingsDialog->ExitButton->geometry(), QRect(10, 272, 76, 26));
+    QCOMPARE(TheSettingsDialog->SaveButton->geometry(), QRect(186, 272, 76, 26));
+    QCOMPARE(TheSettingsDialog->HelpButton->geometry(), QRect(362, 272, 76, 26));
     for (QLineEdit* box : Boxes()) QCOMPARE(box->maxLength(), 8);
-    QCOMPARE(OptoForm->NameEdit->maxLength(), 12);
-    QCOMPARE(OptoForm->CrcyEdit->maxLength(), 12);
-    QCOMPARE(OptoForm->GasPrice->toolTip(), QString("Current Commercial Pump Price per Litre."));
-    QCOMPARE(OptoForm->TnkSize1->toolTip(), QString("Primary Tank Size."));
-    QCOMPARE(OptoForm->TnkSize2->toolTip(), QString());
-    QCOMPARE(OptoForm->SaveBtn->toolTip(), QString("Save Default Values."));
-    QCOMPARE(OptoForm->HelpBtn->toolTip(), QString("Display Help."));
-    QCOMPARE(OptoForm->MaxiEdit->font().pixelSize(), 12);
-    QVERIFY(OptoForm->MaxiEdit->font().bold());
-    QCOMPARE(OptoForm->Cost1Pik->font().pixelSize(), 11);
-    QCOMPARE(OptoForm->DistaPik->itemText(1), QString("  Kilometres"));
-    QCOMPARE(OptoForm->GalloPik->itemText(1), QString("US Gallons"));
-    QCOMPARE(OptoForm->Cost1Pik->itemText(1), QString("Cost per Litre"));
-    QCOMPARE(OptoForm->DistaPik->toolTip(), QString("Miles or Kilometres."));
-    QCOMPARE(OptoForm->SaveBtn->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(OptoForm->DistaPik->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(TheSettingsDialog->VehicleNameBox->maxLength(), 12);
+    QCOMPARE(TheSettingsDialog->CurrencyBox->maxLength(), 12);
+    QCOMPARE(TheSettingsDialog->PumpPriceBox->toolTip(),
+             QString("Current Commercial Pump Price per Litre."));
+    QCOMPARE(TheSettingsDialog->Tank1SizeBox->toolTip(), QString("Primary Tank Size."));
+    QCOMPARE(TheSettingsDialog->Tank2SizeBox->toolTip(), QString());
+    QCOMPARE(TheSettingsDialog->SaveButton->toolTip(), QString("Save Default Values."));
+    QCOMPARE(TheSettingsDialog->HelpButton->toolTip(), QString("Display Help."));
+    QCOMPARE(TheSettingsDialog->MaxMpgBox->font().pixelSize(), 12);
+    QVERIFY(TheSettingsDialog->MaxMpgBox->font().bold());
+    QCOMPARE(TheSettingsDialog->Fuel1CostModeList->font().pixelSize(), 11);
+    QCOMPARE(TheSettingsDialog->DistanceUnitList->itemText(1), QString("  Kilometres"));
+    QCOMPARE(TheSettingsDialog->GallonKindList->itemText(1), QString("US Gallons"));
+    QCOMPARE(TheSettingsDialog->Fuel1CostModeList->itemText(1), QString("Cost per Litre"));
+    QCOMPARE(TheSettingsDialog->DistanceUnitList->toolTip(), QString("Miles or Kilometres."));
+    QCOMPARE(TheSettingsDialog->SaveButton->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(TheSettingsDialog->DistanceUnitList->cursor().shape(), Qt::PointingHandCursor);
     QStringList captions;
-    for (QLabel* label : OptoForm->findChildren<QLabel*>()) {
-      if (label != OptoForm->Panel4) captions << label->text();
+    for (QLabel* label : TheSettingsDialog->findChildren<QLabel*>()) {
+      if (label != TheSettingsDialog->SettingsPathPanel) captions << label->text();
     }
     QVERIFY(captions.contains("Current Program Location"));
     QVERIFY(captions.contains(" Tank Size 1 - Ltrs"));
@@ -165,27 +167,29 @@ class OptoFormTest : public QObject {
     QList<QWidget*> visited;
     RunSetup([&] {
       for (int i = 0; i < 6; ++i) {
-        QTest::keyClick(OptoForm->focusWidget(), Qt::Key_Tab);
-        visited << OptoForm->focusWidget();
+        QTest::keyClick(TheSettingsDialog->focusWidget(), Qt::Key_Tab);
+        visited << TheSettingsDialog->focusWidget();
       }
     });
-    QCOMPARE(visited, QList<QWidget*>({OptoForm->MiniEdit, OptoForm->MaxiCost, OptoForm->MiniCost,
-                                       OptoForm->GasPrice, OptoForm->SaveBtn, OptoForm->MaxiEdit}));
+    QCOMPARE(visited,
+             QList<QWidget*>({TheSettingsDialog->MinMpgBox, TheSettingsDialog->MaxCostBox,
+                              TheSettingsDialog->MinCostBox, TheSettingsDialog->PumpPriceBox,
+                              TheSettingsDialog->SaveButton, TheSettingsDialog->MaxMpgBox}));
   }
 
   void allBoxesEmptiedThenSavedHoldTheDefaultTexts() {
     QStringList texts;
     RunSetup([&] {
       for (QLineEdit* box : AllBoxes()) TypeInto(box, "");
-      OptoForm->SaveBtn->click();
+      TheSettingsDialog->SaveButton->click();
       for (QLineEdit* box : AllBoxes()) texts << box->text();
-      OptoForm->ExitBtn->click();
+      TheSettingsDialog->ExitButton->click();
     });
-    // In the dialog's order: TnkSize1, TnkSize2, MaxiEdit, MiniEdit, MaxiCost,
-    // MiniCost, GasPrice, NameEdit, CrcyEdit.
+    // In the dialog's order: Tank1SizeBox, Tank2SizeBox, MaxMpgBox, MinMpgBox, MaxCostBox,
+    // MinCostBox, PumpPriceBox, VehicleNameBox, CurrencyBox.
     QCOMPARE(texts, QStringList({"5", "0", "100", "1", "100", "1", "1.5", "?", ""}));
     QCOMPARE(shown_, QStringList{Question()});
-    const Options::TConfigRecord saved = RecordInFile();
+    const Settings::SettingsRecord saved = RecordInFile();
     QCOMPARE(Value(saved.TankSize1), 5.0L);
     QCOMPARE(Value(saved.TankSize2), 0.0L);
     QCOMPARE(Value(saved.MinMpg), 1.0L);
@@ -195,8 +199,8 @@ class OptoFormTest : public QObject {
     QCOMPARE(Value(saved.PumpPrice), 1.5L);
     QCOMPARE(saved.VehicleName.Text(), std::string("?"));
     QCOMPARE(saved.CurrencyName.Text(), std::string());
-    QCOMPARE(FuelForm->NamePan->text(), QString("?"));
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("5.00"));
+    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("?"));
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("5.00"));
   }
 
   void tankOneOutOfRange_data() {
@@ -211,16 +215,16 @@ class OptoFormTest : public QObject {
     QString text;
     QWidget* focus = nullptr;
     RunSetup([&] {
-      TypeInto(OptoForm->TnkSize1, typed);
-      OptoForm->SaveBtn->click();
-      text = OptoForm->TnkSize1->text();
-      focus = OptoForm->focusWidget();
-      OptoForm->reject();
+      TypeInto(TheSettingsDialog->Tank1SizeBox, typed);
+      TheSettingsDialog->SaveButton->click();
+      text = TheSettingsDialog->Tank1SizeBox->text();
+      focus = TheSettingsDialog->focusWidget();
+      TheSettingsDialog->reject();
     });
     QCOMPARE(shown_, QStringList{Message(" Information.", "Tank Size 1 must be 5.00 to 999.99",
                                          "Tnput Data may be out of range.")});
     QCOMPARE(text, typed);
-    QCOMPARE(focus, OptoForm->TnkSize1);
+    QCOMPARE(focus, TheSettingsDialog->Tank1SizeBox);
     QCOMPARE(ReadBytes(kFile), before);
   }
 
@@ -240,19 +244,19 @@ class OptoFormTest : public QObject {
     QFETCH(bool, passes);
     QWidget* focus = nullptr;
     RunSetup([&] {
-      TypeInto(OptoForm->MiniEdit, minimum);
-      TypeInto(OptoForm->MaxiEdit, maximum);
-      OptoForm->SaveBtn->click();
-      focus = OptoForm->focusWidget();
-      OptoForm->reject();
+      TypeInto(TheSettingsDialog->MinMpgBox, minimum);
+      TypeInto(TheSettingsDialog->MaxMpgBox, maximum);
+      TheSettingsDialog->SaveButton->click();
+      focus = TheSettingsDialog->focusWidget();
+      TheSettingsDialog->reject();
     });
     if (passes) {
       QCOMPARE(shown_, QStringList{Question()});
-      QCOMPARE(Value(RecordInFile().MaxMpg), Value(rtl::Real48(3.9L)));
+      QCOMPARE(Value(RecordInFile().MaxMpg), Value(runtime::Real48(3.9L)));
     } else {
       QCOMPARE(shown_, QStringList{Message(" Information.", "Maximum Must be Greater Than Minimum.",
                                            "Tnput Data may be out of range.")});
-      QCOMPARE(focus, OptoForm->MaxiEdit);
+      QCOMPARE(focus, TheSettingsDialog->MaxMpgBox);
       QCOMPARE(Value(RecordInFile().MaxMpg), 40.0L);
     }
   }
@@ -262,16 +266,16 @@ class OptoFormTest : public QObject {
     answers_ << "No";
     bool open_after_no = false;
     RunSetup([&] {
-      TypeInto(OptoForm->MaxiEdit, "45");
-      OptoForm->SaveBtn->click();
-      open_after_no = OptoForm->isVisible();
-      OptoForm->ExitBtn->click();
+      TypeInto(TheSettingsDialog->MaxMpgBox, "45");
+      TheSettingsDialog->SaveButton->click();
+      open_after_no = TheSettingsDialog->isVisible();
+      TheSettingsDialog->ExitButton->click();
     });
     QVERIFY(open_after_no);
-    QVERIFY(!OptoForm->isVisible());
+    QVERIFY(!TheSettingsDialog->isVisible());
     QCOMPARE(shown_, QStringList{Question()});
     QCOMPARE(ReadBytes(kFile), before);
-    QCOMPARE(Value(Options::Config.MaxMpg), 40.0L);
+    QCOMPARE(Value(Settings::CurrentSettings.MaxMpg), 40.0L);
   }
 
   void onlyNamesAndGallonsChangedThenCloseSavesNothing_data() {
@@ -285,28 +289,28 @@ class OptoFormTest : public QObject {
     const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
-      TypeInto(OptoForm->NameEdit, "Van 2");
-      TypeInto(OptoForm->CrcyEdit, "Euro");
-      OptoForm->GalloPik->setFocus();
-      QTest::keyClick(OptoForm->GalloPik, Qt::Key_Down);
+      TypeInto(TheSettingsDialog->VehicleNameBox, "Van 2");
+      TypeInto(TheSettingsDialog->CurrencyBox, "Euro");
+      TheSettingsDialog->GallonKindList->setFocus();
+      QTest::keyClick(TheSettingsDialog->GallonKindList, Qt::Key_Down);
       if (by_close_box) {
-        OptoForm->close();
+        TheSettingsDialog->close();
       } else {
-        OptoForm->ExitBtn->click();
+        TheSettingsDialog->ExitButton->click();
       }
     });
-    QVERIFY(!OptoForm->isVisible());
+    QVERIFY(!TheSettingsDialog->isVisible());
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
-    QCOMPARE(FuelForm->NamePan->text(), QString("Mazda Bongo"));
+    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("Mazda Bongo"));
   }
 
   void setupOpenedAndClosedWithoutAChangeWritesNothing() {
     const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
-    RunSetup([] { OptoForm->ExitBtn->click(); });
-    RunSetup([] { OptoForm->close(); });
+    RunSetup([] { TheSettingsDialog->ExitButton->click(); });
+    RunSetup([] { TheSettingsDialog->close(); });
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
@@ -316,16 +320,17 @@ class OptoFormTest : public QObject {
   void eachShowingStartsFromTheStoredSettings() {
     answers_ << "No";
     RunSetup([] {
-      TypeInto(OptoForm->MaxiEdit, "45");
-      TypeInto(OptoForm->NameEdit, "Van");
-      OptoForm->ExitBtn->click();
+      TypeInto(TheSettingsDialog->MaxMpgBox, "45");
+      TypeInto(TheSettingsDialog->VehicleNameBox, "Van");
+      TheSettingsDialog->ExitButton->click();
     });
     QString again;
     bool changed = true;
     RunSetup([&] {
-      again = OptoForm->MaxiEdit->text() + "|" + OptoForm->NameEdit->text();
-      changed = Options::SettingsChanged;
-      OptoForm->ExitBtn->click();
+      again =
+          TheSettingsDialog->MaxMpgBox->text() + "|" + TheSettingsDialog->VehicleNameBox->text();
+      changed = Settings::SettingsChanged;
+      TheSettingsDialog->ExitButton->click();
     });
     QCOMPARE(again, QString("40.00|Mazda Bongo"));
     QVERIFY(!changed);
@@ -333,13 +338,13 @@ class OptoFormTest : public QObject {
   }
 
   void aListWithNoSelectionSaves65535() {
-    Options::Config.Cost2Mode = 7;
-    Options::Config.GallonKind = 2;
+    Settings::CurrentSettings.Cost2Mode = 7;
+    Settings::CurrentSettings.GallonKind = 2;
     int cost2_index = 0;
     RunSetup([&] {
-      cost2_index = OptoForm->Cost2Pik->currentIndex();
-      OptoForm->SaveBtn->click();
-      OptoForm->ExitBtn->click();
+      cost2_index = TheSettingsDialog->Fuel2CostModeList->currentIndex();
+      TheSettingsDialog->SaveButton->click();
+      TheSettingsDialog->ExitButton->click();
     });
     QCOMPARE(cost2_index, -1);
     const Bytes file = ReadBytes(kFile);
@@ -350,25 +355,25 @@ class OptoFormTest : public QObject {
     QStringList flagged;
     QStringList unflagged;
     RunSetup([&] {
-      for (KeyPressEdit* box : Boxes()) {
+      for (FilteredBox* box : Boxes()) {
         const QString name = QString::number(Boxes().indexOf(box));
         box->setFocus();
         for (const char key : {'5', 'a', '-'}) {
-          Options::SettingsChanged = false;
+          Settings::SettingsChanged = false;
           QTest::keyClick(box, key);
-          (Options::SettingsChanged ? flagged : unflagged) << name + key;
+          (Settings::SettingsChanged ? flagged : unflagged) << name + key;
         }
-        Options::SettingsChanged = false;
+        Settings::SettingsChanged = false;
         QTest::keyClick(box, Qt::Key_Backspace);
-        (Options::SettingsChanged ? flagged : unflagged) << name + " backspace";
+        (Settings::SettingsChanged ? flagged : unflagged) << name + " backspace";
       }
-      Options::SettingsChanged = false;
-      QTest::keyClicks(OptoForm->NameEdit, "x");
-      QTest::keyClicks(OptoForm->CrcyEdit, "y");
-      OptoForm->GalloPik->setFocus();
-      QTest::keyClick(OptoForm->GalloPik, Qt::Key_Down);
-      if (Options::SettingsChanged) flagged << "names or gallons";
-      OptoForm->reject();
+      Settings::SettingsChanged = false;
+      QTest::keyClicks(TheSettingsDialog->VehicleNameBox, "x");
+      QTest::keyClicks(TheSettingsDialog->CurrencyBox, "y");
+      TheSettingsDialog->GallonKindList->setFocus();
+      QTest::keyClick(TheSettingsDialog->GallonKindList, Qt::Key_Down);
+      if (Settings::SettingsChanged) flagged << "names or gallons";
+      TheSettingsDialog->reject();
     });
     QCOMPARE(unflagged, QStringList());
     QCOMPARE(flagged.size(), 7 * 4);
@@ -378,15 +383,15 @@ class OptoFormTest : public QObject {
   void theUnitAndCostListsSetTheFlagWhenPicked() {
     QList<bool> flags;
     RunSetup([&] {
-      for (QComboBox* list : {static_cast<QComboBox*>(OptoForm->DistaPik),
-                              static_cast<QComboBox*>(OptoForm->Cost1Pik),
-                              static_cast<QComboBox*>(OptoForm->Cost2Pik)}) {
-        Options::SettingsChanged = false;
+      for (QComboBox* list : {static_cast<QComboBox*>(TheSettingsDialog->DistanceUnitList),
+                              static_cast<QComboBox*>(TheSettingsDialog->Fuel1CostModeList),
+                              static_cast<QComboBox*>(TheSettingsDialog->Fuel2CostModeList)}) {
+        Settings::SettingsChanged = false;
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        flags << Options::SettingsChanged;
+        flags << Settings::SettingsChanged;
       }
-      OptoForm->reject();
+      TheSettingsDialog->reject();
     });
     QCOMPARE(flags, QList<bool>({true, true, true}));
   }
@@ -394,11 +399,11 @@ class OptoFormTest : public QObject {
   void nineThousandNineHundredNinetyNinePointNineNineIsTheLimit() {
     QStringList texts;
     RunSetup([&] {
-      TypeInto(OptoForm->MaxiCost, "9999.99");
-      texts << OptoForm->MaxiCost->text() << QString::number(beeps_);
-      TypeInto(OptoForm->MaxiCost, "10000");
-      texts << OptoForm->MaxiCost->text() << QString::number(beeps_);
-      OptoForm->reject();
+      TypeInto(TheSettingsDialog->MaxCostBox, "9999.99");
+      texts << TheSettingsDialog->MaxCostBox->text() << QString::number(beeps_);
+      TypeInto(TheSettingsDialog->MaxCostBox, "10000");
+      texts << TheSettingsDialog->MaxCostBox->text() << QString::number(beeps_);
+      TheSettingsDialog->reject();
     });
     QCOMPARE(texts, QStringList({"9999.99", "0", "1000", "1"}));
   }
@@ -418,34 +423,34 @@ class OptoFormTest : public QObject {
     QFETCH(QString, line1);
     const Bytes before = ReadBytes(kFile);
     testing_support::FailingFileSystem fs(static_cast<FileStep>(step));
-    rtl::ScopedFileSystem use(fs);
+    runtime::ScopedFileSystem use(fs);
     RunSetup([] {
-      TypeInto(OptoForm->TnkSize1, "70");
-      OptoForm->ExitBtn->click();
+      TypeInto(TheSettingsDialog->Tank1SizeBox, "70");
+      TheSettingsDialog->ExitButton->click();
     });
     QCOMPARE(shown_, QStringList({Question(), Message(" File System.", line1.toUtf8().constData(),
                                                       "TovyV300.cfg")}));
     QCOMPARE(ReadBytes(kFile), before);
     QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
     // The settings in memory keep the new values; the main window shows them.
-    QCOMPARE(Value(Options::Config.TankSize1), 70.0L);
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("70.00"));
+    QCOMPARE(Value(Settings::CurrentSettings.TankSize1), 70.0L);
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("70.00"));
   }
 
   void theMainWindowTakesTheSavedSettingsWhenTheDialogCloses() {
     RunSetup([] {
-      TypeInto(OptoForm->TnkSize1, "60");
-      TypeInto(OptoForm->NameEdit, "Van 2");
-      TypeInto(OptoForm->CrcyEdit, "Euro");
-      OptoForm->DistaPik->setFocus();
-      QTest::keyClick(OptoForm->DistaPik, Qt::Key_Down);
-      OptoForm->close();  // the close box saves the changes first
+      TypeInto(TheSettingsDialog->Tank1SizeBox, "60");
+      TypeInto(TheSettingsDialog->VehicleNameBox, "Van 2");
+      TypeInto(TheSettingsDialog->CurrencyBox, "Euro");
+      TheSettingsDialog->DistanceUnitList->setFocus();
+      QTest::keyClick(TheSettingsDialog->DistanceUnitList, Qt::Key_Down);
+      TheSettingsDialog->close();  // the close box saves the changes first
     });
     QCOMPARE(shown_, QStringList{Question()});
-    QCOMPARE(FuelForm->Fdata_8->text(), QString("60.00"));
-    QCOMPARE(FuelForm->NamePan->text(), QString("Van 2"));
-    QCOMPARE(FuelForm->CrcyPan->text(), QString("Euro"));
-    QCOMPARE(FuelForm->DistaPick->currentText(), QString("  Kilometres"));
+    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("60.00"));
+    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("Van 2"));
+    QCOMPARE(TheMainWindow->CurrencyPanel->text(), QString("Euro"));
+    QCOMPARE(TheMainWindow->DistanceUnitList->currentText(), QString("  Kilometres"));
     QCOMPARE(RecordInFile().VehicleName.Text(), std::string("Van 2"));
   }
 
@@ -459,14 +464,14 @@ class OptoFormTest : public QObject {
     QFETCH(bool, by_close_box);
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
-      TypeInto(OptoForm->TnkSize1, "3");
+      TypeInto(TheSettingsDialog->Tank1SizeBox, "3");
       if (by_close_box) {
-        OptoForm->close();
+        TheSettingsDialog->close();
       } else {
-        OptoForm->ExitBtn->click();
+        TheSettingsDialog->ExitButton->click();
       }
     });
-    QVERIFY(!OptoForm->isVisible());
+    QVERIFY(!TheSettingsDialog->isVisible());
     QCOMPARE(shown_, QStringList{Message(" Information.", "Tank Size 1 must be 5.00 to 999.99",
                                          "Tnput Data may be out of range.")});
     QCOMPARE(ReadBytes(kFile), before);
@@ -475,52 +480,52 @@ class OptoFormTest : public QObject {
   void enterAndEscapeCloseNothingAndEnterPressesAFocusedButton() {
     bool still_open = false;
     RunSetup([&] {
-      TypeInto(OptoForm->NameEdit, "Van");
-      QTest::keyClick(OptoForm->NameEdit, Qt::Key_Return);
-      QTest::keyClick(OptoForm->NameEdit, Qt::Key_Escape);
-      QTest::keyClick(OptoForm->MaxiEdit, Qt::Key_Escape);
-      still_open = OptoForm->isVisible() && shown_.isEmpty();
+      TypeInto(TheSettingsDialog->VehicleNameBox, "Van");
+      QTest::keyClick(TheSettingsDialog->VehicleNameBox, Qt::Key_Return);
+      QTest::keyClick(TheSettingsDialog->VehicleNameBox, Qt::Key_Escape);
+      QTest::keyClick(TheSettingsDialog->MaxMpgBox, Qt::Key_Escape);
+      still_open = TheSettingsDialog->isVisible() && shown_.isEmpty();
       answers_ << "No";
-      OptoForm->SaveBtn->setFocus();
-      QTest::keyClick(OptoForm->SaveBtn, Qt::Key_Return);
-      OptoForm->reject();
+      TheSettingsDialog->SaveButton->setFocus();
+      QTest::keyClick(TheSettingsDialog->SaveButton, Qt::Key_Return);
+      TheSettingsDialog->reject();
     });
     QVERIFY(still_open);
     QCOMPARE(shown_, QStringList{Question()});
   }
 
   void aCommaLocaleShowsTypesAndSavesTheSameValues() {
-    rtl::FormatSettings().DecimalSeparator = ",";
-    rtl::FormatSettings().ThousandSeparator = ".";
-    Options::Config.MaxCost = rtl::Real48(1234.5L);
-    Options::Config.TankSize2 = rtl::Real48(1.0L / 3);
-    const Options::TConfigRecord shown_record = Options::Config;
+    runtime::FormatSettings().DecimalSeparator = ",";
+    runtime::FormatSettings().ThousandSeparator = ".";
+    Settings::CurrentSettings.MaxCost = runtime::Real48(1234.5L);
+    Settings::CurrentSettings.TankSize2 = runtime::Real48(1.0L / 3);
+    const Settings::SettingsRecord shown_record = Settings::CurrentSettings;
     QStringList texts;
     RunSetup([&] {
-      texts << OptoForm->MaxiCost->text() << OptoForm->TnkSize2->text();
-      OptoForm->SaveBtn->click();  // without an edit: the same record
+      texts << TheSettingsDialog->MaxCostBox->text() << TheSettingsDialog->Tank2SizeBox->text();
+      TheSettingsDialog->SaveButton->click();  // without an edit: the same record
       texts << QString::number(ReadBytes(kFile) == BytesOf(shown_record));
-      TypeInto(OptoForm->MaxiEdit, "45.5");  // the point key types the locale's comma
-      texts << OptoForm->MaxiEdit->text();
-      OptoForm->ExitBtn->click();
+      TypeInto(TheSettingsDialog->MaxMpgBox, "45.5");  // the point key types the locale's comma
+      texts << TheSettingsDialog->MaxMpgBox->text();
+      TheSettingsDialog->ExitButton->click();
     });
     QCOMPARE(texts, QStringList({"1.234,50", "0,33", "1", "45,5"}));
     QCOMPARE(Value(RecordInFile().MaxMpg), 45.5L);
-    QCOMPARE(Value(RecordInFile().MaxCost), Value(rtl::Real48(1234.5L)));
-    QCOMPARE(Value(RecordInFile().TankSize2), Value(rtl::Real48(1.0L / 3)));
+    QCOMPARE(Value(RecordInFile().MaxCost), Value(runtime::Real48(1234.5L)));
+    QCOMPARE(Value(RecordInFile().TankSize2), Value(runtime::Real48(1.0L / 3)));
   }
 
   void aNumberTooLargeIsReportedAndTheDialogStaysOpen() {
     bool open = false;
     RunSetup([&] {
-      OptoForm->GasPrice->setText("1e39");  // pasted
-      OptoForm->SaveBtn->click();
-      open = OptoForm->isVisible();
-      OptoForm->reject();
+      TheSettingsDialog->PumpPriceBox->setText("1e39");  // pasted
+      TheSettingsDialog->SaveButton->click();
+      open = TheSettingsDialog->isVisible();
+      TheSettingsDialog->reject();
     });
     QVERIFY(open);
     QCOMPARE(reports_, QStringList{"Tovycalc|Floating point overflow."});
-    QCOMPARE(Value(Options::Config.PumpPrice), 1.5L);
+    QCOMPARE(Value(Settings::CurrentSettings.PumpPrice), 1.5L);
   }
 
   void helpAsksTheDesktopForTheDocumentInTheCurrentFolder() {
@@ -535,8 +540,8 @@ class OptoFormTest : public QObject {
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.close();
     RunSetup([] {
-      OptoForm->HelpBtn->click();
-      OptoForm->ExitBtn->click();
+      TheSettingsDialog->HelpButton->click();
+      TheSettingsDialog->ExitButton->click();
     });
     SetDocumentViewerCheck({});
     const QString path = QDir::currentPath() + "/Tovyhelp.chm";
@@ -550,8 +555,8 @@ class OptoFormTest : public QObject {
     QStringList opened;
     SetDocumentOpener([&](const QString& path) { opened << path; });
     RunSetup([] {
-      OptoForm->HelpBtn->click();
-      OptoForm->ExitBtn->click();
+      TheSettingsDialog->HelpButton->click();
+      TheSettingsDialog->ExitButton->click();
     });
     QCOMPARE(opened, QStringList());
     QCOMPARE(shown_,
@@ -567,8 +572,8 @@ class OptoFormTest : public QObject {
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.close();
     RunSetup([] {
-      OptoForm->HelpBtn->click();
-      OptoForm->ExitBtn->click();
+      TheSettingsDialog->HelpButton->click();
+      TheSettingsDialog->ExitButton->click();
     });
     SetDocumentViewerCheck({});
     QCOMPARE(opened, QStringList());
@@ -593,9 +598,9 @@ class OptoFormTest : public QObject {
     std::filesystem::remove(gone);
     QString location;
     RunSetup([&] {
-      location = OptoForm->Panel4->text();
-      OptoForm->HelpBtn->click();
-      OptoForm->ExitBtn->click();
+      location = TheSettingsDialog->SettingsPathPanel->text();
+      TheSettingsDialog->HelpButton->click();
+      TheSettingsDialog->ExitButton->click();
     });
     std::filesystem::current_path(folder_->path());
     SetDocumentViewerCheck({});
@@ -607,17 +612,20 @@ class OptoFormTest : public QObject {
   }
 
  private:
-  QList<KeyPressEdit*> Boxes() const {
-    return {OptoForm->TnkSize1, OptoForm->TnkSize2, OptoForm->MaxiEdit, OptoForm->MiniEdit,
-            OptoForm->MaxiCost, OptoForm->MiniCost, OptoForm->GasPrice};
+  QList<FilteredBox*> Boxes() const {
+    return {TheSettingsDialog->Tank1SizeBox, TheSettingsDialog->Tank2SizeBox,
+            TheSettingsDialog->MaxMpgBox,    TheSettingsDialog->MinMpgBox,
+            TheSettingsDialog->MaxCostBox,   TheSettingsDialog->MinCostBox,
+            TheSettingsDialog->PumpPriceBox};
   }
   QList<QLineEdit*> AllBoxes() const {
     QList<QLineEdit*> boxes;
-    for (KeyPressEdit* box : Boxes()) boxes << box;
-    return boxes << OptoForm->NameEdit << OptoForm->CrcyEdit;
+    for (FilteredBox* box : Boxes()) boxes << box;
+    return boxes << TheSettingsDialog->VehicleNameBox << TheSettingsDialog->CurrencyBox;
   }
   QList<QComboBox*> Lists() const {
-    return {OptoForm->DistaPik, OptoForm->GalloPik, OptoForm->Cost1Pik, OptoForm->Cost2Pik};
+    return {TheSettingsDialog->DistanceUnitList, TheSettingsDialog->GallonKindList,
+            TheSettingsDialog->Fuel1CostModeList, TheSettingsDialog->Fuel2CostModeList};
   }
 
   // Clears a box as a person would (End, then Backspace) and types the text.
@@ -633,9 +641,9 @@ class OptoFormTest : public QObject {
   void RunSetup(const std::function<void()>& act) {
     WhenModalShows([&](QWidget*) {
       act();
-      if (OptoForm->isVisible()) OptoForm->reject();
+      if (TheSettingsDialog->isVisible()) TheSettingsDialog->reject();
     });
-    FuelForm->OptoBtn->click();
+    TheMainWindow->SetupButton->click();
   }
 
   // Dates the settings file an hour back, so that any rewrite shows.
@@ -650,18 +658,18 @@ class OptoFormTest : public QObject {
     answerer_ = new QTimer;
     answerer_->setInterval(1);
     connect(answerer_, &QTimer::timeout, [this] {
-      if (MessForm == nullptr || !MessForm->isVisible() ||
-          QApplication::activeModalWidget() != MessForm) {
+      if (TheMessageDialog == nullptr || !TheMessageDialog->isVisible() ||
+          QApplication::activeModalWidget() != TheMessageDialog) {
         return;
       }
       shown_ << QString("%1|%2|%3")
-                    .arg(MessForm->windowTitle(), MessForm->MessPan1->text(),
-                         MessForm->MessPan2->text());
-      if (MessForm->YesBtn->isVisible()) {
+                    .arg(TheMessageDialog->windowTitle(), TheMessageDialog->FirstLinePanel->text(),
+                         TheMessageDialog->SecondLinePanel->text());
+      if (TheMessageDialog->YesButton->isVisible()) {
         const QString answer = answers_.isEmpty() ? QString("Yes") : answers_.takeFirst();
-        (answer == "No" ? MessForm->NoBtn : MessForm->YesBtn)->click();
+        (answer == "No" ? TheMessageDialog->NoButton : TheMessageDialog->YesButton)->click();
       } else {
-        MessForm->InfoBtn->click();
+        TheMessageDialog->OkButton->click();
       }
     });
     answerer_->start();
@@ -675,5 +683,5 @@ class OptoFormTest : public QObject {
   std::unique_ptr<TempFolder> folder_;
 };
 
-QTEST_MAIN(OptoFormTest)
+QTEST_MAIN(SettingsDialogTest)
 #include "settings_dialog_test.moc"
