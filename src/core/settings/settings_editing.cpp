@@ -207,7 +207,7 @@ void PrepareToShow(SettingsView& window) {
 }
 
 void SaveClicked(SettingsView& window) {
-  // 1. Empty boxes get their default texts, which stay whatever follows.
+  // Empty boxes get their default texts, which stay whatever follows.
   for (Control box :
        {Control::PumpPriceBox, Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MaxMpgBox,
         Control::MinMpgBox, Control::MaxCostBox, Control::MinCostBox}) {
@@ -215,7 +215,7 @@ void SaveClicked(SettingsView& window) {
   }
   if (window.Text(Control::VehicleNameBox).empty()) window.SetText(Control::VehicleNameBox, "?");
 
-  // 2 to 5. Read the seven numbers; tank 1 must lie in 5.00 to 999.99.
+  // The seven numbers, in the order the errors are told; tank 1 must lie in 5.00 to 999.99.
   std::array<Real48, std::size(kNumberBoxes)> values;
   for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
     const NumberBox& b = kNumberBoxes[i];
@@ -232,7 +232,7 @@ void SaveClicked(SettingsView& window) {
     }
   }
 
-  // 6, 7. Each maximum at least 0.9 above its minimum.
+  // Each maximum at least 0.9 above its minimum.
   if (values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
     Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.", 2);
     return;
@@ -242,13 +242,13 @@ void SaveClicked(SettingsView& window) {
     return;
   }
 
-  // 8. Only "No" keeps the record and the file as they were.
+  // Only "No" keeps the record and the file as they were.
   if (UserMessages::AskConfirmation("Do you want to Save changes ?.", 0) == "No") {
     SettingsChanged = false;
     return;
   }
 
-  // 9. Into the record; a list with nothing selected stores 65535.
+  // Into the record; a list with nothing selected stores 65535.
   for (const ListField& list : kLists) {
     CurrentSettings.*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
   }
@@ -258,7 +258,7 @@ void SaveClicked(SettingsView& window) {
   CurrentSettings.VehicleName.SetText(window.Text(Control::VehicleNameBox));
   CurrentSettings.CurrencyName.SetText(window.Text(Control::CurrencyBox));
 
-  // 10, 11.
+  // Then into the file; the changes count as saved even when that fails.
   WriteSettings();
   SettingsChanged = false;
 }
