@@ -50,7 +50,6 @@ using runtime::Real48;
 // Constants of the calculation, held as the figures were first worked out.
 constexpr Extended kNearZero = 0.05L;
 constexpr Extended kKilometresToMiles = 0.62137119L;
-constexpr Extended kMilesToKilometres = 1.609344L;
 constexpr Extended kPerMileToPerKilometre = 0.6213711922373339696L;
 constexpr Extended kHundred = 100.0L;
 constexpr Extended kTankFallback = 55.0L;

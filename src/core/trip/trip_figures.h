@@ -7,6 +7,9 @@
 
 namespace Trip {
 
+// Kilometres in a mile, exactly (the international mile).
+inline constexpr runtime::Extended kMilesToKilometres = 1.609344L;
+
 struct TripFigures {
   runtime::Real48 TripMiles;  // as typed until converted, then miles
   runtime::Real48 Fuel1Litres;

@@ -14,7 +14,6 @@ namespace {
 
 using runtime::ShortString;
 
-constexpr runtime::Extended kMilesToKilometres = 1.609344L;
 constexpr int kDecimals = 2;
 
 struct Field {
