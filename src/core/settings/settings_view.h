@@ -1,9 +1,8 @@
-// The settings dialog as its logic sees it: a few operations on named
-// controls. The Qt form implements it; tests drive the logic through a fake.
+// The settings dialog as its logic sees it: its controls by name, reached
+// through the window view every window shares.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "core/view/window_view.h"
 
 namespace Settings {
 
@@ -16,17 +15,6 @@ enum class Control {
 };
 // clang-format on
 
-class SettingsView {
- public:
-  virtual ~SettingsView() = default;
-  // Text of a box, or caption of the panel.
-  virtual std::string Text(Control control) const = 0;
-  virtual void SetText(Control control, std::string_view text) = 0;
-  // Selected item of a list, -1 for none.
-  virtual int ItemIndex(Control list) const = 0;
-  // Selects an item; an index outside the list leaves nothing selected.
-  virtual void SetItemIndex(Control list, int index) = 0;
-  virtual void SetFocus(Control control) = 0;
-};
+using SettingsView = View::WindowView<Control>;
 
 }  // namespace Settings
