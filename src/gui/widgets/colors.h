@@ -1,4 +1,5 @@
-// Windows colour values as the button keeps them, and their screen colours.
+// The program's one colour type: Windows colour values as the windows and
+// buttons keep them, and their screen colours.
 //
 // A ColorCode is 0x00BBGGRR, or a system colour: 0x80000000 plus the index of
 // the system colour (kButtonFaceColor is 0x8000000F). ColorToRGB gives the screen
@@ -29,3 +30,13 @@ QRgb ColorToRGB(ColorCode color);
 
 // A screen colour as a plain ColorCode (alpha dropped).
 ColorCode RGBToColor(QRgb rgb);
+
+// A background colour the program fixes and the colour of the text on it.
+// A widget takes both from here or both from the desktop's palette, never
+// one of each: a dark palette would put its light text on our light panels.
+//
+//   constexpr ColorPair kPanelColors{16773352, kBlackColor};  // black on light blue
+struct ColorPair {
+  ColorCode background;
+  ColorCode text;
+};

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/widgets/widgets.h"
+#include "gui/widgets/control_text.h"
 
 template <class Window, class Id>
 class NamedControls : public Window {

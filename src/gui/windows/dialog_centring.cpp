@@ -10,6 +10,12 @@ void DialogCentring::CenterForm() {
   const Centring::Position at = Centring::CenteredPosition(
       {frame.x(), frame.y(), ReferenceForm->width(), ReferenceForm->height()}, OwnerForm->width(),
       OwnerForm->height());
+  // Two moves, the left set before the top: first across, keeping the
+  // dialog's top, then down. Where the dialog ends is the second move's place
+  // alone, which is what the tests measure; the first is kept so that the
+  // dialog takes the same two steps every time. Once its window exists (from
+  // its first showing on), each step is a request of its own to the window
+  // system, and a dialog on screen gets a move event for each.
   OwnerForm->move(at.left, OwnerForm->y());
   OwnerForm->move(at.left, at.top);
 }

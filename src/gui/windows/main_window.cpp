@@ -12,7 +12,11 @@
 #include "gui/app/help_desk.h"
 #include "gui/app/resource_image.h"
 #include "gui/buttons/program_button.h"
+#include "gui/widgets/accessibility.h"
+#include "gui/widgets/bevel.h"
 #include "gui/widgets/colors.h"
+#include "gui/widgets/palettes.h"
+#include "gui/widgets/placement.h"
 #include "gui/windows/centred_position.h"
 #include "gui/windows/settings_dialog.h"
 

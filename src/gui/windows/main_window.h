@@ -8,8 +8,10 @@
 
 #include "core/trip/main_window_view.h"
 #include "gui/buttons/color_button.h"
+#include "gui/widgets/drop_down_list.h"
+#include "gui/widgets/filtered_box.h"
 #include "gui/widgets/named_controls.h"
-#include "gui/widgets/widgets.h"
+#include "gui/widgets/panel_label.h"
 
 class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Trip::Control> {
  public:

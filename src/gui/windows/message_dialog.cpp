@@ -5,7 +5,10 @@
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
 #include "gui/buttons/program_button.h"
+#include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
+#include "gui/widgets/palettes.h"
+#include "gui/widgets/placement.h"
 
 MessageDialog* TheMessageDialog = nullptr;
 

@@ -14,7 +14,7 @@
 
 #include "core/messages/messages.h"
 #include "gui/buttons/color_button.h"
-#include "gui/widgets/widgets.h"
+#include "gui/widgets/panel_label.h"
 #include "gui/windows/dialog_centring.h"
 
 class MessageDialog : public QDialog, public UserMessages::MessageView {

@@ -11,7 +11,11 @@
 #include "gui/app/fonts.h"
 #include "gui/app/help_desk.h"
 #include "gui/buttons/program_button.h"
+#include "gui/widgets/accessibility.h"
+#include "gui/widgets/bevel.h"
 #include "gui/widgets/colors.h"
+#include "gui/widgets/palettes.h"
+#include "gui/widgets/placement.h"
 
 SettingsDialog* TheSettingsDialog = nullptr;
 

@@ -8,8 +8,10 @@
 
 #include "core/settings/settings_view.h"
 #include "gui/buttons/color_button.h"
+#include "gui/widgets/drop_down_list.h"
+#include "gui/widgets/filtered_box.h"
 #include "gui/widgets/named_controls.h"
-#include "gui/widgets/widgets.h"
+#include "gui/widgets/panel_label.h"
 #include "gui/windows/dialog_centring.h"
 
 class SettingsDialog : public QDialog,

@@ -1,0 +1,27 @@
+// What screen readers are told about the program's controls and windows.
+#pragma once
+
+#include <QAccessible>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <map>
+
+// Names a control for screen readers after the caption beside it, without
+// the blanks around it, and ties the caption to it as its label (buddy)
+// unless the caption already labels a box: a list takes the label from a
+// box, as screen readers on Linux name a list by its label alone.
+//
+//   NameAfterCaption(edit, "Fuel Used 1 - Ltrs", captions);  // captions by text
+void NameAfterCaption(QWidget* control, const char* caption,
+                      const std::map<QString, QLabel*>& captions);
+
+// Makes screen readers see a window in `role` (QAccessible::Window reads as
+// a frame, AlertMessage as an alert) instead of Qt's role for its class.
+// Call before the window is first shown.
+void SetAccessibleRole(QWidget* window, QAccessible::Role role);
+
+// Installs, once, the factory that gives panels and windows with a set role
+// their accessible interfaces. Every control that relies on it calls this
+// before it can be seen, so no start-up order has to remember it.
+void InstallAccessibleFactory();

@@ -1,0 +1,51 @@
+#include "gui/widgets/filtered_box.h"
+
+FilteredBox::FilteredBox(QWidget* parent) : QLineEdit(parent) {}
+
+char32_t FilteredBox::TypedCharacter(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  if (mods & (Qt::AltModifier | Qt::MetaModifier)) return 0;
+  const int key = event.key();
+  if (mods & Qt::ControlModifier) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char32_t>(key - Qt::Key_A + 1);
+    if (key == Qt::Key_Backspace) return 0x7F;
+  }
+  switch (key) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0;
+    default:
+      break;
+  }
+  const QString text = event.text();
+  if (text.isEmpty()) return 0;
+  const uint code = text.toUcs4().value(0);
+  return (code == 0x7F || code < 0x20) ? 0 : static_cast<char32_t>(code);
+}
+
+void FilteredBox::keyPressEvent(QKeyEvent* event) {
+  const char32_t typed = TypedCharacter(*event);
+  char32_t key = typed;
+  if (key != 0 && on_key_press_) {
+    on_key_press_(*this, key);
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+    if (key != typed) {
+      // The handler typed another character in place of the key's own.
+      QKeyEvent replaced(event->type(), 0, Qt::NoModifier, QString::fromUcs4(&key, 1));
+      QLineEdit::keyPressEvent(&replaced);
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
