@@ -29,18 +29,14 @@ void TypedFile::Assign(std::string name) {
 }
 
 void TypedFile::Reset(std::size_t record_size) {
-  Discard();
-  if (open_) Close();
-  record_size_ = record_size == 0 ? 1 : record_size;
-  fs_ = &CurrentFileSystem();
-  FileSystem::Handle folder = -1;
-  std::string leaf;
-  if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
-  open_ = Step(fs_->OpenExisting(folder, leaf, handle_));
-  fs_->ReleaseFolder(folder);
+  Open(record_size, &FileSystem::OpenExisting);
 }
 
 void TypedFile::Rewrite(std::size_t record_size) {
+  Open(record_size, &FileSystem::Create);
+}
+
+void TypedFile::Open(std::size_t record_size, OpenStep open) {
   Discard();
   if (open_) Close();
   record_size_ = record_size == 0 ? 1 : record_size;
@@ -48,7 +44,7 @@ void TypedFile::Rewrite(std::size_t record_size) {
   FileSystem::Handle folder = -1;
   std::string leaf;
   if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
-  open_ = Step(fs_->Create(folder, leaf, handle_));
+  open_ = Step((fs_->*open)(folder, leaf, handle_));
   fs_->ReleaseFolder(folder);
 }
 

@@ -83,6 +83,10 @@ class TypedFile {
 
  private:
   bool Step(int code);
+  // Reset and Rewrite: opens the bound name's file with `open` in the folder
+  // the name leads to.
+  using OpenStep = int (FileSystem::*)(FileSystem::Handle, const std::string&, FileSystem::Handle&);
+  void Open(std::size_t record_size, OpenStep open);
   // Lets the held folder and signals go once a replace has ended.
   void EndReplace();
 
