@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/trip/trip_calculation.h"
+#include "core/messages/messages.h"
+#include "core/settings/settings_file.h"
+#include "core/trip/trip_model.h"
 #include "gui/app/application.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
-#include "gui/windows/settings_dialog.h"
 #include "support/fake_main_window.h"
 #include "support/temp_folder.h"
 
@@ -47,31 +48,36 @@ void EnterFirstExample(Window& window) {
 int main() {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  Application.Initialize();
-  InstallMessageDialog();
+  // The program's objects as main() makes them, in a folder of their own.
+  DesktopApplication application;
+  application.Initialize();
   testing_support::TempFolder folder;
-  Application.CreateForm(TheMainWindow);
-  Application.CreateForm(TheSettingsDialog);
-  TheMainWindow->show();
+  MessageDialogOnDemand message_dialog(application);
+  UserMessages::Messages messages(&message_dialog);
+  Settings::SettingsStore settings(messages);
+  MainWindow main_window(application, settings, messages);
+  main_window.show();
   QApplication::processEvents();
 
   constexpr int kRounds = 15, kPerRound = 2000;
-  EnterFirstExample(*TheMainWindow);
+  EnterFirstExample(main_window);
   const double window_us =
-      MedianMicroseconds(kRounds, kPerRound, [] { TheMainWindow->ApplyClicked(); });
+      MedianMicroseconds(kRounds, kPerRound, [&] { main_window.ApplyClicked(); });
 
+  // The same settings and messages, with a model of its own over plain values.
   testing_support::FakeMainWindow fake;
-  Trip::ShowSettings(fake);
+  Trip::TripModel model(settings, messages);
+  model.ShowSettings(fake);
   EnterFirstExample(fake);
-  const double logic_us = MedianMicroseconds(kRounds, kPerRound, [&] { Trip::ApplyClicked(fake); });
+  const double logic_us = MedianMicroseconds(kRounds, kPerRound, [&] { model.ApplyClicked(fake); });
 
   std::printf("One Apply (320 miles, 40 litres, 60; no messages), median of %d rounds of %d:\n",
               kRounds, kPerRound);
   std::printf("  through the real window: %8.2f us\n", window_us);
   std::printf("  logic alone:             %8.2f us\n", logic_us);
   std::printf("  result shown: %s mpg\n",
-              TheMainWindow->MilesPerGallonPanel->text().toUtf8().constData());
-  delete TheSettingsDialog;
-  delete TheMainWindow;
+              main_window.MilesPerGallonPanel->text().toUtf8().constData());
+  std::printf("  logic alone shows: %s mpg\n",
+              fake.Text(Trip::Control::MilesPerGallonPanel).c_str());
   return 0;
 }

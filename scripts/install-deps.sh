@@ -15,6 +15,7 @@ if [ "${1:-run}" = test ]; then
   packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
   packages+=(lintian file)  # the .deb's lint
   packages+=(acl strace)  # shared files with access lists; the save's system calls
+  packages+=(qt6ct)  # a dark desktop palette for scripts/screenshots.sh --dark
 fi
 
 missing=()

@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
 # Screenshots of the three windows under Xvfb, from a fresh empty folder:
-# scripts/screenshots.sh OUTPUT_FOLDER  (main-window.png, settings.png, message.png)
+#   scripts/screenshots.sh [--dark] OUTPUT_FOLDER [PROGRAM]
+# writes main-window.png, settings.png and message.png; --dark runs the
+# program under a dark desktop palette (qt6ct's "darker" scheme); PROGRAM is
+# build/tovycalc unless given (another build, to compare pictures).
 set -euo pipefail
+# On a session bus of its own, as every end-to-end run is (tests/e2e/lib.sh).
+if [ -z "${E2E_SESSION_BUS:-}" ]; then
+  exec env E2E_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
+dark=false
+if [ "${1:-}" = --dark ]; then
+  dark=true
+  shift
+fi
 out=$(realpath -m "${1:-.}")
 mkdir -p "$out"
-E2E_APP="$here/build/tovycalc"
+E2E_APP=$(realpath "${2:-$here/build/tovycalc}")
 source "$here/tests/e2e/lib.sh"
+if $dark; then
+  [ -f /usr/share/qt6ct/colors/darker.conf ] || { echo "qt6ct is not installed" >&2; exit 1; }
+  export XDG_CONFIG_HOME="$e2e_tmp/config"
+  mkdir -p "$XDG_CONFIG_HOME/qt6ct"
+  printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n' \
+    >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
+  export QT_QPA_PLATFORMTHEME=qt6ct
+fi
 e2e_start_fresh
 sleep 0.5
 import -window "$win" "$out/main-window.png"

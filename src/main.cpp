@@ -1,10 +1,11 @@
 // Tovycalc: fuel economy and trip cost for a vehicle with one or two fuels.
+#include "core/messages/messages.h"
 #include "core/process/process_setup.h"
+#include "core/settings/settings_file.h"
 #include "gui/app/application.h"
 #include "gui/app/command_line.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
-#include "gui/windows/settings_dialog.h"
 
 int main(int argc, char** argv) {
   // Standard descriptors open (on /dev/null where a launcher closed them) and
@@ -14,10 +15,13 @@ int main(int argc, char** argv) {
   // start (no display, say) in Initialize, before any window exists or any
   // file is touched.
   if (const auto exit_code = HandleCommandLine(argc, argv)) return *exit_code;
-  Application.Initialize(argc, argv);
-  InstallMessageDialog();
-  Application.CreateForm(TheMainWindow);
-  // The settings and message dialogs are made when first shown
-  // (EnsureSettingsDialog, EnsureMessageDialog): nothing at start waits for them.
-  return Application.Run();
+  DesktopApplication application;
+  application.Initialize(argc, argv);
+  // The message and settings dialogs are made when first shown: nothing at
+  // start waits for them.
+  MessageDialogOnDemand message_dialog(application);
+  UserMessages::Messages messages(&message_dialog);
+  Settings::SettingsStore settings(messages);
+  MainWindow main_window(application, settings, messages);
+  return application.Run();
 }

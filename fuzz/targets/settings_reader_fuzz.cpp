@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/messages/messages.h"
 #include "core/settings/settings_file.h"
 #include "core/text/number_text.h"
 #include "core/text/short_string.h"
-#include "core/trip/trip_calculation.h"
+#include "core/trip/trip_model.h"
 #include "support/fake_main_window.h"
 #include "support/memory_file_system.h"
 
@@ -21,12 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing_support::MemoryFileSystem fs;
   fs.files[Settings::kSettingsFileName].assign(data, data + size);
   runtime::ScopedFileSystem use(fs);
-  Settings::CurrentSettings = {};
+  UserMessages::Messages messages;  // no dialog: every message returns at once
+  Settings::SettingsStore store(messages);
+  Trip::TripModel model(store, messages);
 
   testing_support::FakeMainWindow window;
-  Trip::Initialise(window);  // reads the file and shows the record
+  model.Initialise(window);  // reads the file and shows the record
 
-  const Settings::SettingsBytes record = Settings::ToBytes(Settings::CurrentSettings);
+  const Settings::SettingsRecord& settings = store.Record();
+  const Settings::SettingsBytes record = Settings::ToBytes(settings);
   const std::size_t taken = size < record.size() ? size : record.size();
   Require(taken == 0 || std::memcmp(record.data(), data, taken) == 0);
   for (std::size_t i = taken; i < record.size(); ++i) Require(record[i] == 0);
@@ -35,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(runtime::Utf8Length(window.Text(Trip::Control::VehicleNamePanel)) <= 12);
   Require(runtime::Utf8Length(window.Text(Trip::Control::CurrencyPanel)) <= 12);
   for (runtime::Real48 value :
-       {Settings::CurrentSettings.PumpPrice, Settings::CurrentSettings.TankSize1,
-        Settings::CurrentSettings.TankSize2, Settings::CurrentSettings.MinMpg,
-        Settings::CurrentSettings.MaxMpg, Settings::CurrentSettings.MinCost,
-        Settings::CurrentSettings.MaxCost}) {
+       {settings.PumpPrice, settings.TankSize1, settings.TankSize2, settings.MinMpg,
+        settings.MaxMpg, settings.MinCost, settings.MaxCost}) {
     Require(!runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, 6, 2).empty());
   }
   return 0;

@@ -6,16 +6,10 @@
 # described by its hint, panels and boxes showing their figures as text.
 set -euo pipefail
 
-# A session bus of its own, with the accessibility bus on it.
-if [ -z "${E2E_SESSION_BUS:-}" ]; then
-  exec env E2E_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
+# lib.sh runs it on a session bus of its own, with the accessibility bus on it.
 source "$(dirname "$0")/lib.sh"
 tree="/usr/bin/python3 $(dirname "$0")/atspi_tree.py"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-e2e_pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_fresh
 
 # Prints window TITLE as the bus shows it, the program's folder as FOLDER.
@@ -75,7 +69,7 @@ EOF
 read_window "Odrey - V 3.00" >"$e2e_tmp/actual.txt"
 e2e_compare "the main window over AT-SPI" "$e2e_tmp/main.txt" "$e2e_tmp/actual.txt"
 
-e2e_click "$win" 468 340 # Setup
+e2e_press "Odrey - V 3.00" Setup
 e2e_wait_window "Change Default Settings" >/dev/null
 cat >"$e2e_tmp/settings.txt" <<'EOF'
 dialog |   Change Default Settings | 
@@ -116,14 +110,14 @@ push button | Help | Display Help.
 EOF
 read_window "Change Default Settings" >"$e2e_tmp/actual.txt"
 e2e_compare "the settings dialog over AT-SPI" "$e2e_tmp/settings.txt" "$e2e_tmp/actual.txt"
-dialog=$(e2e_wait_window "Change Default Settings")
-e2e_click "$dialog" 48 285 # Close: nothing changed, no question
+e2e_wait_window "Change Default Settings" >/dev/null
+e2e_press "Change Default Settings" Close  # nothing changed, no question
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
   sleep 0.05
 done
 
-e2e_click "$win" 380 340 # Clip before any Apply: an information
+e2e_press "Odrey - V 3.00" Clip  # before any Apply: an information
 e2e_wait_window " Information." >/dev/null
 cat >"$e2e_tmp/information.txt" <<'EOF'
 alert |  Information. | 
@@ -135,9 +129,9 @@ read_window " Information." >"$e2e_tmp/actual.txt"
 e2e_compare "the information message over AT-SPI" "$e2e_tmp/information.txt" "$e2e_tmp/actual.txt"
 e2e_answer " Information." Return
 
-e2e_type_into "$win" 77 111 320
-e2e_type_into "$win" 77 183 40
-e2e_click "$win" 140 340 # Apply without a cost: a question
+e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
+e2e_press "Odrey - V 3.00" Apply  # without a cost: a question
 e2e_wait_window "Confirmation." >/dev/null
 cat >"$e2e_tmp/question.txt" <<'EOF'
 alert | Confirmation. | 

@@ -6,12 +6,12 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start_fresh
 
-e2e_type_into "$win" 77 111 320   # distance
-e2e_type_into "$win" 77 183 40    # fuel 1 litres
-e2e_type_into "$win" 77 251 60    # fuel 1 cost
-e2e_click "$win" 140 340          # Apply
+e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
-e2e_click "$win" 380 340          # Clip
+e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 
 expected="$e2e_tmp/expected.txt"

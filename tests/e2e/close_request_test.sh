@@ -81,25 +81,25 @@ tank_65="00000000000000008100000000408700\
 e2e_start_fresh
 
 # Saved once with Yes: that "Yes" is the last answer given.
-e2e_click "$win" 468 340                        # Setup
-dialog=$(e2e_wait_window "Change Default Settings")
-e2e_type_into "$dialog" 71 195 60               # tank 1 size
-e2e_click "$dialog" 224 285                     # Save
+e2e_press "Odrey - V 3.00" Setup
+e2e_wait_window "Change Default Settings" >/dev/null
+e2e_type_in "Change Default Settings" "Tank Size 1 - Ltrs" 60
+e2e_press "Change Default Settings" Save
 e2e_answer "Confirmation." Return               # Yes
 [ "$(settings_bytes)" = "$tank_60" ] || e2e_fail "settings file after Yes: $(settings_bytes)"
 
 # Changed again; the question to save it is closed by the window manager.
-e2e_type_into "$dialog" 71 195 65
-e2e_click "$dialog" 224 285                     # Save
+e2e_type_in "Change Default Settings" "Tank Size 1 - Ltrs" 65
+e2e_press "Change Default Settings" Save
 close_question
 # Save once more: its question comes only after the closed one's Save has
 # ended, so the file is then as that Save left it.
-e2e_click "$dialog" 224 285
+e2e_press "Change Default Settings" Save
 e2e_wait_window "Confirmation." >/dev/null
 [ "$(settings_bytes)" = "$tank_60" ] || e2e_fail "a close saved the settings: $(settings_bytes)"
 e2e_answer "Confirmation." Return               # Yes: the dialog still answers
 [ "$(settings_bytes)" = "$tank_65" ] || e2e_fail "settings file after Yes: $(settings_bytes)"
-e2e_click "$dialog" 48 285                      # Close: nothing changed since Save
+e2e_press "Change Default Settings" Close  # nothing changed since Save
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
   sleep 0.05
@@ -109,25 +109,25 @@ xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
 
 # A trip worked out (in range: no message, so the "Yes" above is still the
 # last answer), then one with no cost whose question is closed.
-e2e_type_into "$win" 77 111 320
-e2e_type_into "$win" 77 183 40
-e2e_type_into "$win" 77 251 60
-e2e_click "$win" 140 340                        # Apply: 36.37 miles per gallon
-e2e_type_into "$win" 77 111 400
-e2e_type_into "$win" 77 251 0
-e2e_click "$win" 140 340                        # Apply
+e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_press "Odrey - V 3.00" Apply  # 36.37 miles per gallon
+e2e_type_in "Odrey - V 3.00" "Trip Distance" 400
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 0
+e2e_press "Odrey - V 3.00" Apply
 close_question
 
 # Nothing was worked out: the figures are still the first trip's (400 miles
 # would give 45.46), and no range warning came before Clip's message.
-e2e_click "$win" 380 340                        # Clip
+e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return               # "Results copied to clipboard."
 timeout 5 xclip -o -selection clipboard | tr -d '\r' >"$e2e_tmp/clipboard.txt" ||
   e2e_fail "nothing on the clipboard: a warning took Clip's place"
 grep -qx "Miles Per Gallon:        36.37" "$e2e_tmp/clipboard.txt" ||
   e2e_fail "a close calculated: $(grep 'Miles Per Gallon' "$e2e_tmp/clipboard.txt")"
 
-e2e_click "$win" 52 340  # Exit
+e2e_press "Odrey - V 3.00" Exit
 e2e_wait_exit
 [ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "close request: ok"

@@ -21,7 +21,7 @@ if xdotool search --onlyvisible --name "File System" >/dev/null 2>&1; then
 fi
 
 # Exit is the first button, 84 x 32 at (10, 324).
-e2e_click "$win" 52 340
+e2e_press "Odrey - V 3.00" Exit
 e2e_wait_exit
 [ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "first start: ok"

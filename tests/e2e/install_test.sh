@@ -30,7 +30,7 @@ xdotool search --class "^$wm_class\$" 2>/dev/null | grep -qx "$win" ||
   e2e_fail "the window's class is not '$wm_class'"
 [ "$(stat -c %s "$XDG_DATA_HOME/tovycalc/TovyV300.cfg")" = 80 ] || e2e_fail "no settings file"
 [ ! -e "$e2e_tmp/TovyV300.cfg" ] || e2e_fail "settings written outside the user's folder"
-e2e_click "$win" 52 340
+e2e_press "Odrey - V 3.00" Exit
 e2e_wait_exit
 [ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "install: ok"

@@ -3,6 +3,14 @@
 # Everything started is stopped on exit; every wait is bounded.
 
 E2E_APP=${E2E_APP:?set E2E_APP to the built program}
+
+# Each run on a session bus of its own with the accessibility bus on it, so
+# that controls are found by the names a screen reader gets (e2e_press,
+# e2e_type_in) rather than by where they stand.
+if [ -z "${E2E_SESSION_BUS:-}" ]; then
+  exec env E2E_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e_pids=()
 e2e_tmp=$(mktemp -d)
 
@@ -33,6 +41,9 @@ e2e_start_xvfb() {
   for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "cannot connect to Xvfb on $DISPLAY"
   export NO_AT_BRIDGE=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  e2e_pids+=($!)
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # Starts the program in FOLDER; its pid is in e2e_app.
@@ -83,12 +94,39 @@ e2e_wait_exit() {
   e2e_fail "the program did not end"
 }
 
+# Clicks the control of ROLE named NAME in the program's window titled
+# TITLE, found over the accessibility bus.
+e2e_click_named() {
+  local at
+  at=$(/usr/bin/python3 "$e2e_dir/atspi_find.py" tovycalc "$1" "$2" "$3") ||
+    e2e_fail "no $2 '$3' in '$1'"
+  # shellcheck disable=SC2086  # "X Y"
+  xdotool mousemove $at click 1
+}
+
+# Presses the button named NAME (its caption, without the access key's &)
+# in the window titled TITLE.
+e2e_press() {
+  e2e_click_named "$1" "push button" "$2"
+}
+
+# Clears the box whose accessible name is NAME in the window titled TITLE
+# (the caption beside it) and types TEXT.
+e2e_type_in() {
+  e2e_click_named "$1" text "$2"
+  e2e_clear_and_type "$3"
+}
+
 # Clicks into an edit box at client X Y of window W, clears it, types TEXT.
 e2e_type_into() {
   e2e_click "$1" "$2" "$3"
+  e2e_clear_and_type "$4"
+}
+
+e2e_clear_and_type() {
   xdotool key --clearmodifiers End
   for _ in $(seq 12); do xdotool key BackSpace; done
-  xdotool type --delay 20 "$4"
+  xdotool type --delay 20 "$1"
 }
 
 # Waits for a dialog titled TITLE, parks the pointer on it and presses KEY.

@@ -6,10 +6,10 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start_fresh
 
-e2e_click "$win" 468 340                        # Setup
-dialog=$(e2e_wait_window "Change Default Settings")
-e2e_type_into "$dialog" 71 195 60               # tank 1 size
-e2e_click "$dialog" 224 285                     # Save
+e2e_press "Odrey - V 3.00" Setup
+e2e_wait_window "Change Default Settings" >/dev/null
+e2e_type_in "Change Default Settings" "Tank Size 1 - Ltrs" 60
+e2e_press "Change Default Settings" Save
 e2e_answer "Confirmation." Return               # "Do you want to Save changes ?." Yes
 
 # The defaults with tank 1 = 60 (86 00 00 00 00 70 at offset 14).
@@ -20,7 +20,7 @@ actual=$(xxd -p "$folder/TovyV300.cfg" | tr -d '\n')
 [ "$actual" = "$expected" ] || e2e_fail "settings file after Save: $actual"
 ls "$folder" | grep -qv '^TovyV300.cfg$' && e2e_fail "files left behind: $(ls "$folder")"
 
-e2e_click "$dialog" 48 285                      # Close: nothing changed since Save
+e2e_press "Change Default Settings" Close  # nothing changed since Save
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
   sleep 0.05
@@ -29,12 +29,12 @@ xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
   e2e_fail "the dialog did not close"
 xdotool search --onlyvisible --name "Confirmation." >/dev/null 2>&1 && e2e_fail "a question on Close"
 
-e2e_type_into "$win" 77 111 320
-e2e_type_into "$win" 77 183 40
-e2e_type_into "$win" 77 251 60
-e2e_click "$win" 140 340                        # Apply
+e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
-e2e_click "$win" 380 340                        # Clip
+e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 timeout 5 xclip -o -selection clipboard | tr -d '\r' >"$e2e_tmp/clipboard.txt"
 grep -qx "Tank Size Litres:        60.00" "$e2e_tmp/clipboard.txt" ||

@@ -8,35 +8,35 @@ source "$(dirname "$0")/lib.sh"
 e2e_start_fresh
 
 # An input check: no distance. Its message is answered with Enter.
-e2e_click "$win" 140 340
+e2e_press "Odrey - V 3.00" Apply
 e2e_answer " Information." Return
 
 # Letters, a minus and a second point are refused as they are typed.
-e2e_type_into "$win" 77 111 "3a-2b0.."
-e2e_type_into "$win" 77 183 40
-e2e_type_into "$win" 77 251 0
-e2e_click "$win" 140 340
+e2e_type_in "Odrey - V 3.00" "Trip Distance" "3a-2b0.."
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 0
+e2e_press "Odrey - V 3.00" Apply
 e2e_answer "Confirmation." Escape
 
 # "No" left the results unworked: Clip says there is nothing to copy and
 # the clipboard gets no owner.
-e2e_click "$win" 380 340
+e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 if timeout 2 xclip -o -selection clipboard >/dev/null 2>&1; then
   e2e_fail "something was placed on the clipboard"
 fi
 
-e2e_type_into "$win" 77 251 60
-e2e_click "$win" 140 340
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
-e2e_click "$win" 380 340
+e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 timeout 5 xclip -o -selection clipboard | tr -d '\r' >"$e2e_tmp/clipboard.txt"
 grep -qx "Trip Miles:             320.00" "$e2e_tmp/clipboard.txt" ||
   e2e_fail "typed distance: $(sed -n 4p "$e2e_tmp/clipboard.txt")"
 grep -qx "Miles Per Gallon:        36.37" "$e2e_tmp/clipboard.txt" || e2e_fail "results"
 
-e2e_click "$win" 52 340  # Exit
+e2e_press "Odrey - V 3.00" Exit
 e2e_wait_exit
 [ "$e2e_exit_code" = 0 ] || e2e_fail "exit code $e2e_exit_code"
 echo "trip: ok"

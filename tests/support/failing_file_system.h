@@ -1,6 +1,7 @@
 // A file system that passes every operation to the real one, except the
 // chosen step, which fails with an error code (every time it comes, or only
-// its n-th time).
+// its n-th time). It counts the calls of each step, the files opened through
+// it and not yet closed, and remembers the name last looked up.
 #pragma once
 
 #include <cerrno>
@@ -20,8 +21,13 @@ class FailingFileSystem final : public PassThroughFileSystem {
   // Fails only the `nth` (1 first) call of the failing step.
   void OnlyAtCall(int nth) { only_at_ = nth; }
   int calls(FileStep step) const { return counts_[static_cast<int>(step)]; }
+  // Files opened (or created) through this file system and not closed since.
+  int open_files() const { return open_files_; }
+  // The name the last OpenFolderOf was given: the file a TypedFile is bound to.
+  const std::string& last_name() const { return last_name_; }
 
   int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
+    last_name_ = name;
     return Pass(FileStep::OpenFolderOf, [&] { return Real().OpenFolderOf(name, folder, leaf); });
   }
   int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
@@ -31,13 +37,15 @@ class FailingFileSystem final : public PassThroughFileSystem {
     return Pass(FileStep::ListFolder, [&] { return Real().ListFolder(folder, names); });
   }
   int OpenExisting(Handle folder, const std::string& name, Handle& handle) override {
-    return Pass(FileStep::OpenExisting, [&] { return Real().OpenExisting(folder, name, handle); });
+    return Opened(
+        Pass(FileStep::OpenExisting, [&] { return Real().OpenExisting(folder, name, handle); }));
   }
   int Create(Handle folder, const std::string& name, Handle& handle) override {
-    return Pass(FileStep::Create, [&] { return Real().Create(folder, name, handle); });
+    return Opened(Pass(FileStep::Create, [&] { return Real().Create(folder, name, handle); }));
   }
   int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
-    return Pass(FileStep::OpenInPlace, [&] { return Real().OpenInPlace(folder, name, handle); });
+    return Opened(
+        Pass(FileStep::OpenInPlace, [&] { return Real().OpenInPlace(folder, name, handle); }));
   }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     done = 0;
@@ -56,6 +64,7 @@ class FailingFileSystem final : public PassThroughFileSystem {
   int Close(Handle handle) override {
     // A failing close still releases the handle, as the system call does.
     const int code = Real().Close(handle);
+    --open_files_;
     return Pass(FileStep::Close, [&] { return code; });
   }
   int CheckWritable(Handle folder, const std::string& name) override {
@@ -63,8 +72,8 @@ class FailingFileSystem final : public PassThroughFileSystem {
   }
   int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
                    std::string& name) override {
-    return Pass(FileStep::CreateUnique,
-                [&] { return Real().CreateUnique(folder, beside, handle, name); });
+    return Opened(Pass(FileStep::CreateUnique,
+                       [&] { return Real().CreateUnique(folder, beside, handle, name); }));
   }
   int Replace(Handle folder, const std::string& from, const std::string& to) override {
     return Pass(FileStep::Replace, [&] { return Real().Replace(folder, from, to); });
@@ -83,10 +92,16 @@ class FailingFileSystem final : public PassThroughFileSystem {
     if (step == failing_ && (only_at_ == 0 || call == only_at_)) return code_;
     return operation();
   }
+  int Opened(int code) {
+    if (code == 0) ++open_files_;
+    return code;
+  }
 
   FileStep failing_;
   int code_;
   int only_at_ = 0;
+  int open_files_ = 0;
+  std::string last_name_;
   int counts_[static_cast<int>(FileStep::Count)] = {};
 };
 

@@ -1,32 +1,32 @@
 #include "core/help/help.h"
 
+#include "core/files/program_files.h"
 #include "core/messages/messages.h"
-#include "core/settings/settings_editing.h"
 
-namespace Settings {
+namespace Help {
 
-void HelpClicked(HelpDesk& desk) {
+void HelpClicked(HelpDesk& desk, UserMessages::Messages& messages) {
   // Empty when the current folder is gone: the document cannot be there.
-  const std::string path = HelpFilePath();
+  const std::string path = ProgramFiles::HelpFilePath();
   if (path.empty()) {
-    UserMessages::ShowNotice(kFolderGoneLine1, kFolderGoneLine2);
+    messages.ShowNotice(kFolderGoneLine1, kFolderGoneLine2);
     return;
   }
   switch (desk.Look(path)) {
     case HelpFile::Missing:
-      UserMessages::ShowNotice(kHelpMissingLine1, kHelpMissingLine2);
+      messages.ShowNotice(kHelpMissingLine1, kHelpMissingLine2);
       return;
     case HelpFile::Unreadable:
-      UserMessages::ShowNotice(kHelpUnreadableLine1, kHelpUnreadableLine2);
+      messages.ShowNotice(kHelpUnreadableLine1, kHelpUnreadableLine2);
       return;
     case HelpFile::Readable:
       break;
   }
   if (!desk.HasViewer(path)) {
-    UserMessages::ShowNotice(kNoViewerLine1, kNoViewerLine2);
+    messages.ShowNotice(kNoViewerLine1, kNoViewerLine2);
     return;
   }
-  desk.Open(path, [] { UserMessages::ShowNotice(kOpenFailedLine1, kOpenFailedLine2); });
+  desk.Open(path, [&messages] { messages.ShowNotice(kOpenFailedLine1, kOpenFailedLine2); });
 }
 
-}  // namespace Settings
+}  // namespace Help

@@ -1,7 +1,7 @@
 // Help: the help document "Tovyhelp.chm" of the current folder, opened with
 // the desktop's viewer for it, or a message saying what is wrong.
 //
-//   HelpClicked(desk);  // document and viewer there: desk.Open(".../Tovyhelp.chm")
+//   HelpClicked(desk, messages);  // document and viewer there: desk.Open(".../Tovyhelp.chm")
 //                        // no document: "No help file Tovyhelp.chm in this folder."
 //                        //              "Start Odrey from the menu or copy it here."
 //                        // no viewer:   "No viewer for CHM help files installed."
@@ -18,7 +18,9 @@
 #include <functional>
 #include <string>
 
-namespace Settings {
+#include "core/messages/messages.h"
+
+namespace Help {
 
 inline constexpr const char* kHelpMissingLine1 = "No help file Tovyhelp.chm in this folder.";
 inline constexpr const char* kHelpMissingLine2 = "Start Odrey from the menu or copy it here.";
@@ -54,8 +56,8 @@ class HelpDesk {
 // The settings dialog's Help and the F1 key of both windows. A current
 // folder that was removed is named first (nothing is looked up at "/"), then
 // the document, then the viewer: the first one wrong is named in the message
-// dialog (UserMessages::ShowNotice) and nothing is opened. An opener that fails
-// is named there too, when it says so.
-void HelpClicked(HelpDesk& desk);
+// dialog (Messages::ShowNotice) and nothing is opened. An opener that fails
+// is named there too, when it says so; `messages` must outlive the opener.
+void HelpClicked(HelpDesk& desk, UserMessages::Messages& messages);
 
-}  // namespace Settings
+}  // namespace Help

@@ -1,62 +1,51 @@
 #include "core/messages/messages.h"
 
 #include "core/desktop/beep.h"
+#include "core/files/program_files.h"
 
 namespace UserMessages {
 
-ShortString LastAnswer;
-ShortString MessageCaption;
-std::int32_t MessageKind = 0;
-ShortString FirstLine;
-ShortString SecondLine;
-
 namespace {
 
-MessageView* dialog = nullptr;
-
-void ShowDialog() {
-  if (dialog != nullptr) dialog->ShowModal();
-}
-
-const char* InfoKindText(std::int32_t kind) {
-  switch (kind) {
-    case 0:
+const char* InfoLineText(InfoLine line) {
+  switch (line) {
+    case InfoLine::ValidDataRequired:
       return "Valid Data Required.";
-    case 1:
+    case InfoLine::NumericError:
       return "Numeric Error.";
-    case 2:
+    case InfoLine::OutOfRange:
       return "Tnput Data may be out of range.";
-    case 3:
+    case InfoLine::Ok:
       return "OK";
     default:
       return "System Error.";
   }
 }
 
-const char* QuestionKindText(std::int32_t kind) {
-  switch (kind) {
-    case 0:
+const char* QuestionLineText(QuestionLine line) {
+  switch (line) {
+    case QuestionLine::ConfirmYesOrNo:
       return "Confirm Yes or No.";
-    case 1:
+    case QuestionLine::ValidDataRequired:
       return "Valid Data Required.";
-    case 2:
+    case QuestionLine::NumericError:
       return "Numeric Error.";
     default:
       return "System Error.";
   }
 }
 
-const char* OperationText(std::int32_t operation) {
-  switch (operation) {
-    case 0:
+const char* FileStepText(FileStep step) {
+  switch (step) {
+    case FileStep::Create:
       return "File Create Error";
-    case 1:
+    case FileStep::Open:
       return "File Open Error";
-    case 2:
+    case FileStep::Read:
       return "File Read Error";
-    case 3:
+    case FileStep::Write:
       return "File Write Error";
-    case 4:
+    case FileStep::Close:
       return "File Close Error";
     default:
       return " Undefined Error.";
@@ -65,57 +54,52 @@ const char* OperationText(std::int32_t operation) {
 
 }  // namespace
 
-void SetMessageView(MessageView* d) {
-  dialog = d;
+const char* AnswerText(Answer answer) {
+  switch (answer) {
+    case Answer::Yes:
+      return "Yes";
+    case Answer::No:
+      return "No";
+    default:
+      return "";
+  }
 }
 
-void ShowInfoMessage(const ShortString& text, std::int32_t kind) {
-  MessageKind = kModeInfo;
-  MessageCaption = " Information.";
-  FirstLine = text;
-  SecondLine = InfoKindText(kind);
-  ShowDialog();
+void Messages::Show(const Message& message) {
+  if (view_ != nullptr) last_answer_ = view_->ShowModal(message);
 }
 
-void ShowNotice(const ShortString& line1, const ShortString& line2) {
-  MessageKind = kModeInfo;
-  MessageCaption = " Information.";
-  FirstLine = line1;
-  SecondLine = line2;
-  ShowDialog();
+void Messages::ShowInfo(const ShortString& text, InfoLine line) {
+  Show({MessageKind::Information, " Information.", text, InfoLineText(line)});
 }
 
-ShortString AskConfirmation(const ShortString& text, std::int32_t kind) {
-  MessageKind = kModeQuestion;
-  FirstLine = text;
-  SecondLine = QuestionKindText(kind);
-  ShowDialog();
-  return LastAnswer;
+void Messages::ShowNotice(const ShortString& line1, const ShortString& line2) {
+  Show({MessageKind::Information, " Information.", line1, line2});
 }
 
-void ShowFileError(std::int32_t operation, std::int32_t flag) {
-  MessageKind = kModeInfo;
-  MessageCaption = " File System.";
-  FirstLine = OperationText(operation);
-  SecondLine = flag == 0 ? kSettingsFileName : "Undefined Error.";
+Answer Messages::Ask(const ShortString& text, QuestionLine line) {
+  Show({MessageKind::Question, "Confirmation.", text, QuestionLineText(line)});
+  return last_answer_;
+}
+
+void Messages::ShowFileError(FileStep step, FileNamed file) {
   runtime::MessageBeep(runtime::kBeepWarning);
-  ShowDialog();
+  Show({MessageKind::Information, " File System.", FileStepText(step),
+        file == FileNamed::SettingsFile ? ProgramFiles::kSettingsFileName : "Undefined Error."});
 }
 
-MessageContent ContentForKind() {
+MessageContent ContentOf(const Message& message) {
   MessageContent content;
-  content.caption = MessageCaption.str();
-  content.line1 = FirstLine.str();
-  content.line2 = SecondLine.str();
-  if (MessageKind == kModeInfo) {
-    content.mode_known = true;
-    content.info_visible = true;
-    content.focus = MessageContent::Button::Info;
-  } else if (MessageKind == kModeQuestion) {
-    content.mode_known = true;
+  content.caption = message.caption;
+  content.line1 = message.first_line.str();
+  content.line2 = message.second_line.str();
+  if (message.kind == MessageKind::Question) {
     content.yes_visible = content.no_visible = true;
     content.caption = "Confirmation.";
     content.focus = MessageContent::Button::Yes;
+  } else {
+    content.info_visible = true;
+    content.focus = MessageContent::Button::Info;
   }
   return content;
 }

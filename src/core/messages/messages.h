@@ -1,15 +1,18 @@
 // Every message to the user: information, a Yes/No question, a file error.
 //
-// Each operation fills the module texts below, shows the message dialog
-// modally and returns when the user has closed it. The dialog itself (a Qt
-// form in the program, a recorder in tests) is installed with SetMessageView.
+// A message is a value (its kind, caption and two lines) that the Messages
+// object builds and hands to the modal dialog behind it; the dialog gives
+// back the button that closed it. The dialog (a Qt form in the program, a
+// recorder in tests) is whatever MessageView the owner installs.
 //
-//   ShowInfoMessage("Results copied to clipboard.", 3);  // lines: text, "OK"
-//   if (AskConfirmation("Do you want to Save changes ?.", 0) == "No") return;
-//   ShowFileError(0, 0);   // "File Create Error" / "TovyV300.cfg", with a beep
+//   UserMessages::Messages messages(&dialog);
+//   messages.ShowInfo("Results copied to clipboard.", InfoLine::Ok);   // lines: text, "OK"
+//   if (messages.Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo) ==
+//       Answer::No) return;
+//   messages.ShowFileError(FileStep::Create);   // "File Create Error" / "TovyV300.cfg", with a
+//   beep
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "core/text/short_string.h"
@@ -18,65 +21,108 @@ namespace UserMessages {
 
 using runtime::ShortString;
 
-// Module texts; they keep their last values between messages.
-extern ShortString LastAnswer;      // "Yes", "No" or empty: the last button pressed
-extern ShortString MessageCaption;  // caption of information and file-error messages
-extern std::int32_t MessageKind;    // 1 information (OK), 2 question (Yes and No)
-extern ShortString FirstLine;
-extern ShortString SecondLine;
+enum class MessageKind { Information, Question };
 
-constexpr std::int32_t kModeInfo = 1;
-constexpr std::int32_t kModeQuestion = 2;
+// The button that closed a message: Yes or No for a question; None for an
+// information message (closed by OK) or before any message.
+enum class Answer { None, Yes, No };
 
-// The name shown under a file error of flag 0.
-inline constexpr const char* kSettingsFileName = "TovyV300.cfg";
+// "Yes", "No" or "" for None.
+const char* AnswerText(Answer answer);
 
-// Second line of an information message: 0 "Valid Data Required.",
-// 1 "Numeric Error.", 2 "Tnput Data may be out of range.", 3 "OK",
-// any other "System Error.".
-void ShowInfoMessage(const ShortString& text, std::int32_t kind);
+// What the dialog shows. Lines longer than 255 characters are cut.
+struct Message {
+  MessageKind kind = MessageKind::Information;
+  std::string caption;  // a question's dialog shows "Confirmation." whatever this holds
+  ShortString first_line;
+  ShortString second_line;
+};
 
-// An information message whose two lines are both the caller's: what is
-// wrong, and what to do about it. Caption " Information.", OK only.
-//
-//   ShowNotice("No viewer for CHM help files installed.", "Install one: sudo apt install xchm");
-void ShowNotice(const ShortString& line1, const ShortString& line2);
+// The second line of an information message.
+enum class InfoLine {
+  ValidDataRequired,  // "Valid Data Required."
+  NumericError,       // "Numeric Error."
+  OutOfRange,         // "Tnput Data may be out of range."
+  Ok,                 // "OK"
+  SystemError,        // "System Error." (and any value outside this list)
+};
 
-// Second line: 0 "Confirm Yes or No.", 1 "Valid Data Required.",
-// 2 "Numeric Error.", any other "System Error.". Gives a copy of LastAnswer
-// after the dialog closed. The dialog sets it, not this operation: the message
-// form answers "No" to every way out but its Yes button.
-ShortString AskConfirmation(const ShortString& text, std::int32_t kind);
+// The second line of a question.
+enum class QuestionLine {
+  ConfirmYesOrNo,     // "Confirm Yes or No."
+  ValidDataRequired,  // "Valid Data Required."
+  NumericError,       // "Numeric Error."
+  SystemError,        // "System Error." (and any value outside this list)
+};
 
-// First line by operation: 0 create, 1 open, 2 read, 3 write, 4 close, any
-// other " Undefined Error."; second line "TovyV300.cfg" for flag 0, else
-// "Undefined Error.". Sounds the warning beep first.
-void ShowFileError(std::int32_t operation, std::int32_t flag);
+// The file step that failed: the first line of a file error.
+enum class FileStep {
+  Create,  // "File Create Error"
+  Open,    // "File Open Error"
+  Read,    // "File Read Error"
+  Write,   // "File Write Error"
+  Close,   // "File Close Error"; any value outside this list " Undefined Error."
+};
 
-// What the dialog shows for the current texts: the show handler applies it.
+// The file a file error names on its second line.
+enum class FileNamed {
+  SettingsFile,  // "TovyV300.cfg"
+  Unknown,       // "Undefined Error."
+};
+
+// What the dialog's buttons and caption are for a message: the dialog applies it.
 struct MessageContent {
-  enum class Button { None, Yes, Info, No };
-  bool mode_known = false;  // false: buttons and focus left as they were
+  enum class Button { Yes, Info };
   std::string caption;
   std::string line1;
   std::string line2;
   bool yes_visible = false;
   bool info_visible = false;
   bool no_visible = false;
-  Button focus = Button::None;
+  Button focus = Button::Info;
 };
-MessageContent ContentForKind();
+MessageContent ContentOf(const Message& message);
 
-// The modal dialog behind the operations.
+// The modal dialog behind the messages.
 class MessageView {
  public:
   virtual ~MessageView() = default;
-  // Shows the module texts and returns when a button (or anything else) closed it.
-  virtual void ShowModal() = 0;
+  // Shows `message` and returns, once a button (or anything else) closed
+  // it, the answer it gives.
+  virtual Answer ShowModal(const Message& message) = 0;
 };
 
-// Installs the dialog; nullptr leaves the operations without one (they then
-// return at once, as if closed).
-void SetMessageView(MessageView* dialog);
+class Messages {
+ public:
+  // With no view every message returns at once, as if closed without a button.
+  explicit Messages(MessageView* view = nullptr) : view_(view) {}
+  void SetView(MessageView* view) { view_ = view; }
+
+  // " Information.", `text`, and the line `line` names; OK only.
+  void ShowInfo(const ShortString& text, InfoLine line);
+
+  // An information message whose two lines are both the caller's: what is
+  // wrong, and what to do about it. Caption " Information.", OK only.
+  //
+  //   ShowNotice("No viewer for CHM help files installed.", "Install one: sudo apt install xchm");
+  void ShowNotice(const ShortString& line1, const ShortString& line2);
+
+  // A Yes/No question; gives the dialog's answer. The dialog answers No to
+  // every way out but its Yes button; with no dialog, the previous answer.
+  Answer Ask(const ShortString& text, QuestionLine line);
+
+  // " File System.", the step's line and the file's; sounds the warning
+  // beep first.
+  void ShowFileError(FileStep step, FileNamed file = FileNamed::SettingsFile);
+
+  // The answer the last message closed with.
+  Answer LastAnswer() const { return last_answer_; }
+
+ private:
+  void Show(const Message& message);
+
+  MessageView* view_;
+  Answer last_answer_ = Answer::None;
+};
 
 }  // namespace UserMessages

@@ -2,16 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 
 #include "core/entry/numeric_key_filter.h"
-#include "core/messages/messages.h"
-#include "core/settings/settings_file.h"
 #include "core/text/number_text.h"
 
 namespace Settings {
-
-bool SettingsChanged = false;
 
 namespace {
 
@@ -61,14 +56,7 @@ constexpr ListField kLists[] = {
     {Control::GallonKindList, &SettingsRecord::GallonKind},
 };
 
-// What PrepareToShow put into each number box, indexed by the box's Control (the
-// seven number boxes come first in it).
-static_assert(static_cast<std::size_t>(Control::PumpPriceBox) + 1 == std::size(kNumberBoxes));
-struct ShownNumber {
-  std::string text;
-  Real48 value;
-};
-std::array<std::optional<ShownNumber>, std::size(kNumberBoxes)> shown_numbers;
+using UserMessages::InfoLine;
 
 std::string Shown(Real48 value) {
   return runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, 6, 2);
@@ -94,60 +82,7 @@ bool IsDigits(std::string_view text) {
   return true;
 }
 
-// The value a box shows; false when its text is not a number. A box that
-// still holds what PrepareToShow wrote gives the exact value it was written from.
-bool ReadBox(const SettingsView& window, Control box, Real48& value) {
-  const std::string text = window.Text(box);
-  const std::optional<ShownNumber>& shown = shown_numbers[static_cast<std::size_t>(box)];
-  if (shown && shown->text == text) {
-    value = shown->value;
-    return true;
-  }
-  Extended read = 0;
-  int code = 1;
-  if (const std::optional<std::string> plain = PlainNumberText(text, runtime::FormatSettings())) {
-    runtime::ParseNumber(*plain, read, code);
-  }
-  if (code != 0) return false;
-  value = Real48(read);
-  return true;
-}
-
-void Refuse(SettingsView& window, Control box, const char* message, std::int32_t kind) {
-  UserMessages::ShowInfoMessage(message, kind);
-  window.SetFocus(box);
-}
-
-// The location panel's text when the current folder has no name: the system
-// gives none once the folder was removed while the program runs in it.
-constexpr const char* kFolderRemoved = "(the program's folder was removed)";
-constexpr const char* kFolderUnnamed = "(the program's folder cannot be found)";
-
-// The current folder as the file system's bytes; empty with `error` set when
-// it has no name (removed: ENOENT).
-std::string CurrentFolder(std::error_code& error) {
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
-
 }  // namespace
-
-std::string SettingsFilePath() {
-  std::error_code error;
-  const std::string folder = CurrentFolder(error);
-  if (error) return error == std::errc::no_such_file_or_directory ? kFolderRemoved : kFolderUnnamed;
-  return folder + "/" + kSettingsFileName;
-}
-
-// Empty when the current folder has no name: Help then names that, rather
-// than looking for the document at "/".
-std::string HelpFilePath() {
-  std::error_code error;
-  std::string folder = CurrentFolder(error);
-  if (error) return {};
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder + kHelpFileName;
-}
 
 std::optional<std::string> PlainNumberText(std::string_view text, const runtime::LocaleFormat& fs) {
   const std::string_view decimal =
@@ -190,23 +125,49 @@ std::optional<std::string> PlainNumberText(std::string_view text, const runtime:
   return plain;
 }
 
-void PrepareToShow(SettingsView& window) {
+// The value a box shows; false when its text is not a number. A box that
+// still holds what PrepareToShow wrote gives the exact value it was written from.
+bool SettingsEditor::ReadBox(const SettingsView& window, Control box, Real48& value) const {
+  const std::string text = window.Text(box);
+  const std::optional<ShownNumber>& shown = shown_numbers_[static_cast<std::size_t>(box)];
+  if (shown && shown->text == text) {
+    value = shown->value;
+    return true;
+  }
+  Extended read = 0;
+  int code = 1;
+  if (const std::optional<std::string> plain = PlainNumberText(text, runtime::FormatSettings())) {
+    runtime::ParseNumber(*plain, read, code);
+  }
+  if (code != 0) return false;
+  value = Real48(read);
+  return true;
+}
+
+void SettingsEditor::Refuse(SettingsView& window, Control box, const char* message) {
+  messages_.ShowInfo(message, InfoLine::OutOfRange);
+  window.SetFocus(box);
+}
+
+void SettingsEditor::PrepareToShow(SettingsView& window) {
+  static_assert(static_cast<std::size_t>(Control::PumpPriceBox) + 1 == kNumberBoxCount);
+  static_assert(std::size(kNumberBoxes) == kNumberBoxCount);
   for (Control box :
        {Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MinMpgBox, Control::MaxMpgBox,
         Control::MinCostBox, Control::MaxCostBox, Control::PumpPriceBox}) {
-    const Real48 value = CurrentSettings.*BoxOf(box).field;
+    const Real48 value = store_.Record().*BoxOf(box).field;
     ShownNumber shown{Shown(value), value};
     window.SetText(box, shown.text);
-    shown_numbers[static_cast<std::size_t>(box)] = std::move(shown);
+    shown_numbers_[static_cast<std::size_t>(box)] = std::move(shown);
   }
-  window.SetText(Control::VehicleNameBox, CurrentSettings.VehicleName.Text());
-  window.SetText(Control::CurrencyBox, CurrentSettings.CurrencyName.Text());
-  for (const ListField& list : kLists) window.SetItemIndex(list.list, CurrentSettings.*list.field);
-  window.SetText(Control::SettingsPathPanel, SettingsFilePath());
-  SettingsChanged = false;
+  window.SetText(Control::VehicleNameBox, store_.Record().VehicleName.Text());
+  window.SetText(Control::CurrencyBox, store_.Record().CurrencyName.Text());
+  for (const ListField& list : kLists) window.SetItemIndex(list.list, store_.Record().*list.field);
+  window.SetText(Control::SettingsPathPanel, ProgramFiles::SettingsFilePath());
+  changed_ = false;
 }
 
-void SaveClicked(SettingsView& window) {
+void SettingsEditor::SaveClicked(SettingsView& window) {
   // Empty boxes get their default texts, which stay whatever follows.
   for (Control box :
        {Control::PumpPriceBox, Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MaxMpgBox,
@@ -220,68 +181,64 @@ void SaveClicked(SettingsView& window) {
   for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
     const NumberBox& b = kNumberBoxes[i];
     if (!ReadBox(window, b.box, values[i])) {
-      UserMessages::ShowInfoMessage(b.error, 1);
+      messages_.ShowInfo(b.error, InfoLine::NumericError);
       // An unreadable tank size is replaced by zero in the display format.
       if (i == kTank1 || i == kTank2) window.SetText(b.box, Shown(Real48()));
       window.SetFocus(b.box);
       return;
     }
     if (i == kTank1 && (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
-      Refuse(window, b.box, "Tank Size 1 must be 5.00 to 999.99", 2);
+      Refuse(window, b.box, "Tank Size 1 must be 5.00 to 999.99");
       return;
     }
   }
 
   // Each maximum at least 0.9 above its minimum.
   if (values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
-    Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.", 2);
+    Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.");
     return;
   }
   if (values[kMaxCost] < values[kMinCost] + kLeastGap) {
-    Refuse(window, Control::MaxCostBox, "Maximum Must be Greater Than Minimum.", 2);
+    Refuse(window, Control::MaxCostBox, "Maximum Must be Greater Than Minimum.");
     return;
   }
 
   // Only "No" keeps the record and the file as they were.
-  if (UserMessages::AskConfirmation("Do you want to Save changes ?.", 0) == "No") {
-    SettingsChanged = false;
+  if (messages_.Ask("Do you want to Save changes ?.", UserMessages::QuestionLine::ConfirmYesOrNo) ==
+      UserMessages::Answer::No) {
+    changed_ = false;
     return;
   }
 
   // Into the record; a list with nothing selected stores 65535.
   for (const ListField& list : kLists) {
-    CurrentSettings.*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
+    store_.Record().*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
   }
   for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
-    CurrentSettings.*kNumberBoxes[i].field = values[i];
+    store_.Record().*kNumberBoxes[i].field = values[i];
   }
-  CurrentSettings.VehicleName.SetText(window.Text(Control::VehicleNameBox));
-  CurrentSettings.CurrencyName.SetText(window.Text(Control::CurrencyBox));
+  store_.Record().VehicleName.SetText(window.Text(Control::VehicleNameBox));
+  store_.Record().CurrencyName.SetText(window.Text(Control::CurrencyBox));
 
   // Then into the file; the changes count as saved even when that fails.
-  WriteSettings();
-  SettingsChanged = false;
+  store_.Write();
+  changed_ = false;
 }
 
-void ExitClicked(SettingsView& window) {
-  if (SettingsChanged) SaveClicked(window);
+void SettingsEditor::ExitClicked(SettingsView& window) {
+  if (changed_) SaveClicked(window);
 }
 
-void ListChanged() {
-  SettingsChanged = true;
+void SettingsEditor::KeyPressed(std::string_view box_text, char32_t& key) {
+  FilterSettingsKey(box_text, key);
+  changed_ = true;
 }
 
-void SettingsKeyPressed(std::string_view box_text, char32_t& key) {
+void FilterSettingsKey(std::string_view box_text, char32_t& key) {
   const runtime::LocaleFormat& fs = runtime::FormatSettings();
   const std::optional<std::string> plain = PlainNumberText(box_text, fs);
   NumericEntry::FilterLocalisedKey(plain ? std::string_view(*plain) : box_text, key, kSettingsLimit,
                                    fs.DecimalSeparator);
-  SettingsChanged = true;
-}
-
-void WriteSettings() {
-  runtime::TakeFileError();  // a failure from before is not this save's
-  if (BeginSettingsReplace()) FinishSettingsReplace();
 }
 
 }  // namespace Settings

@@ -1,34 +1,28 @@
 // The settings dialog's handlers, free of any widget toolkit.
 //
-//   PrepareToShow(window);      // every control from CurrentSettings, SettingsChanged false
-//   SaveClicked(window);  // checks, asks, stores into CurrentSettings, rewrites the file
+//   Settings::SettingsEditor editor(store, messages);
+//   editor.PrepareToShow(window);  // every control from the record, nothing changed
+//   editor.SaveClicked(window);    // checks, asks, stores into the record, rewrites the file
 //
 // The dialog shows its numbers as the main window does (locale separators,
 // thousands grouped, 2 decimals) and reads them back in that same format, so
 // that what it shows is what it saves, under any locale and from 1,000 up.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/files/program_files.h"
+#include "core/messages/messages.h"
+#include "core/settings/settings_file.h"
 #include "core/settings/settings_view.h"
 #include "core/text/format_settings.h"
+#include "core/text/real48.h"
 
 namespace Settings {
-
-inline constexpr const char* kHelpFileName = "Tovyhelp.chm";
-
-// True once a key reached a numeric box or a unit or cost list was picked
-// since the dialog was last shown, saved, or answered "No".
-extern bool SettingsChanged;
-
-// The current folder, "/" and "TovyV300.cfg", as SettingsPathPanel shows it; when the
-// current folder is gone, "(the program's folder was removed)" instead.
-std::string SettingsFilePath();
-// The absolute path of "Tovyhelp.chm" in the current folder; empty when the
-// current folder is gone.
-std::string HelpFilePath();
 
 // `text` as ParseNumber reads it: the locale's thousands separators removed and its
 // decimal separator turned into ".". Grouping must stand where the dialog
@@ -41,33 +35,62 @@ std::string HelpFilePath();
 //   PlainNumberText("1,5", {".", ","})       == nullopt
 std::optional<std::string> PlainNumberText(std::string_view text, const runtime::LocaleFormat& fs);
 
-// Fills every control from CurrentSettings: the seven numbers as ffNumber, precision
-// 6, 2 decimals ("55.00"), the two names, the four lists, SettingsPathPanel; clears
-// SettingsChanged. Remembers what each number box was given, so that a box
-// still showing it is saved as the exact value it came from.
-void PrepareToShow(SettingsView& window);
-
-// Save: fills empty boxes with their default texts, reads and checks the
-// seven numbers, asks "Do you want to Save changes ?." and, unless the answer
-// is "No", stores everything into CurrentSettings and rewrites the file (WriteSettings).
-// The first failing check shows its message and focus and stops with nothing
-// stored. A number too large for a 6-byte real throws runtime::EOverflow.
-void SaveClicked(SettingsView& window);
-
-// The save step of closing: SaveClicked when SettingsChanged is set.
-void ExitClicked(SettingsView& window);
-
-// A unit or cost list was picked.
-void ListChanged();
-
 // Key filter of the seven numeric boxes: the main window's filter with the
 // limit 9999.99, judging the number the box shows; under a "," locale a
-// point key types ",". Sets SettingsChanged for every key, refused or not.
-void SettingsKeyPressed(std::string_view box_text, char32_t& key);
+// point key types ",".
+void FilterSettingsKey(std::string_view box_text, char32_t& key);
 
-// Writes CurrentSettings to "TovyV300.cfg", whole or not at all, as
-// BeginSettingsReplace and FinishSettingsReplace tell; a result code left from an
-// earlier step is not this save's.
-void WriteSettings();
+// The settings dialog's handlers, over the store they edit.
+class SettingsEditor {
+ public:
+  SettingsEditor(SettingsStore& store, UserMessages::Messages& messages)
+      : store_(store), messages_(messages) {}
+
+  // True once a key reached a numeric box or a unit or cost list was picked
+  // since the dialog was last shown, saved, or answered "No".
+  bool Changed() const { return changed_; }
+
+  // Fills every control from the record: the seven numbers as ffNumber,
+  // precision 6, 2 decimals ("55.00"), the two names, the four lists,
+  // SettingsPathPanel; clears Changed. Remembers what each number box was
+  // given, so that a box still showing it is saved as the exact value it
+  // came from.
+  void PrepareToShow(SettingsView& window);
+
+  // Save: fills empty boxes with their default texts, reads and checks the
+  // seven numbers, asks "Do you want to Save changes ?." and, unless the
+  // answer is "No", stores everything into the record and rewrites the file
+  // (SettingsStore::Write). The first failing check shows its message and
+  // focus and stops with nothing stored. A number too large for a 6-byte
+  // real throws runtime::EOverflow.
+  void SaveClicked(SettingsView& window);
+
+  // The save step of closing: SaveClicked when Changed.
+  void ExitClicked(SettingsView& window);
+
+  // A unit or cost list was picked.
+  void ListChanged() { changed_ = true; }
+
+  // A key reached one of the seven numeric boxes: FilterSettingsKey, and
+  // Changed for every key, refused or not.
+  void KeyPressed(std::string_view box_text, char32_t& key);
+
+ private:
+  struct ShownNumber {
+    std::string text;
+    runtime::Real48 value;
+  };
+  static constexpr std::size_t kNumberBoxCount = 7;
+
+  bool ReadBox(const SettingsView& window, Control box, runtime::Real48& value) const;
+  void Refuse(SettingsView& window, Control box, const char* message);
+
+  SettingsStore& store_;
+  UserMessages::Messages& messages_;
+  bool changed_ = false;
+  // What PrepareToShow put into each number box, indexed by the box's
+  // Control (the seven number boxes come first in it).
+  std::array<std::optional<ShownNumber>, kNumberBoxCount> shown_numbers_;
+};
 
 }  // namespace Settings

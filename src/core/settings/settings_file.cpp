@@ -1,25 +1,13 @@
 #include "core/settings/settings_file.h"
 
 #include <cerrno>
-
-#include "core/messages/messages.h"
+#include <optional>
 
 namespace Settings {
 
-SettingsRecord CurrentSettings{};
-runtime::TypedFile SettingsFile;
-bool LastStepFailed = false;
-
 namespace {
 
-enum Operation : std::int32_t {
-  kNone = -1,
-  kCreate = 0,
-  kOpen = 1,
-  kRead = 2,
-  kWrite = 3,
-  kClose = 4
-};
+using UserMessages::FileStep;
 constexpr std::size_t kRecordSize = sizeof(SettingsRecord);
 // A new file older than this cannot be a save still under way.
 constexpr std::int64_t kStaleAsideSeconds = 3600;
@@ -47,72 +35,77 @@ void SetDefaults(SettingsRecord& record) {
   SetDefaultName(record.CurrencyName, "UK Sterling");
 }
 
-void CheckFileStep(std::int32_t operation, std::int32_t flag) {
-  LastStepFailed = false;
+void SettingsStore::CheckFileStep(FileStep step) {
+  last_step_failed_ = false;
   if (runtime::TakeFileError() == 0) return;
-  UserMessages::ShowFileError(operation, flag);
-  LastStepFailed = true;
+  messages_.ShowFileError(step);
+  last_step_failed_ = true;
 }
 
-void ReadSettings() {
-  SettingsFile.Assign(kSettingsFileName);
-  SettingsFile.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
-  SettingsFile.Reset(kRecordSize);
+void SettingsStore::Read() {
+  file_.Assign(kSettingsFileName);
+  file_.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
+  file_.Reset(kRecordSize);
   if (const int code = runtime::TakeFileError(); code != 0) {
     // Only a missing file is created afresh: one that exists but will not
     // open (read-only, another user's, a FIFO or folder in its place) keeps
     // the user's settings on disk for a later run.
     if (code == ENOENT) {
-      WriteDefaultSettings();
+      WriteDefaults();
       return;
     }
-    UserMessages::ShowFileError(kOpen, 0);
-    LastStepFailed = true;
-    SetDefaults(CurrentSettings);
+    messages_.ShowFileError(FileStep::Open);
+    last_step_failed_ = true;
+    SetDefaults(record_);
     return;
   }
   int records = 0;
-  SettingsFile.BlockRead(&CurrentSettings, 1, records);
-  CheckFileStep(kRead, 0);
-  SettingsFile.Close();
-  CheckFileStep(kClose, 0);
+  file_.BlockRead(&record_, 1, records);
+  CheckFileStep(FileStep::Read);
+  file_.Close();
+  CheckFileStep(FileStep::Close);
 }
 
-void WriteDefaultSettings() {
-  if (!BeginSettingsReplace()) return;
-  SetDefaults(CurrentSettings);
-  FinishSettingsReplace();
+void SettingsStore::WriteDefaults() {
+  if (!BeginReplace()) return;
+  SetDefaults(record_);
+  FinishReplace();
 }
 
-bool BeginSettingsReplace() {
-  SettingsFile.Assign(kSettingsFileName);
-  SettingsFile.RewriteAside(kRecordSize);
-  CheckFileStep(kCreate, 0);
-  return !LastStepFailed;
+void SettingsStore::Write() {
+  runtime::TakeFileError();  // a failure from before is not this save's
+  if (BeginReplace()) FinishReplace();
 }
 
-void FinishSettingsReplace() {
+bool SettingsStore::BeginReplace() {
+  file_.Assign(kSettingsFileName);
+  file_.RewriteAside(kRecordSize);
+  CheckFileStep(FileStep::Create);
+  return !last_step_failed_;
+}
+
+void SettingsStore::FinishReplace() {
   // Each step runs only while all before it succeeded. A failed one is shown
   // once the new file is gone: nothing half-made waits on the user's answer.
-  std::int32_t failed = kNone;
-  const auto step = [&failed](std::int32_t operation, const auto& action) {
-    if (failed != kNone) return;
+  std::optional<FileStep> failed;
+  const auto step = [&failed](FileStep file_step, const auto& action) {
+    if (failed) return;
     action();
-    if (runtime::TakeFileError() != 0) failed = operation;
+    if (runtime::TakeFileError() != 0) failed = file_step;
   };
   int records = 0;
-  step(kWrite, [&records] { SettingsFile.BlockWrite(&CurrentSettings, 1, records); });
+  step(FileStep::Write, [&] { file_.BlockWrite(&record_, 1, records); });
   // On the disk before it replaces anything: a crash then leaves the old
   // file or the new one, never an empty one.
-  step(kWrite, [] { SettingsFile.Flush(); });
-  step(kClose, [] { SettingsFile.Close(); });
+  step(FileStep::Write, [&] { file_.Flush(); });
+  step(FileStep::Close, [&] { file_.Close(); });
   // A replace that fails leaves the new settings unwritten: a write error.
-  step(kWrite, [] { SettingsFile.Commit(); });
-  LastStepFailed = failed != kNone;
-  if (!LastStepFailed) return;
-  const std::string left = SettingsFile.Discard();
-  UserMessages::ShowFileError(failed, 0);
-  if (!left.empty()) UserMessages::ShowNotice("Could not remove " + left, kLeftoverLine2);
+  step(FileStep::Write, [&] { file_.Commit(); });
+  last_step_failed_ = failed.has_value();
+  if (!last_step_failed_) return;
+  const std::string left = file_.Discard();
+  messages_.ShowFileError(*failed);
+  if (!left.empty()) messages_.ShowNotice("Could not remove " + left, kLeftoverLine2);
 }
 
 }  // namespace Settings

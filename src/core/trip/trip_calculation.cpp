@@ -1,44 +1,7 @@
 #include "core/trip/trip_calculation.h"
 
 #include "core/entry/numeric_key_filter.h"
-#include "core/messages/messages.h"
-#include "core/settings/settings_file.h"
 #include "core/text/number_text.h"
-
-namespace Trip {
-
-TripFigures LastTrip{};
-
-void Initialise(MainWindowView& window) {
-  Settings::ReadSettings();
-  for (Control c :
-       {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
-        Control::Fuel2LitresBox, Control::Fuel2CostBox, Control::SavingPanel,
-        Control::TotalCostPanel, Control::MilesPerGallonPanel, Control::MilesPerLitrePanel,
-        Control::KmPerLitrePanel, Control::CostPer100MilesPanel, Control::CostPer100KmPanel,
-        Control::MilesPerTankPanel, Control::KmPerTankPanel, Control::TankLitresPanel}) {
-    window.SetText(c, "0");
-  }
-  ShowSettings(window);
-}
-
-void ShowSettings(MainWindowView& window) {
-  const Settings::SettingsRecord& config = Settings::CurrentSettings;
-  LastTrip.Tank1Litres = config.TankSize1;
-  LastTrip.Tank2Litres = config.TankSize2;
-  LastTrip.MinMpg = config.MinMpg;
-  LastTrip.MaxMpg = config.MaxMpg;
-  LastTrip.PumpPrice = config.PumpPrice;
-  window.SetItemIndex(Control::DistanceUnitList, config.DistanceUnit);
-  window.SetItemIndex(Control::Fuel1CostModeList, config.Cost1Mode);
-  window.SetItemIndex(Control::Fuel2CostModeList, config.Cost2Mode);
-  window.SetText(Control::TankLitresPanel,
-                 runtime::FloatToStrF(config.TankSize1, runtime::FloatFormat::ffFixed, 6, 2));
-  window.SetText(Control::VehicleNamePanel, config.VehicleName.Text());
-  window.SetText(Control::CurrencyPanel, config.CurrencyName.Text());
-}
-
-}  // namespace Trip
 
 namespace Trip {
 
@@ -66,8 +29,7 @@ void Show(MainWindowView& window, Control panel, Real48 value, int precision, in
 }
 
 // The input checks, in order: the first that fails is shown and ends Apply.
-bool InputsPass(MainWindowView& window) {
-  const TripFigures& t = LastTrip;
+bool InputsPass(const TripFigures& t, UserMessages::Messages& messages, MainWindowView& window) {
   struct Check {
     bool fails;
     const char* message;
@@ -83,7 +45,7 @@ bool InputsPass(MainWindowView& window) {
   };
   for (const Check& check : checks) {
     if (check.fails) {
-      UserMessages::ShowInfoMessage(check.message, 0);
+      messages.ShowInfo(check.message, UserMessages::InfoLine::ValidDataRequired);
       window.SetFocus(check.focus);
       return false;
     }
@@ -92,8 +54,7 @@ bool InputsPass(MainWindowView& window) {
 }
 
 // The saving that fuel 2 brought; unchanged when fuel 2 was not used.
-void WorkOutSaving(MainWindowView& window) {
-  TripFigures& t = LastTrip;
+void WorkOutSaving(TripFigures& t, MainWindowView& window) {
   const bool fuel1_used = !IsNearZero(t.Fuel1Litres);
   const bool fuel2_used = !IsNearZero(t.Fuel2Litres);
   if (!fuel2_used) return;
@@ -106,8 +67,7 @@ void WorkOutSaving(MainWindowView& window) {
 }
 
 // The distance the tanks allow, and the tank litres it was worked out from.
-void WorkOutRange(MainWindowView& window) {
-  TripFigures& t = LastTrip;
+void WorkOutRange(TripFigures& t, MainWindowView& window) {
   Real48 tank_shown;
   if (IsNearZero(t.Tank2Litres)) {
     const Real48 used = IsNearZero(t.Fuel2Litres) ? t.Fuel1Litres : t.TotalLitres;
@@ -134,10 +94,10 @@ void WorkOutRange(MainWindowView& window) {
   Show(window, Control::KmPerTankPanel, t.MaxKmPerTank, 8, 0);
 }
 
-void WorkOutEconomy(MainWindowView& window) {
-  TripFigures& t = LastTrip;
+void WorkOutEconomy(TripFigures& t, const Settings::SettingsRecord& settings,
+                    MainWindowView& window) {
   const Real48 litres_per_gallon =
-      Settings::CurrentSettings.GallonKind == 0 ? kLitresPerUkGallon : kLitresPerUsGallon;
+      settings.GallonKind == 0 ? kLitresPerUkGallon : kLitresPerUsGallon;
   t.MilesPerLitre = Real48(t.TripMiles / t.TotalLitres);
   t.MilesPerGallon = Real48(t.MilesPerLitre * litres_per_gallon);
   t.KmPerLitre = Real48(t.MilesPerLitre * kMilesToKilometres);
@@ -150,19 +110,18 @@ void WorkOutEconomy(MainWindowView& window) {
   Show(window, Control::CostPer100KmPanel, t.CostPer100Km, 8, 2);
 }
 
-void WarnOutsideRanges(MainWindowView& window) {
-  const TripFigures& t = LastTrip;
-  if (t.MilesPerGallon > t.MaxMpg)
-    UserMessages::ShowInfoMessage("Fuel MPG is above Expected Range.", 3);
-  if (t.MilesPerGallon < t.MinMpg)
-    UserMessages::ShowInfoMessage("Fuel MPG is below Expected Range.", 3);
+void WarnOutsideRanges(const TripFigures& t, const Settings::SettingsRecord& settings,
+                       UserMessages::Messages& messages, MainWindowView& window) {
+  constexpr UserMessages::InfoLine kOk = UserMessages::InfoLine::Ok;
+  if (t.MilesPerGallon > t.MaxMpg) messages.ShowInfo("Fuel MPG is above Expected Range.", kOk);
+  if (t.MilesPerGallon < t.MinMpg) messages.ShowInfo("Fuel MPG is below Expected Range.", kOk);
   window.SetFocus(Control::DistanceBox);
   const Extended cost_per_litre = t.TotalCost / static_cast<Extended>(t.TotalLitres);
-  if (cost_per_litre > Settings::CurrentSettings.MaxCost) {
-    UserMessages::ShowInfoMessage("Fuel Cost is above Expected Range.", 3);
+  if (cost_per_litre > settings.MaxCost) {
+    messages.ShowInfo("Fuel Cost is above Expected Range.", kOk);
   }
-  if (cost_per_litre < Settings::CurrentSettings.MinCost) {
-    UserMessages::ShowInfoMessage("Fuel Cost is below Expected Range.", 3);
+  if (cost_per_litre < settings.MinCost) {
+    messages.ShowInfo("Fuel Cost is below Expected Range.", kOk);
   }
   window.SetFocus(Control::DistanceBox);
 }
@@ -174,8 +133,8 @@ bool IsNearZero(Real48 value) {
   return v > -kNearZero && v < kNearZero;
 }
 
-void ApplyClicked(MainWindowView& window) {
-  TripFigures& t = LastTrip;
+void ApplyTrip(TripFigures& t, const Settings::SettingsRecord& settings,
+               UserMessages::Messages& messages, MainWindowView& window) {
   constexpr Control kBoxes[] = {Control::DistanceBox, Control::Fuel1LitresBox,
                                 Control::Fuel1CostBox, Control::Fuel2LitresBox,
                                 Control::Fuel2CostBox};
@@ -192,7 +151,7 @@ void ApplyClicked(MainWindowView& window) {
   t.TotalLitres = Real48(t.Fuel1Litres + t.Fuel2Litres);
   if (IsNearZero(t.TankTotalLitres)) t.TankTotalLitres = Real48(kTankFallback);
 
-  if (!InputsPass(window)) return;
+  if (!InputsPass(t, messages, window)) return;
 
   if (window.ItemIndex(Control::DistanceUnitList) > 0) {
     t.TripMiles = Real48(t.TripMiles * kKilometresToMiles);
@@ -206,21 +165,22 @@ void ApplyClicked(MainWindowView& window) {
   t.TotalCost = Real48(t.Fuel1Cost + t.Fuel2Cost);
   Show(window, Control::TotalCostPanel, t.TotalCost, 8, 2);
 
-  WorkOutSaving(window);
-  WorkOutRange(window);
+  WorkOutSaving(t, window);
+  WorkOutRange(t, window);
 
   if (IsNearZero(t.TotalCost)) {
-    if (UserMessages::AskConfirmation("Calculate with ZERO fuel cost ?.", 0) == "No") {
+    if (messages.Ask("Calculate with ZERO fuel cost ?.",
+                     UserMessages::QuestionLine::ConfirmYesOrNo) == UserMessages::Answer::No) {
       window.SetFocus(IsNearZero(t.Fuel1Litres) ? Control::Fuel2CostBox : Control::Fuel1CostBox);
       return;
     }
   }
 
-  WorkOutEconomy(window);
-  WarnOutsideRanges(window);
+  WorkOutEconomy(t, settings, window);
+  WarnOutsideRanges(t, settings, messages, window);
 }
 
-void NumericKeyPressed(std::string_view box_text, char32_t& key) {
+void FilterTripKey(std::string_view box_text, char32_t& key) {
   NumericEntry::FilterLocalisedKey(box_text, key, kMainWindowLimit,
                                    runtime::FormatSettings().DecimalSeparator);
 }

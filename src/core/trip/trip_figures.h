@@ -1,6 +1,6 @@
-// The working values of the trip: inputs, results and copies of five
-// settings. Each is a 6-byte real, rounded whenever it is stored; all zero at
-// start.
+// The working values of a trip: inputs, results and copies of five
+// settings. Each is a 6-byte real, rounded whenever it is stored; all zero
+// until the first Apply.
 #pragma once
 
 #include "core/text/real48.h"
@@ -33,7 +33,5 @@ struct TripFigures {
   runtime::Real48 CostSaving;
   runtime::Real48 PumpPrice;  // copied from the settings
 };
-
-extern TripFigures LastTrip;
 
 }  // namespace Trip

@@ -19,16 +19,19 @@
 #include "core/text/real48.h"
 #include "core/text/short_string.h"
 #include "core/trip/main_window_view.h"
+#include "core/trip/trip_figures.h"
 
 namespace Trip {
 
-// The report's lines, slot 0 holding line 1. A one-fuel build writes the
-// first 15 slots; the last 5 then keep what an earlier build left.
-extern std::array<runtime::ShortString, 20> ReportLines;
-
-// The joined report of the last build, every line followed by CR LF. It is
-// sized to the text, so no report can run past it.
-extern std::string ReportText;
+struct TripReport {
+  using Lines = std::array<runtime::ShortString, 20>;
+  // The report's lines, slot 0 holding line 1. A one-fuel build writes the
+  // first 15 slots; the last 5 then keep what an earlier build left.
+  Lines lines;
+  // The joined report of the last build, every line followed by CR LF. It
+  // is sized to the text, so no report can run past it.
+  std::string text;
+};
 
 // `value` in ffNumber with `width` as the precision and `digits` decimals,
 // blanks in front up to `width` characters; a longer text is not cut.
@@ -40,18 +43,11 @@ runtime::ShortString FormatNumField(runtime::Real48 value, int width, int digits
 runtime::ShortString PadLeft(const runtime::ShortString& text, int width);
 runtime::ShortString PadRight(const runtime::ShortString& text, int width);
 
-// Build the one-fuel (15 lines) or two-fuel (20 lines) report from
-// LastTrip and the window's name panels and distance list, into
-// ReportLines and ReportText. LastTrip is left unchanged.
-void BuildOneFuelReport(const MainWindowView& window, const runtime::Date& today);
-void BuildTwoFuelReport(const MainWindowView& window, const runtime::Date& today);
-
-// Clip: "Nothing to COPY - Apply first." until an Apply has shown its
-// results; otherwise builds the report for one fuel or two (fuel 2 counts
-// when its litres are not near zero), places it on the clipboard and says
-// "Results copied to clipboard.". The focus ends in DistanceBox. A clipboard that
-// refuses throws runtime::EPlatformError after the report was built, without the
-// confirmation.
-void ClipClicked(MainWindowView& window, const runtime::Date& today);
+// Build the one-fuel (15 lines) or two-fuel (20 lines) report of `trip`,
+// with the window's name panels and distance list, into `report`.
+void BuildOneFuelReport(const TripFigures& trip, const MainWindowView& window,
+                        const runtime::Date& today, TripReport& report);
+void BuildTwoFuelReport(const TripFigures& trip, const MainWindowView& window,
+                        const runtime::Date& today, TripReport& report);
 
 }  // namespace Trip

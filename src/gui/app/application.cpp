@@ -13,8 +13,6 @@
 #include "gui/app/locale_watcher.h"
 #include "gui/app/program_icon.h"
 
-DesktopApplication Application;
-
 // The pictures and icons live in a static library: register them by hand.
 void InitResources() {
   Q_INIT_RESOURCE(tovycalc);

@@ -1,9 +1,10 @@
-// The application object: creates the windows, runs the event loop, and
-// reports a platform error that ended an event handler.
+// The application object: starts Qt, runs the event loop with the main
+// window, and reports a platform error that ended an event handler.
 //
-//   Application.Initialize(argc, argv);   // Qt's options (-style ...) taken from argv
-//   Application.CreateForm(TheMainWindow);     // the first form is the main window
-//   Application.Run();
+//   DesktopApplication application;
+//   application.Initialize(argc, argv);   // Qt's options (-style ...) taken from argv
+//   MainWindow window(application, settings, messages);   // becomes the main window
+//   return application.Run();
 //
 // Handlers that can meet a platform error (text that is not a number, a value
 // too large for a 6-byte real, a clipboard that refuses) run through Guard:
@@ -32,15 +33,12 @@ class DesktopApplication {
   // Qt's other messages while it starts are passed on once it stands.
   void Initialize(int& argc, char** argv);
 
-  // Creates a form of type T into `reference` unless it already exists (a
-  // dialog may have been made ready early because a message was needed while
-  // the main window was being created). The first form becomes the main window.
-  template <class T>
-  void CreateForm(T*& reference) {
-    if (reference == nullptr) reference = new T();
-    if (main_form_.isNull()) main_form_ = reference;
+  // Makes `form` the main window unless one is set: Run shows it, and the
+  // dialogs centre over it. The main window sets itself once it is made, so
+  // that a message while it is being made is centred as no window is.
+  void SetMainForm(QWidget* form) {
+    if (main_form_.isNull()) main_form_ = form;
   }
-
   QWidget* MainForm() const { return main_form_; }
 
   // Shows the main window and runs the event loop until Terminate.
@@ -71,8 +69,6 @@ class DesktopApplication {
   bool terminated_ = false;
   ErrorPresenter presenter_;
 };
-
-extern DesktopApplication Application;
 
 // Registers the pictures and icons compiled into the program.
 void InitResources();

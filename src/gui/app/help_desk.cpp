@@ -4,19 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <cerrno>
 
 #include "gui/app/desktop_services.h"
-#include "gui/windows/message_dialog.h"
 
 namespace {
 
-using Settings::HelpFile;
+using Help::HelpFile;
 
-class DesktopDesk : public Settings::HelpDesk {
+class DesktopDesk : public Help::HelpDesk {
  public:
   // The name is looked at before anything is opened, and what is opened is
   // looked at again: a FIFO there (or one swapped in) is never read, and an
@@ -47,24 +47,38 @@ class DesktopDesk : public Settings::HelpDesk {
 
 }  // namespace
 
-Settings::HelpDesk& DesktopHelpDesk() {
+Help::HelpDesk& DesktopHelpDesk() {
   static DesktopDesk desk;
   return desk;
 }
 
-void ShowHelp() {
-  Settings::HelpClicked(DesktopHelpDesk());
+void ShowHelp(UserMessages::Messages& messages) {
+  Help::HelpClicked(DesktopHelpDesk(), messages);
 }
 
+namespace {
+QDialog* MessageDialogShowing() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog != nullptr && dialog->property(kMessageDialogProperty).toBool() &&
+        dialog->isVisible()) {
+      return dialog;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 void WhenNoMessageShows(std::function<void()> notice) {
-  if (TheMessageDialog == nullptr || !TheMessageDialog->isVisible()) {
+  QDialog* const showing = MessageDialogShowing();
+  if (showing == nullptr) {
     notice();
     return;
   }
   // Looked at again after the code that showed the message has gone on: it
   // may show the next one at once.
   QObject::connect(
-      TheMessageDialog, &QDialog::finished, qApp,
+      showing, &QDialog::finished, qApp,
       [notice = std::move(notice)] {
         QMetaObject::invokeMethod(
             qApp, [notice] { WhenNoMessageShows(notice); }, Qt::QueuedConnection);

@@ -1,7 +1,7 @@
 // The desktop's side of Help, and the one call behind the settings dialog's
 // Help button and the F1 key of both windows.
 //
-//   ShowHelp();  // opens ./Tovyhelp.chm, or says what is wrong
+//   ShowHelp(messages);  // opens ./Tovyhelp.chm, or says in `messages` what is wrong
 #pragma once
 
 #include <functional>
@@ -10,12 +10,18 @@
 
 // Looks at the real folder (by the path's bytes, without blocking) and the
 // installed applications; opens through OpenDocument (gui/app/desktop_services.h).
-Settings::HelpDesk& DesktopHelpDesk();
+Help::HelpDesk& DesktopHelpDesk();
 
-// Settings::HelpClicked with the desktop's help desk.
-void ShowHelp();
+// Help::HelpClicked with the desktop's help desk; `messages` must live as
+// long as the program, as an opener may fail late.
+void ShowHelp(UserMessages::Messages& messages);
 
-// Runs `notice` now, or, while the message dialog is showing (a question the
+// The property that marks the message dialog, so that the desk can wait for
+// it without knowing the windows.
+inline constexpr char kMessageDialogProperty[] = "tovycalc_message_dialog";
+
+// Runs `notice` now, or, while the message dialog (the top-level widget
+// with kMessageDialogProperty set) is showing (a question the
 // user has not answered yet, say), once it has closed and no other message
 // took its place: an opener's failure arrives at any time, and must not
 // change the texts or the answer of a message that is up.

@@ -55,15 +55,12 @@ GlyphPlacement ArrangeGlyphAndText(QRect client, QSize glyph, QSize text, GlyphL
 }
 
 ButtonGlyph::ButtonGlyph() {
-  if (SharedGlyphCache == nullptr) SharedGlyphCache = new GlyphCache;
+  SharedGlyphCache();
 }
 
 ButtonGlyph::~ButtonGlyph() {
   ReleaseImages();
-  if (SharedGlyphCache != nullptr && SharedGlyphCache->IsEmpty()) {
-    delete SharedGlyphCache;
-    SharedGlyphCache = nullptr;
-  }
+  FreeSharedGlyphCacheIfEmpty();
 }
 
 void ButtonGlyph::AssignSource(QImage bitmap) {
@@ -97,7 +94,7 @@ void ButtonGlyph::ReleaseImages() {
     if (slot != -1) glyph_images_->FreeSlot(slot);
     slot = -1;
   }
-  if (SharedGlyphCache != nullptr) SharedGlyphCache->ReleaseList(glyph_images_);
+  if (GlyphCache* cache = SharedGlyphCacheIfMade()) cache->ReleaseList(glyph_images_);
   glyph_images_ = nullptr;
 }
 
@@ -113,8 +110,7 @@ int ButtonGlyph::StateImageIndex(GlyphState state, ColorCode face) {
 
   const QSize size = GlyphSize();
   if (glyph_images_ == nullptr) {
-    if (SharedGlyphCache == nullptr) SharedGlyphCache = new GlyphCache;
-    glyph_images_ = SharedGlyphCache->AcquireList(size.width(), size.height());
+    glyph_images_ = SharedGlyphCache().AcquireList(size.width(), size.height());
   }
   const int k = state < image_count_ ? state : 0;
   const QRect part(k * size.width(), 0, size.width(), size.height());

@@ -105,7 +105,7 @@ class ButtonGlyph {
   QImage DisabledEngraved(int width, int height, QRgb face) const;
 
   QImage source_;
-  GlyphImageList* glyph_images_ = nullptr;  // borrowed from SharedGlyphCache
+  GlyphImageList* glyph_images_ = nullptr;  // borrowed from SharedGlyphCache()
   std::array<int, 4> state_index_{-1, -1, -1, -1};
   ColorCode transparent_color_ = kOliveColor;
   int image_count_ = 1;

@@ -2,7 +2,22 @@
 
 #include <algorithm>
 
-GlyphCache* SharedGlyphCache = nullptr;
+namespace {
+std::unique_ptr<GlyphCache> shared_cache;
+}  // namespace
+
+GlyphCache& SharedGlyphCache() {
+  if (!shared_cache) shared_cache = std::make_unique<GlyphCache>();
+  return *shared_cache;
+}
+
+GlyphCache* SharedGlyphCacheIfMade() {
+  return shared_cache.get();
+}
+
+void FreeSharedGlyphCacheIfEmpty() {
+  if (shared_cache && shared_cache->IsEmpty()) shared_cache.reset();
+}
 
 GlyphImageList::GlyphImageList(int width, int height) : width_(width), height_(height) {}
 

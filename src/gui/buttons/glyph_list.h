@@ -2,11 +2,11 @@
 // slots claimed and freed, so that the state images of many buttons live in
 // a few lists.
 //
-//   GlyphImageList* list = SharedGlyphCache->AcquireList(18, 18);
+//   GlyphImageList* list = SharedGlyphCache().AcquireList(18, 18);
 //   int slot = list->StoreImage(image);   // lowest free slot
 //   list->Draw(painter, slot, x, y);
 //   list->FreeSlot(slot);
-//   SharedGlyphCache->ReleaseList(list);  // freed once no slot is in use
+//   SharedGlyphCache().ReleaseList(list);  // freed once no slot is in use
 #pragma once
 
 #include <QImage>
@@ -61,6 +61,11 @@ class GlyphCache {
   std::vector<std::unique_ptr<GlyphImageList>> lists_;
 };
 
-// Made by the first glyph object or image build that finds it null; freed
-// when a glyph object is destroyed and no list is left.
-extern GlyphCache* SharedGlyphCache;
+// The lists every button's glyph shares, process-wide as the images are:
+// made by the first glyph object or image build that finds none, freed when
+// a glyph object is destroyed and no list is left.
+GlyphCache& SharedGlyphCache();
+// The shared cache, or null while none is made.
+GlyphCache* SharedGlyphCacheIfMade();
+// Frees the shared cache when it holds no list.
+void FreeSharedGlyphCacheIfEmpty();

@@ -6,7 +6,6 @@
 #include <QShortcut>
 
 #include "core/trip/trip_calculation.h"
-#include "core/trip/trip_report.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
 #include "gui/app/help_desk.h"
@@ -19,8 +18,6 @@
 #include "gui/widgets/placement.h"
 #include "gui/windows/centred_position.h"
 #include "gui/windows/settings_dialog.h"
-
-MainWindow* TheMainWindow = nullptr;
 
 using Trip::Control;
 
@@ -235,9 +232,14 @@ ColorButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore& settings,
+                       UserMessages::Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      application_(application),
+      settings_(settings),
+      messages_(messages),
+      model_(settings, messages) {
   SetAccessibleRole(this, QAccessible::Window);  // a frame, as a main window reads
   setFixedSize(kClientSize);
   move(kDesignedPlace);
@@ -331,7 +333,7 @@ MainWindow::MainWindow(QWidget* parent)
   connect(SetupButton, &ColorButton::OnClick, this, &MainWindow::SetupClicked);
   // F1 opens the help, as the settings dialog's Help button does.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-          [] { ShowHelp(); });
+          [this] { ShowHelp(messages_); });
 
   // Tab: DistanceBox, Fuel1LitresBox, Fuel1CostBox, Apply, Fuel2LitresBox, Fuel2CostBox, and round
   // again.
@@ -350,38 +352,48 @@ MainWindow::MainWindow(QWidget* parent)
   }
   Initialise();
   DistanceBox->setFocus(Qt::OtherFocusReason);
+  application_.SetMainForm(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+SettingsDialog& MainWindow::EnsureSettingsDialog() {
+  if (!settings_dialog_) {
+    settings_dialog_ = std::make_unique<SettingsDialog>(application_, settings_, messages_);
+  }
+  return *settings_dialog_;
 }
 
 void MainWindow::Initialise() {
-  Trip::Initialise(*this);
+  model_.Initialise(*this);
 }
 
 void MainWindow::ShowSettings() {
-  Trip::ShowSettings(*this);
+  model_.ShowSettings(*this);
 }
 
 void MainWindow::ApplyClicked() {
-  Application.Guard([this] { Trip::ApplyClicked(*this); });
+  application_.Guard([this] { model_.ApplyClicked(*this); });
 }
 
 void MainWindow::ClipClicked() {
-  Application.Guard([this] { Trip::ClipClicked(*this, runtime::Now()); });
+  application_.Guard([this] { model_.ClipClicked(*this, runtime::Now()); });
 }
 
 void MainWindow::NumericKeyPressed(FilteredBox& box, char32_t& key) {
-  Trip::NumericKeyPressed(box.text().toStdString(), key);
+  Trip::FilterTripKey(box.text().toStdString(), key);
 }
 
 void MainWindow::SetupClicked() {
-  EnsureSettingsDialog()->ShowModal();
+  EnsureSettingsDialog().ShowModal();
   ShowSettings();
 }
 
 void MainWindow::ExitClicked() {
-  Application.Terminate();
+  application_.Terminate();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  Application.Terminate();
+  application_.Terminate();
   QWidget::closeEvent(event);
 }

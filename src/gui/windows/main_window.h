@@ -5,17 +5,37 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <memory>
 
+#include "core/messages/messages.h"
+#include "core/settings/settings_file.h"
 #include "core/trip/main_window_view.h"
+#include "core/trip/trip_model.h"
 #include "gui/buttons/color_button.h"
 #include "gui/widgets/drop_down_list.h"
 #include "gui/widgets/filtered_box.h"
 #include "gui/widgets/named_controls.h"
 #include "gui/widgets/panel_label.h"
 
+class DesktopApplication;
+class SettingsDialog;
+
 class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Trip::Control> {
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // Reads `settings` at once and shows them; says what is wrong in
+  // `messages`; reports errors and ends through `application`, which makes
+  // it its main window.
+  MainWindow(DesktopApplication& application, Settings::SettingsStore& settings,
+             UserMessages::Messages& messages, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  const Trip::TripModel& Model() const { return model_; }
+  Trip::TripModel& Model() { return model_; }
+  // The settings dialog, made when Setup is first pressed: the first
+  // window needs nothing of it, so the program starts without building it.
+  SettingsDialog& EnsureSettingsDialog();
+  // The settings dialog, or null while Setup was never pressed.
+  SettingsDialog* SettingsDialogIfMade() const { return settings_dialog_.get(); }
 
   void Initialise();
   void ShowSettings();
@@ -35,6 +55,11 @@ class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Tr
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-};
 
-extern MainWindow* TheMainWindow;
+ private:
+  DesktopApplication& application_;
+  Settings::SettingsStore& settings_;
+  UserMessages::Messages& messages_;
+  Trip::TripModel model_;
+  std::unique_ptr<SettingsDialog> settings_dialog_;
+};

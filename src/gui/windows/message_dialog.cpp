@@ -4,13 +4,12 @@
 
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
+#include "gui/app/help_desk.h"
 #include "gui/buttons/program_button.h"
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
 #include "gui/widgets/palettes.h"
 #include "gui/widgets/placement.h"
-
-MessageDialog* TheMessageDialog = nullptr;
 
 namespace {
 
@@ -41,8 +40,10 @@ ColorButton* MakeButton(QWidget* parent, const char* caption, int left, const ch
 
 }  // namespace
 
-MessageDialog::MessageDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+MessageDialog::MessageDialog(const DesktopApplication& application, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      application_(application) {
+  setProperty(kMessageDialogProperty, true);
   // Screen readers announce an alert and read its lines when it appears.
   SetAccessibleRole(this, QAccessible::AlertMessage);
   setFixedSize(kClientSize);
@@ -74,30 +75,26 @@ MessageDialog::MessageDialog(QWidget* parent)
   Centring = new DialogCentring(this);
 }
 
-MessageDialog::~MessageDialog() {
-  if (TheMessageDialog == this) TheMessageDialog = nullptr;
-}
-
-void MessageDialog::ShowModal() {
-  PrepareToShow();
+UserMessages::Answer MessageDialog::ShowModal(const UserMessages::Message& message) {
+  PrepareToShow(message);
   // A question is answered "No" until its Yes button is pressed, so that no
   // other way out can give back the "Yes" of an earlier question.
-  if (IsQuestion()) UserMessages::LastAnswer = "No";
+  answer_ = IsQuestion() ? UserMessages::Answer::No : UserMessages::Answer::None;
   exec();
+  return answer_;
 }
 
 bool MessageDialog::IsQuestion() const {
   return NoButton->isVisibleTo(this);
 }
 
-void MessageDialog::PrepareToShow() {
-  Centring->ReferenceForm = Application.MainForm();
+void MessageDialog::PrepareToShow(const UserMessages::Message& message) {
+  Centring->ReferenceForm = application_.MainForm();
   Centring->CenterForm();
-  const UserMessages::MessageContent content = UserMessages::ContentForKind();
+  const UserMessages::MessageContent content = UserMessages::ContentOf(message);
   setWindowTitle(QString::fromStdString(content.caption));
   FirstLinePanel->setText(QString::fromStdString(content.line1));
   SecondLinePanel->setText(QString::fromStdString(content.line2));
-  if (!content.mode_known) return;
   YesButton->setVisible(content.yes_visible);
   NoButton->setVisible(content.no_visible);
   OkButton->setVisible(content.info_visible);
@@ -106,17 +103,17 @@ void MessageDialog::PrepareToShow() {
 }
 
 void MessageDialog::YesClicked() {
-  UserMessages::LastAnswer = "Yes";
+  answer_ = UserMessages::Answer::Yes;
   accept();
 }
 
 void MessageDialog::NoClicked() {
-  UserMessages::LastAnswer = "No";
+  answer_ = UserMessages::Answer::No;
   reject();
 }
 
 void MessageDialog::OkClicked() {
-  UserMessages::LastAnswer = "";
+  answer_ = UserMessages::Answer::None;
   accept();
 }
 
@@ -137,20 +134,7 @@ void MessageDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-MessageDialog* EnsureMessageDialog() {
-  if (TheMessageDialog == nullptr) TheMessageDialog = new MessageDialog();
-  return TheMessageDialog;
-}
-
-namespace {
-// Shows TheMessageDialog, making it first when a message comes before it was created.
-class MessageDialogOnDemand final : public UserMessages::MessageView {
- public:
-  void ShowModal() override { EnsureMessageDialog()->ShowModal(); }
-};
-}  // namespace
-
-void InstallMessageDialog() {
-  static MessageDialogOnDemand on_demand;
-  UserMessages::SetMessageView(&on_demand);
+MessageDialog& MessageDialogOnDemand::Dialog() {
+  if (!dialog_) dialog_ = std::make_unique<MessageDialog>(application_);
+  return *dialog_;
 }

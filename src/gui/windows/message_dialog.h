@@ -11,21 +11,24 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "core/messages/messages.h"
 #include "gui/buttons/color_button.h"
 #include "gui/widgets/panel_label.h"
 #include "gui/windows/dialog_centring.h"
 
+class DesktopApplication;
+
 class MessageDialog : public QDialog, public UserMessages::MessageView {
  public:
-  explicit MessageDialog(QWidget* parent = nullptr);
-  ~MessageDialog() override;
+  // Centred over `application`'s main window when it has one.
+  explicit MessageDialog(const DesktopApplication& application, QWidget* parent = nullptr);
 
   // UserMessages::MessageView
-  void ShowModal() override;
+  UserMessages::Answer ShowModal(const UserMessages::Message& message) override;
 
-  void PrepareToShow();
+  void PrepareToShow(const UserMessages::Message& message);
   void YesClicked();
   void NoClicked();
   void OkClicked();
@@ -47,12 +50,28 @@ class MessageDialog : public QDialog, public UserMessages::MessageView {
  private:
   // Whether the dialog shows a question (its No button is shown).
   bool IsQuestion() const;
+
+  const DesktopApplication& application_;
+  UserMessages::Answer answer_ = UserMessages::Answer::None;
 };
 
-// The one message dialog; made on first use, so that a message can be shown
-// while the main window is still being created.
-extern MessageDialog* TheMessageDialog;
-MessageDialog* EnsureMessageDialog();
+// The program's one message dialog, made when the first message comes, so
+// that a message can be shown while the main window is still being created
+// and nothing at start waits for the dialog.
+class MessageDialogOnDemand final : public UserMessages::MessageView {
+ public:
+  explicit MessageDialogOnDemand(const DesktopApplication& application)
+      : application_(application) {}
 
-// Routes the message operations to TheMessageDialog.
-void InstallMessageDialog();
+  UserMessages::Answer ShowModal(const UserMessages::Message& message) override {
+    return Dialog().ShowModal(message);
+  }
+  // The dialog, made now when it was not yet.
+  MessageDialog& Dialog();
+  // The dialog, or null while no message was shown.
+  MessageDialog* DialogIfMade() const { return dialog_.get(); }
+
+ private:
+  const DesktopApplication& application_;
+  std::unique_ptr<MessageDialog> dialog_;
+};

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
-#include "core/settings/settings_editing.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
 #include "gui/app/fonts.h"
@@ -16,13 +15,6 @@
 #include "gui/widgets/colors.h"
 #include "gui/widgets/palettes.h"
 #include "gui/widgets/placement.h"
-
-SettingsDialog* TheSettingsDialog = nullptr;
-
-SettingsDialog* EnsureSettingsDialog() {
-  if (TheSettingsDialog == nullptr) TheSettingsDialog = new SettingsDialog();
-  return TheSettingsDialog;
-}
 
 using Settings::Control;
 
@@ -183,9 +175,13 @@ ColorButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(QWidget* parent)
+SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::SettingsStore& store,
+                               UserMessages::Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      application_(application),
+      messages_(messages),
+      editor_(store, messages) {
   setFixedSize(kClientSize);
   move(kDesignedPlace);
   setWindowTitle(Utf8(kCaption));
@@ -294,37 +290,37 @@ int SettingsDialog::ShowModal() {
 }
 
 void SettingsDialog::PrepareToShow() {
-  Centring->ReferenceForm = Application.MainForm();
+  Centring->ReferenceForm = application_.MainForm();
   Centring->CenterForm();
-  Settings::PrepareToShow(*this);
+  editor_.PrepareToShow(*this);
 }
 
 void SettingsDialog::SaveClicked() {
-  Application.Guard([this] { Settings::SaveClicked(*this); });
+  application_.Guard([this] { editor_.SaveClicked(*this); });
 }
 
 void SettingsDialog::ExitClicked() {
-  Application.Guard([this] { Settings::ExitClicked(*this); });
+  application_.Guard([this] { editor_.ExitClicked(*this); });
   closing_by_exit_ = true;
   close();
   closing_by_exit_ = false;
 }
 
 void SettingsDialog::HelpClicked() {
-  ShowHelp();
+  ShowHelp(messages_);
 }
 
 void SettingsDialog::ListChanged() {
-  Settings::ListChanged();
+  editor_.ListChanged();
 }
 
 void SettingsDialog::SettingsKeyPressed(FilteredBox& box, char32_t& key) {
-  Settings::SettingsKeyPressed(box.text().toStdString(), key);
+  editor_.KeyPressed(box.text().toStdString(), key);
 }
 
 void SettingsDialog::closeEvent(QCloseEvent* event) {
   if (isVisible() && !closing_by_exit_) {
-    Application.Guard([this] { Settings::ExitClicked(*this); });
+    application_.Guard([this] { editor_.ExitClicked(*this); });
   }
   QDialog::closeEvent(event);
 }

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "core/messages/messages.h"
+#include "core/settings/settings_editing.h"
+#include "core/settings/settings_file.h"
 #include "core/settings/settings_view.h"
 #include "gui/buttons/color_button.h"
 #include "gui/widgets/drop_down_list.h"
@@ -14,10 +17,19 @@
 #include "gui/widgets/panel_label.h"
 #include "gui/windows/dialog_centring.h"
 
+class DesktopApplication;
+
 class SettingsDialog : public QDialog,
                        public NamedControls<Settings::SettingsView, Settings::Control> {
  public:
-  explicit SettingsDialog(QWidget* parent = nullptr);
+  // Edits `store`'s record; says what is wrong in `messages`; centres over
+  // `application`'s main window and reports its errors there.
+  SettingsDialog(DesktopApplication& application, Settings::SettingsStore& store,
+                 UserMessages::Messages& messages, QWidget* parent = nullptr);
+
+  // Whether anything was changed since the dialog was shown, saved, or a
+  // save was answered "No".
+  bool SettingsChanged() const { return editor_.Changed(); }
 
   // Centres the dialog over the main window, fills it from the settings,
   // shows it and returns when it has closed.
@@ -49,11 +61,8 @@ class SettingsDialog : public QDialog,
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  DesktopApplication& application_;
+  UserMessages::Messages& messages_;
+  Settings::SettingsEditor editor_;
   bool closing_by_exit_ = false;
 };
-
-extern SettingsDialog* TheSettingsDialog;
-
-// TheSettingsDialog, made on first use: the first window needs nothing of it, so the
-// program starts without building it.
-SettingsDialog* EnsureSettingsDialog();

@@ -10,20 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/settings_editing.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using Settings::HelpFile;
+using Help::HelpFile;
 using testing_support::MessageRecorder;
 using testing_support::ShownMessage;
 using testing_support::TempFolder;
 
 enum class Opener { Succeeds, FailsAtOnce, FailsLater };
 
-class FakeDesk : public Settings::HelpDesk {
+class FakeDesk : public Help::HelpDesk {
  public:
   HelpFile file = HelpFile::Readable;
   bool viewer_there = true;
@@ -82,7 +81,7 @@ TEST_P(HelpTest, OpensOrSaysWhatIsWrong) {
   desk.viewer_there = c.viewer_there;
   desk.opener = c.opener;
 
-  Settings::HelpClicked(desk);
+  Help::HelpClicked(desk, recorder.messages);
 
   EXPECT_EQ(recorder.shown, c.messages);
   EXPECT_TRUE(recorder.beeps.empty());
@@ -140,7 +139,7 @@ TEST(HelpOpenerTest, AFailureReportedLaterIsToldThen) {
   MessageRecorder recorder;
   FakeDesk desk;
   desk.opener = Opener::FailsLater;
-  Settings::HelpClicked(desk);
+  Help::HelpClicked(desk, recorder.messages);
   EXPECT_TRUE(recorder.shown.empty());
   EXPECT_EQ(desk.opened, std::vector<std::string>{HelpInCurrentFolder()});
   ASSERT_TRUE(desk.failed_later);
@@ -159,7 +158,7 @@ TEST(HelpFolderTest, ARemovedFolderIsNamedAndNothingIsLookedUp) {
 
   MessageRecorder recorder;
   FakeDesk desk;
-  Settings::HelpClicked(desk);
+  Help::HelpClicked(desk, recorder.messages);
   std::filesystem::current_path(folder.path());
 
   EXPECT_EQ(recorder.shown, std::vector<ShownMessage>{kFolderGone});

@@ -68,7 +68,8 @@ class StoppingDisk final : public SteppingFileSystem {
  public:
   explicit StoppingDisk(int steps) : steps_(steps) {}
   bool stopped() const { return stopped_; }
-  // The system closes what a stopped program left open.
+  // Lets every later step through, so that what the stopped program left
+  // open can be closed.
   void Resume() { steps_ = -1; }
 
  private:
@@ -93,42 +94,41 @@ std::vector<std::string> OtherNames() {
 class SaveFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::CurrentSettings = {};
-    Settings::SetDefaults(Settings::CurrentSettings);
-    old_ = BytesOf(Settings::CurrentSettings);
+    Settings::SetDefaults(store_.Record());
+    old_ = BytesOf(store_.Record());
     WriteBytes(Settings::kSettingsFileName, old_);
-    Settings::CurrentSettings.TankSize1 = runtime::Real48(72.5L);
-    Settings::CurrentSettings.VehicleName.SetText("New Van");
-    new_ = BytesOf(Settings::CurrentSettings);
+    store_.Record().TankSize1 = runtime::Real48(72.5L);
+    store_.Record().VehicleName.SetText("New Van");
+    new_ = BytesOf(store_.Record());
   }
 
-  // What the next start finds: the file read back whole.
+  // What the next start finds: the file read back whole by a store of its own.
   Bytes NextStart() {
-    Settings::CurrentSettings = {};
-    Settings::ReadSettings();
-    return BytesOf(Settings::CurrentSettings);
+    Settings::SettingsStore next(recorder_.messages);
+    next.Read();
+    return BytesOf(next.Record());
   }
 
   TempFolder folder_;
-  MessageRecorder messages_;
+  MessageRecorder recorder_;
+  Settings::SettingsStore store_{recorder_.messages};
   Bytes old_, new_;
 };
 
 TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
   for (std::size_t room : {0u, 1u, 40u, 79u}) {
     SCOPED_TRACE(room);
-    messages_.shown.clear();
+    recorder_.shown.clear();
     SmallDisk disk(room);
     {
       runtime::ScopedFileSystem use(disk);
-      Settings::WriteSettings();
+      store_.Write();
     }
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].line1, "File Write Error");
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    EXPECT_EQ(recorder_.shown[0].line1, "File Write Error");
     EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     EXPECT_EQ(OtherNames(), std::vector<std::string>{}) << "the new file is removed";
-    EXPECT_EQ(BytesOf(Settings::CurrentSettings), new_)
-        << "the settings in memory keep the new values";
+    EXPECT_EQ(BytesOf(store_.Record()), new_) << "the settings in memory keep the new values";
   }
 }
 
@@ -136,17 +136,17 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
   runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
   for (int failing : {1, 2}) {
     SCOPED_TRACE(failing);
-    messages_.shown.clear();
+    recorder_.shown.clear();
     for (const std::string& name : OtherNames()) std::filesystem::remove(name);
     NoReplaceDisk disk(failing);
     {
       runtime::ScopedFileSystem use(disk);
-      Settings::WriteSettings();
+      store_.Write();
     }
     EXPECT_EQ(disk.removals, 2);
     EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     std::vector<std::string> lines;
-    for (const auto& m : messages_.shown) lines.push_back(m.line1 + " / " + m.line2);
+    for (const auto& m : recorder_.shown) lines.push_back(m.line1 + " / " + m.line2);
     if (failing == 1) {
       EXPECT_EQ(lines, std::vector<std::string>{"File Write Error / TovyV300.cfg"});
       EXPECT_EQ(OtherNames(), std::vector<std::string>{});
@@ -172,10 +172,10 @@ TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) 
     names.erase(names.begin());
     return next;
   });
-  Settings::WriteSettings();
+  store_.Write();
   runtime::SetUniqueNameSource({});
 
-  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), new_);
   EXPECT_EQ(ReadBytes("victim"), Bytes({1, 2, 3}));
   EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.tmp"), "/dev/full");
@@ -192,30 +192,32 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
     SCOPED_TRACE(steps);
     for (const std::string& name : OtherNames()) std::filesystem::remove(name);
     WriteBytes(Settings::kSettingsFileName, old_);
-    Settings::CurrentSettings = Settings::FromBytes([&] {
+    StoppingDisk disk(steps);
+    // The program that saves. Once stopped it does nothing more: what it left
+    // beside the file is there when the next start reads.
+    Settings::SettingsStore saving(recorder_.messages);
+    saving.Record() = Settings::FromBytes([&] {
       Settings::SettingsBytes b{};
       std::copy(new_.begin(), new_.end(), b.begin());
       return b;
     }());
-    StoppingDisk disk(steps);
     {
       runtime::ScopedFileSystem use(disk);
       try {
-        Settings::WriteSettings();
+        saving.Write();
       } catch (const Stopped&) {
       }
       disk.Resume();
-      if (Settings::SettingsFile.IsOpen()) Settings::SettingsFile.Close();
       runtime::TakeFileError();
     }
     if (!disk.stopped()) completed_at = steps;
 
     const Bytes on_disk = ReadBytes(Settings::kSettingsFileName);
     EXPECT_TRUE(on_disk == old_ || on_disk == new_) << "a torn settings file";
-    messages_.shown.clear();
+    recorder_.shown.clear();
     const Bytes read = NextStart();
     EXPECT_TRUE(read == old_ || read == new_);
-    EXPECT_TRUE(messages_.shown.empty()) << "the next start finds a whole file";
+    EXPECT_TRUE(recorder_.shown.empty()) << "the next start finds a whole file";
   }
   ASSERT_GT(completed_at, 0) << "the save never ran to its end";
   EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), new_);

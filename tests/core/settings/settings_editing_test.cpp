@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "core/files/program_files.h"
+#include "core/messages/messages.h"
 #include "core/settings/settings_file.h"
 #include "core/text/errors.h"
 #include "core/text/format_settings.h"
@@ -64,44 +66,44 @@ runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
   return fs;
 }
 
+// The dialog over a store holding the defaults, in an empty folder of its own.
 class SettingsEditingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime::FormatSettings() = {};
-    Settings::CurrentSettings = Defaults();
-    Settings::LastStepFailed = false;
-    Settings::SettingsChanged = false;
-    UserMessages::LastAnswer = "";
+    store_.Record() = Defaults();
     runtime::TakeFileError();
   }
   void TearDown() override { runtime::FormatSettings() = {}; }
 
   // The dialog shown from `record`, whose bytes are also the settings file.
   void ShowFrom(const Settings::SettingsRecord& record) {
-    Settings::CurrentSettings = record;
+    store_.Record() = record;
     WriteBytes(kFile, BytesOf(record));
-    Settings::PrepareToShow(window_);
+    editor_.PrepareToShow(window_);
   }
 
   // Save with the question answered `answer`.
   void Save(const char* answer = "Yes") {
-    messages_.answers.push_back(answer);
-    Settings::SaveClicked(window_);
+    recorder_.answers.push_back(answer);
+    editor_.SaveClicked(window_);
   }
 
   std::vector<std::string> FirstLines() const {
     std::vector<std::string> lines;
-    for (const ShownMessage& m : messages_.shown) lines.push_back(m.line1);
+    for (const ShownMessage& m : recorder_.shown) lines.push_back(m.line1);
     return lines;
   }
 
   TempFolder folder_;
-  MessageRecorder messages_;
+  MessageRecorder recorder_;
+  Settings::SettingsStore store_{recorder_.messages};
+  Settings::SettingsEditor editor_{store_, recorder_.messages};
   FakeSettingsView window_;
 };
 
 TEST_F(SettingsEditingTest, FormShowFillsEveryControlFromTheDefaults) {
-  Settings::SettingsChanged = true;
+  editor_.ListChanged();
   ShowFrom(Defaults());
   const std::map<Control, std::string> expected = {
       {Control::Tank1SizeBox, "55.00"},
@@ -113,15 +115,15 @@ TEST_F(SettingsEditingTest, FormShowFillsEveryControlFromTheDefaults) {
       {Control::PumpPriceBox, "1.50"},
       {Control::VehicleNameBox, "Mazda Bongo"},
       {Control::CurrencyBox, "UK Sterling"},
-      {Control::SettingsPathPanel, Settings::SettingsFilePath()},
+      {Control::SettingsPathPanel, ProgramFiles::SettingsFilePath()},
   };
   EXPECT_EQ(window_.texts, expected);
   for (Control list : {Control::DistanceUnitList, Control::Fuel1CostModeList,
                        Control::Fuel2CostModeList, Control::GallonKindList}) {
     EXPECT_EQ(window_.ItemIndex(list), 0);
   }
-  EXPECT_FALSE(Settings::SettingsChanged);
-  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_FALSE(editor_.Changed());
+  EXPECT_TRUE(recorder_.shown.empty());
 }
 
 TEST_F(SettingsEditingTest, FormShowWritesTheLocalesSeparators) {
@@ -159,15 +161,15 @@ TEST_F(SettingsEditingTest, ListFieldsOutsideTheListsSelectNothing) {
 
 TEST_F(SettingsEditingTest, PanelAndHelpPathsAreInTheCurrentFolder) {
   const std::string folder = std::filesystem::current_path().string();
-  EXPECT_EQ(Settings::SettingsFilePath(), folder + "/TovyV300.cfg");
-  EXPECT_EQ(Settings::HelpFilePath(), folder + "/Tovyhelp.chm");
-  EXPECT_TRUE(std::filesystem::path(Settings::HelpFilePath()).is_absolute());
+  EXPECT_EQ(ProgramFiles::SettingsFilePath(), folder + "/TovyV300.cfg");
+  EXPECT_EQ(ProgramFiles::HelpFilePath(), folder + "/Tovyhelp.chm");
+  EXPECT_TRUE(std::filesystem::path(ProgramFiles::HelpFilePath()).is_absolute());
 
   // At the root the panel joins with one more separator, as it always does;
   // the help path stays a plain absolute path.
   std::filesystem::current_path("/");
-  EXPECT_EQ(Settings::SettingsFilePath(), "//TovyV300.cfg");
-  EXPECT_EQ(Settings::HelpFilePath(), "/Tovyhelp.chm");
+  EXPECT_EQ(ProgramFiles::SettingsFilePath(), "//TovyV300.cfg");
+  EXPECT_EQ(ProgramFiles::HelpFilePath(), "/Tovyhelp.chm");
   std::filesystem::current_path(folder_.path());
 }
 
@@ -178,9 +180,9 @@ TEST_F(SettingsEditingTest, LocationSaysTheFolderWasRemoved) {
   std::filesystem::create_directory(gone);
   std::filesystem::current_path(gone);
   std::filesystem::remove(gone);
-  Settings::PrepareToShow(window_);
-  const std::string config_path = Settings::SettingsFilePath();
-  const std::string help_path = Settings::HelpFilePath();
+  editor_.PrepareToShow(window_);
+  const std::string config_path = ProgramFiles::SettingsFilePath();
+  const std::string help_path = ProgramFiles::HelpFilePath();
   std::filesystem::current_path(folder_.path());
 
   EXPECT_EQ(window_.Text(Control::SettingsPathPanel), "(the program's folder was removed)");
@@ -271,7 +273,7 @@ TEST_P(SaveRoundTripTest, SaveWithoutAnEditStoresTheSameRecord) {
 
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
   EXPECT_EQ(ReadBytes(kFile), BytesOf(record));
-  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(record));
+  EXPECT_EQ(BytesOf(store_.Record()), BytesOf(record));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,7 +311,7 @@ TEST_F(SettingsEditingTest, EditedBoxesAreReadInTheDisplayFormat) {
     ShowFrom(Defaults());
     window_.texts[Control::MaxMpgBox] = c.typed;
     Save();
-    EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), Value(Real48(c.value)));
+    EXPECT_EQ(Value(store_.Record().MaxMpg), Value(Real48(c.value)));
     EXPECT_EQ(Value(RecordInFile().MaxMpg), Value(Real48(c.value)));
   }
 }
@@ -321,27 +323,27 @@ TEST_F(SettingsEditingTest, ABoxStillShowingFormShowsTextKeepsTheValueItCameFrom
   ASSERT_EQ(window_.Text(Control::MaxMpgBox), "40.00");
   window_.texts[Control::MaxMpgBox] = "45";
   Save();
-  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), 45.0L);
+  EXPECT_EQ(Value(store_.Record().MaxMpg), 45.0L);
   // Typed back to what PrepareToShow wrote: the value it was written from.
   window_.texts[Control::MaxMpgBox] = "40.00";
   Save();
-  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), Value(Real48(40.004L)));
+  EXPECT_EQ(Value(store_.Record().MaxMpg), Value(Real48(40.004L)));
 }
 
 TEST_F(SettingsEditingTest, TextGroupedWronglyIsAnErrorNotAnotherNumber) {
   for (const char* text : {"1,5", "1,2345.50", "1,2e3"}) {
     SCOPED_TRACE(text);
-    messages_.shown.clear();
-    messages_.answers.clear();
+    recorder_.shown.clear();
+    recorder_.answers.clear();
     ShowFrom(Defaults());
     window_.texts[Control::MaxMpgBox] = text;
     Save();
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0],
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    EXPECT_EQ(recorder_.shown[0],
               (ShownMessage{" Information.", "Error in Maximum MPG.", "Numeric Error.", false}));
     EXPECT_EQ(window_.focus, Control::MaxMpgBox);
     EXPECT_EQ(window_.Text(Control::MaxMpgBox), text);
-    EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
+    EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
   }
 }
 
@@ -374,8 +376,8 @@ TEST_F(SettingsEditingTest, AllBoxesEmptiedGetTheirDefaultTextsAndSaveThem) {
     EXPECT_EQ(Value(saved.PumpPrice), 1.5L);
     EXPECT_EQ(saved.VehicleName.Text(), "?");
     EXPECT_EQ(saved.CurrencyName.Text(), "");
-    EXPECT_EQ(BytesOf(saved), BytesOf(Settings::CurrentSettings));
-    messages_.shown.clear();
+    EXPECT_EQ(BytesOf(saved), BytesOf(store_.Record()));
+    recorder_.shown.clear();
   }
 }
 
@@ -401,18 +403,18 @@ TEST_P(SaveRefusalTest, ShowsTheMessageFocusesTheBoxAndStoresNothing) {
   const Bytes file_before = ReadBytes(kFile);
   window_.texts[c.box] = c.text;
   window_.texts[Control::VehicleNameBox] = "Changed";
-  Settings::SettingsChanged = true;
+  editor_.ListChanged();
 
   Save();
 
-  EXPECT_EQ(messages_.shown,
+  EXPECT_EQ(recorder_.shown,
             std::vector<ShownMessage>({{" Information.", c.line1, c.line2, false}}));
   EXPECT_EQ(window_.focus, c.focus);
   EXPECT_EQ(window_.Text(c.box), c.text_after != nullptr ? c.text_after : c.text);
-  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
+  EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
   EXPECT_EQ(ReadBytes(kFile), file_before);
-  EXPECT_TRUE(Settings::SettingsChanged);
-  EXPECT_EQ(messages_.answers.size(), 1u) << "no question may be asked";
+  EXPECT_TRUE(editor_.Changed());
+  EXPECT_EQ(recorder_.answers.size(), 1u) << "no question may be asked";
 }
 
 constexpr const char* kNumeric = "Numeric Error.";
@@ -455,7 +457,7 @@ TEST_F(SettingsEditingTest, OnlyTheFirstFailingCheckIsReported) {
   Save();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Tank Size 1 must be 5.00 to 999.99"});
   window_.texts[Control::Tank1SizeBox] = "5";
-  messages_.shown.clear();
+  recorder_.shown.clear();
   Save();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Error in Fuel Tank 2 Size."});
 }
@@ -479,13 +481,13 @@ TEST_F(SettingsEditingTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
                         Case{Control::MaxCostBox, Control::MinCostBox, "3.9", "3", true}}) {
     SCOPED_TRACE(std::string(c.min) + " to " + c.max);
     ShowFrom(Defaults());
-    messages_.shown.clear();
-    messages_.answers.clear();
+    recorder_.shown.clear();
+    recorder_.answers.clear();
     window_.texts[c.max_box] = c.max;
     window_.texts[c.min_box] = c.min;
     Save();
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].question, c.passes) << messages_.shown[0].line1;
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    EXPECT_EQ(recorder_.shown[0].question, c.passes) << recorder_.shown[0].line1;
   }
 }
 
@@ -494,34 +496,37 @@ TEST_F(SettingsEditingTest, TheAnswerNoStoresNothingAndClearsTheFlag) {
   const Bytes file_before = ReadBytes(kFile);
   window_.texts[Control::MaxMpgBox] = "45";
   window_.items[Control::DistanceUnitList] = 1;
-  Settings::SettingsChanged = true;
+  editor_.ListChanged();
   Save("No");
-  EXPECT_EQ(messages_.shown,
+  EXPECT_EQ(recorder_.shown,
             std::vector<ShownMessage>(
                 {{"Confirmation.", "Do you want to Save changes ?.", "Confirm Yes or No.", true}}));
-  EXPECT_FALSE(Settings::SettingsChanged);
-  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
+  EXPECT_FALSE(editor_.Changed());
+  EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
   EXPECT_EQ(ReadBytes(kFile), file_before);
   EXPECT_EQ(window_.Text(Control::MaxMpgBox), "45") << "the boxes keep the edits";
 
   // Closing afterwards asks nothing and saves nothing.
-  messages_.shown.clear();
-  Settings::ExitClicked(window_);
-  EXPECT_TRUE(messages_.shown.empty());
+  recorder_.shown.clear();
+  editor_.ExitClicked(window_);
+  EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(ReadBytes(kFile), file_before);
 }
 
 TEST_F(SettingsEditingTest, AnAnswerOtherThanNoGoesOn) {
-  // A question closed without its buttons answers what LastAnswer held.
+  // A question closed without its buttons answers what the last message
+  // closed with.
   ShowFrom(Defaults());
   window_.texts[Control::MaxMpgBox] = "45";
-  UserMessages::LastAnswer = "";
+  ASSERT_EQ(recorder_.messages.LastAnswer(), UserMessages::Answer::None);
   Save("");
-  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), 45.0L);
+  EXPECT_EQ(Value(store_.Record().MaxMpg), 45.0L);
   window_.texts[Control::MaxMpgBox] = "46";
-  UserMessages::LastAnswer = "No";
+  recorder_.answers.push_back("No");
+  recorder_.messages.Ask("An earlier question.", UserMessages::QuestionLine::ConfirmYesOrNo);
+  ASSERT_EQ(recorder_.messages.LastAnswer(), UserMessages::Answer::No);
   Save("");
-  EXPECT_EQ(Value(Settings::CurrentSettings.MaxMpg), 45.0L) << "a left-over \"No\" stops the save";
+  EXPECT_EQ(Value(store_.Record().MaxMpg), 45.0L) << "a left-over \"No\" stops the save";
 }
 
 TEST_F(SettingsEditingTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
@@ -534,41 +539,42 @@ TEST_F(SettingsEditingTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
   window_.texts[Control::PumpPriceBox] = "1.459";
   window_.texts[Control::VehicleNameBox] = "Café Völkswagen";
   window_.texts[Control::CurrencyBox] = "Złoty €";
-  Settings::SettingsChanged = true;
+  editor_.ListChanged();
   Save();
 
   const Bytes file = ReadBytes(kFile);
-  EXPECT_EQ(file, BytesOf(Settings::CurrentSettings));
-  EXPECT_EQ(Settings::CurrentSettings.DistanceUnit, 1);
-  EXPECT_EQ(Settings::CurrentSettings.Cost1Mode, 65535);
-  EXPECT_EQ(Settings::CurrentSettings.Cost2Mode, 1);
-  EXPECT_EQ(Settings::CurrentSettings.GallonKind, 65535);
+  EXPECT_EQ(file, BytesOf(store_.Record()));
+  EXPECT_EQ(store_.Record().DistanceUnit, 1);
+  EXPECT_EQ(store_.Record().Cost1Mode, 65535);
+  EXPECT_EQ(store_.Record().Cost2Mode, 1);
+  EXPECT_EQ(store_.Record().GallonKind, 65535);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), (Bytes{1, 0, 0xFF, 0xFF, 1, 0, 0xFF, 0xFF}));
-  EXPECT_EQ(Value(Settings::CurrentSettings.TankSize2), 60.0L);
-  EXPECT_EQ(Value(Settings::CurrentSettings.PumpPrice), Value(Real48(1.459L)));
+  EXPECT_EQ(Value(store_.Record().TankSize2), 60.0L);
+  EXPECT_EQ(Value(store_.Record().PumpPrice), Value(Real48(1.459L)));
   // Code page 1252, cut to 12 characters; "?" for what it cannot hold.
   EXPECT_EQ(Bytes(file.begin() + 50, file.begin() + 63),
             (Bytes{12, 'C', 'a', 'f', 0xE9, ' ', 'V', 0xF6, 'l', 'k', 's', 'w', 'a'}));
   EXPECT_EQ(Bytes(file.begin() + 63, file.begin() + 71),
             (Bytes{7, 'Z', '?', 'o', 't', 'y', ' ', 0x80}));
-  EXPECT_FALSE(Settings::SettingsChanged);
+  EXPECT_FALSE(editor_.Changed());
 }
 
 TEST_F(SettingsEditingTest, ANumberTooLargeForTheRecordIsAPlatformError) {
   ShowFrom(Defaults());
   window_.texts[Control::PumpPriceBox] = "1e39";
   EXPECT_THROW(Save(), runtime::EOverflow);
-  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
+  EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
 }
 
 // --- The flag and closing ------------------------------------------------------
 
 TEST_F(SettingsEditingTest, EveryKeyIntoANumericBoxSetsTheFlag) {
   for (const char32_t key : {U'5', U'.', U'a', U'-', char32_t{8}, char32_t{13}, U' '}) {
-    Settings::SettingsChanged = false;
+    Settings::SettingsEditor editor(store_, recorder_.messages);
+    ASSERT_FALSE(editor.Changed());
     char32_t typed = key;
-    Settings::SettingsKeyPressed("12.5", typed);
-    EXPECT_TRUE(Settings::SettingsChanged) << static_cast<unsigned>(key);
+    editor.KeyPressed("12.5", typed);
+    EXPECT_TRUE(editor.Changed()) << static_cast<unsigned>(key);
   }
 }
 
@@ -588,30 +594,30 @@ TEST_F(SettingsEditingTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
     SCOPED_TRACE(c.box);
     runtime::FormatSettings() = c.fs;
     char32_t key = c.key;
-    Settings::SettingsKeyPressed(c.box, key);
+    editor_.KeyPressed(c.box, key);
     EXPECT_EQ(key, c.result);
   }
-  EXPECT_EQ(messages_.beeps, std::vector<unsigned>(5, runtime::kBeepDefault));
+  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>(5, runtime::kBeepDefault));
 }
 
 TEST_F(SettingsEditingTest, DropBoxChangeSetsTheFlagAndFormShowClearsIt) {
-  Settings::ListChanged();
-  EXPECT_TRUE(Settings::SettingsChanged);
-  Settings::PrepareToShow(window_);
-  EXPECT_FALSE(Settings::SettingsChanged);
+  editor_.ListChanged();
+  EXPECT_TRUE(editor_.Changed());
+  editor_.PrepareToShow(window_);
+  EXPECT_FALSE(editor_.Changed());
 }
 
 TEST_F(SettingsEditingTest, ClosingSavesOnlyWhenTheFlagIsSet) {
   ShowFrom(Defaults());
   window_.texts[Control::VehicleNameBox] = "Only a name";
-  Settings::ExitClicked(window_);
-  EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(BytesOf(Settings::CurrentSettings), BytesOf(Defaults()));
+  editor_.ExitClicked(window_);
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
 
-  Settings::SettingsChanged = true;
-  Settings::ExitClicked(window_);
+  editor_.ListChanged();
+  editor_.ExitClicked(window_);
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "Only a name");
+  EXPECT_EQ(store_.Record().VehicleName.Text(), "Only a name");
 }
 
 // --- The safe rewrite -------------------------------------------------------------
@@ -632,21 +638,21 @@ TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   const WriteFailureCase& c = GetParam();
   const Bytes old_file = BytesOf(Defaults());
   WriteBytes(kFile, old_file);
-  Settings::CurrentSettings.TankSize1 = Real48(70.0L);
-  const Bytes new_record = BytesOf(Settings::CurrentSettings);
+  store_.Record().TankSize1 = Real48(70.0L);
+  const Bytes new_record = BytesOf(store_.Record());
   FailingFileSystem fs(c.failing);
   runtime::ScopedFileSystem use(fs);
 
-  Settings::WriteSettings();
+  store_.Write();
 
-  EXPECT_EQ(messages_.shown,
+  EXPECT_EQ(recorder_.shown,
             std::vector<ShownMessage>({{" File System.", c.line1, "TovyV300.cfg", false}}));
-  EXPECT_TRUE(Settings::LastStepFailed);
+  EXPECT_TRUE(store_.LastStepFailed());
   EXPECT_EQ(ReadBytes(kFile), old_file);
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
-  EXPECT_EQ(BytesOf(Settings::CurrentSettings), new_record) << "the record keeps the new values";
+  EXPECT_EQ(BytesOf(store_.Record()), new_record) << "the record keeps the new values";
   EXPECT_EQ(runtime::TakeFileError(), 0) << "no result code may be left pending";
-  EXPECT_FALSE(Settings::SettingsFile.IsOpen());
+  EXPECT_EQ(fs.open_files(), 0) << "no handle may stay open";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -663,26 +669,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   WriteBytes(kFile, BytesOf(Defaults()));
-  Settings::CurrentSettings.MinCost = Real48(0.75L);
+  store_.Record().MinCost = Real48(0.75L);
   FailingFileSystem fs;
   runtime::ScopedFileSystem use(fs);
-  Settings::WriteSettings();
-  EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_FALSE(Settings::LastStepFailed);
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Settings::CurrentSettings));
+  store_.Write();
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_FALSE(store_.LastStepFailed());
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(fs.calls(FileStep::CreateUnique), 1);
   EXPECT_EQ(fs.calls(FileStep::Flush), 1);
   EXPECT_EQ(fs.calls(FileStep::Replace), 1);
   EXPECT_EQ(fs.calls(FileStep::SyncFolder), 1) << "the rename itself must reach the disk";
   EXPECT_EQ(fs.calls(FileStep::Remove), 0);
-  EXPECT_EQ(Settings::SettingsFile.Name(), "TovyV300.cfg");
+  EXPECT_EQ(fs.last_name(), "TovyV300.cfg") << "the file the store is bound to";
 }
 
 TEST_F(SettingsEditingTest, WriteConfigCreatesAMissingFile) {
-  Settings::WriteSettings();
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Settings::CurrentSettings));
-  EXPECT_TRUE(messages_.shown.empty());
+  store_.Write();
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
+  EXPECT_TRUE(recorder_.shown.empty());
 }
 
 TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersAreIgnored) {
@@ -690,17 +696,17 @@ TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersA
   // once wrote first is nothing to the save.
   WriteBytes(kFile, BytesOf(Defaults()));
   std::filesystem::create_directory("TovyV300.cfg.tmp");
-  Settings::WriteSettings();
-  EXPECT_TRUE(messages_.shown.empty());
+  store_.Write();
+  EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(Settings::CurrentSettings));
+  EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
   std::filesystem::remove("TovyV300.cfg.tmp");
   std::filesystem::remove(kFile);
 
-  messages_.shown.clear();
+  recorder_.shown.clear();
   std::filesystem::create_directory(kFile);
   std::filesystem::create_directory(kFile / "inside");
-  Settings::WriteSettings();
+  store_.Write();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
   EXPECT_TRUE(std::filesystem::is_directory(kFile / "inside"));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
@@ -710,15 +716,15 @@ TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) 
   ShowFrom(Defaults());
   const Bytes file_before = ReadBytes(kFile);
   window_.texts[Control::Tank1SizeBox] = "70";
-  Settings::SettingsChanged = true;
+  editor_.ListChanged();
   FailingFileSystem fs(FileStep::Write);
   runtime::ScopedFileSystem use(fs);
   Save();
   EXPECT_EQ(FirstLines(),
             (std::vector<std::string>{"Do you want to Save changes ?.", "File Write Error"}));
-  EXPECT_EQ(Value(Settings::CurrentSettings.TankSize1), 70.0L);
+  EXPECT_EQ(Value(store_.Record().TankSize1), 70.0L);
   EXPECT_EQ(ReadBytes(kFile), file_before);
-  EXPECT_FALSE(Settings::SettingsChanged);
+  EXPECT_FALSE(editor_.Changed());
 }
 
 }  // namespace

@@ -47,42 +47,41 @@ Bytes CustomFile() {
   };
 }
 
-Bytes ConfigBytes() {
-  const Settings::SettingsBytes b = Settings::ToBytes(Settings::CurrentSettings);
-  return Bytes(b.begin(), b.end());
-}
-
 const std::filesystem::path kFile = "TovyV300.cfg";
 
+// A start in an empty folder of its own: the store reads through the
+// recorder's messages.
 class ReadSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings::CurrentSettings = {};
-    Settings::LastStepFailed = false;
+  Bytes ConfigBytes() const {
+    const Settings::SettingsBytes b = Settings::ToBytes(store_.Record());
+    return Bytes(b.begin(), b.end());
   }
+
   TempFolder folder_;
-  MessageRecorder messages_;
+  MessageRecorder recorder_;
+  Settings::SettingsStore store_{recorder_.messages};
 };
 
 TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
-  Settings::ReadSettings();
+  store_.Read();
   EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
-  EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "Mazda Bongo");
-  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.TankSize1), 55.0L);
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_EQ(store_.Record().VehicleName.Text(), "Mazda Bongo");
+  EXPECT_EQ(static_cast<long double>(store_.Record().TankSize1), 55.0L);
 }
 
 TEST_F(ReadSettingsTest, AValidFileIsReadAndLeftUnchanged) {
   const Bytes custom = CustomFile();
   WriteBytes(kFile, custom);
-  Settings::ReadSettings();
+  store_.Read();
   EXPECT_EQ(ConfigBytes(), custom);
   EXPECT_EQ(ReadBytes(kFile), custom);
-  EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(Settings::CurrentSettings.CurrencyName.Text(), "£ Sterling");
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "Café Van");
-  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.TankSize2), 45.5L);
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_EQ(store_.Record().CurrencyName.Text(), "£ Sterling");
+  EXPECT_EQ(store_.Record().VehicleName.Text(), "Café Van");
+  EXPECT_EQ(static_cast<long double>(store_.Record().TankSize2), 45.5L);
 }
 
 TEST_F(ReadSettingsTest, ShortAndLongFilesFillTheStartOfTheRecord) {
@@ -93,30 +92,30 @@ TEST_F(ReadSettingsTest, ShortAndLongFilesFillTheStartOfTheRecord) {
   const Bytes custom = CustomFile();
   for (const Case c : {Case{0, 0}, Case{38, 38}, Case{79, 79}, Case{120, 80}}) {
     SCOPED_TRACE(c.file_size);
-    Settings::CurrentSettings = {};
+    store_.Record() = {};
     Bytes file(custom);
     file.resize(c.file_size, 0xEE);
     WriteBytes(kFile, file);
 
-    Settings::ReadSettings();
+    store_.Read();
 
     Bytes expected(80, 0);
     std::copy_n(file.begin(), c.bytes_taken, expected.begin());
     EXPECT_EQ(ConfigBytes(), expected);
     EXPECT_EQ(ReadBytes(kFile), file);
-    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_TRUE(recorder_.shown.empty());
   }
 }
 
 TEST_F(ReadSettingsTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
   const Bytes custom = CustomFile();
   WriteBytes(kFile, Bytes(custom.begin(), custom.begin() + 38));
-  Settings::ReadSettings();
-  EXPECT_EQ(Settings::CurrentSettings.GallonKind, 1);
-  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.MaxMpg), 35.0L);
-  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.MinCost), 0.0L);
-  EXPECT_EQ(static_cast<long double>(Settings::CurrentSettings.MaxCost), 0.0L);
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "");
+  store_.Read();
+  EXPECT_EQ(store_.Record().GallonKind, 1);
+  EXPECT_EQ(static_cast<long double>(store_.Record().MaxMpg), 35.0L);
+  EXPECT_EQ(static_cast<long double>(store_.Record().MinCost), 0.0L);
+  EXPECT_EQ(static_cast<long double>(store_.Record().MaxCost), 0.0L);
+  EXPECT_EQ(store_.Record().VehicleName.Text(), "");
 }
 
 TEST_F(ReadSettingsTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
@@ -124,9 +123,9 @@ TEST_F(ReadSettingsTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
   file[50] = 200;  // VehicleName's length byte
   for (int i = 51; i < 63; ++i) file[i] = 'A' + (i - 51);
   WriteBytes(kFile, file);
-  Settings::ReadSettings();
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "ABCDEFGHIJKL");
-  EXPECT_EQ(Settings::CurrentSettings.CurrencyName.Text(), "UK Sterling");
+  store_.Read();
+  EXPECT_EQ(store_.Record().VehicleName.Text(), "ABCDEFGHIJKL");
+  EXPECT_EQ(store_.Record().CurrencyName.Text(), "UK Sterling");
 }
 
 struct FailureCase {
@@ -148,19 +147,19 @@ TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   FailingFileSystem fs(c.failing);
   runtime::ScopedFileSystem use(fs);
 
-  Settings::ReadSettings();
+  store_.Read();
 
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
-  EXPECT_EQ(messages_.beeps, std::vector<unsigned>{runtime::kBeepWarning});
-  EXPECT_EQ(Settings::LastStepFailed, c.last_step_failed);
+  ASSERT_EQ(recorder_.shown.size(), 1u);
+  EXPECT_EQ(recorder_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
+  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>{runtime::kBeepWarning});
+  EXPECT_EQ(store_.LastStepFailed(), c.last_step_failed);
   if (c.file_exists) {
     EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
   } else {
     EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{})
         << "a failed first start leaves no settings file, so the next start tries again";
   }
-  EXPECT_FALSE(Settings::SettingsFile.IsOpen()) << "no handle may stay open";
+  EXPECT_EQ(fs.open_files(), 0) << "no handle may stay open";
   if (c.defaults_in_memory) {
     EXPECT_EQ(ConfigBytes(), kDefaultFile);
   } else if (!c.file_exists) {
@@ -189,15 +188,15 @@ TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
   WriteBytes(kFile, custom);
   FailingFileSystem fs(FileStep::Close);
   runtime::ScopedFileSystem use(fs);
-  Settings::ReadSettings();
+  store_.Read();
   EXPECT_EQ(ConfigBytes(), custom);
 }
 
 TEST_F(ReadSettingsTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
   std::filesystem::create_directory(kFile);
-  Settings::ReadSettings();
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
+  store_.Read();
+  ASSERT_EQ(recorder_.shown.size(), 1u);
+  EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
   EXPECT_TRUE(std::filesystem::is_directory(kFile));
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
 }
@@ -205,10 +204,10 @@ TEST_F(ReadSettingsTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
 TEST_F(ReadSettingsTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
   ASSERT_EQ(::mkfifo(kFile.c_str(), 0644), 0);
   ::alarm(10);  // a start that waits on the FIFO ends the test here
-  Settings::ReadSettings();
+  store_.Read();
   ::alarm(0);
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].line1, "File Open Error");
+  ASSERT_EQ(recorder_.shown.size(), 1u);
+  EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
   EXPECT_TRUE(std::filesystem::is_fifo(kFile));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(ConfigBytes(), kDefaultFile) << "the defaults, in memory only";
@@ -218,16 +217,16 @@ TEST_F(ReadSettingsTest, ALinkedFileIsReadThroughTheLink) {
   std::filesystem::create_directory("real");
   WriteBytes("real/settings", CustomFile());
   std::filesystem::create_symlink("real/settings", kFile);
-  Settings::ReadSettings();
-  EXPECT_TRUE(messages_.shown.empty());
+  store_.Read();
+  EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(ConfigBytes(), CustomFile());
 }
 
 TEST_F(ReadSettingsTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
   std::filesystem::create_directory("real");
   std::filesystem::create_symlink("real/settings", kFile);
-  Settings::ReadSettings();
-  EXPECT_TRUE(messages_.shown.empty());
+  store_.Read();
+  EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(std::filesystem::read_symlink(kFile), "real/settings");
   EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
   EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
@@ -242,18 +241,18 @@ TEST_F(ReadSettingsTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
   const Bytes currency = {40, 'E', 'u', 0x7F, 'r', 0x81, 'o', 0x1F, 'x', 'y', 'z', 0xA3, '!'};
   std::copy(currency.begin(), currency.end(), file.begin() + 63);
   WriteBytes(kFile, file);
-  Settings::ReadSettings();
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Text(), "A?B?C");
-  EXPECT_EQ(Settings::CurrentSettings.CurrencyName.Text(), "Eu?r?o?xyz£!");
+  store_.Read();
+  EXPECT_EQ(store_.Record().VehicleName.Text(), "A?B?C");
+  EXPECT_EQ(store_.Record().CurrencyName.Text(), "Eu?r?o?xyz£!");
   EXPECT_EQ(ReadBytes(kFile), file) << "reading changes nothing on disk";
 }
 
 TEST_F(ReadSettingsTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
-  for (auto& b : Settings::CurrentSettings.Reserved) b = 0x5A;
-  Settings::CurrentSettings.VehicleName.Chars[11] = 'Z';
-  Settings::ReadSettings();
-  EXPECT_EQ(Settings::CurrentSettings.Reserved[0], 0x5A);
-  EXPECT_EQ(Settings::CurrentSettings.VehicleName.Chars[11], 'Z');
+  for (auto& b : store_.Record().Reserved) b = 0x5A;
+  store_.Record().VehicleName.Chars[11] = 'Z';
+  store_.Read();
+  EXPECT_EQ(store_.Record().Reserved[0], 0x5A);
+  EXPECT_EQ(store_.Record().VehicleName.Chars[11], 'Z');
   EXPECT_EQ(ReadBytes(kFile)[62], 'Z');
 }
 
@@ -262,20 +261,26 @@ TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
   fs.files["TovyV300.cfg"] = CustomFile();
   fs.vanish_after_open = true;
   runtime::ScopedFileSystem use(fs);
-  Settings::ReadSettings();
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].line1, "File Read Error");
+  store_.Read();
+  ASSERT_EQ(recorder_.shown.size(), 1u);
+  EXPECT_EQ(recorder_.shown[0].line1, "File Read Error");
   EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
   EXPECT_EQ(runtime::TakeFileError(), 0);
 }
 
 TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
-  MessageRecorder messages;
-  Settings::LastStepFailed = true;
+  MessageRecorder recorder;
+  Settings::SettingsStore store(recorder.messages);
+  runtime::TypedFile unopened;
+  unopened.Close();  // a step that fails: its code waits for the check
+  store.CheckFileStep(UserMessages::FileStep::Write);
+  ASSERT_TRUE(store.LastStepFailed());
+  recorder.shown.clear();
+
   runtime::TakeFileError();
-  Settings::CheckFileStep(3, 0);
-  EXPECT_FALSE(Settings::LastStepFailed);
-  EXPECT_TRUE(messages.shown.empty());
+  store.CheckFileStep(UserMessages::FileStep::Write);
+  EXPECT_FALSE(store.LastStepFailed());
+  EXPECT_TRUE(recorder.shown.empty());
 }
 
 TEST(Name12Test, NamesAreSingleByteWindowsTextCutToTwelve) {

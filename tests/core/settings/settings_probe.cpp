@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "core/process/process_setup.h"
-#include "core/settings/settings_editing.h"
 #include "core/settings/settings_file.h"
 #include "support/message_recorder.h"
 #include "support/stepping_file_system.h"
@@ -63,9 +62,9 @@ class ProbeFileSystem final : public testing_support::SteppingFileSystem {
   int steps_ = 0;
 };
 
-void Print(const char* phase, testing_support::MessageRecorder& messages) {
-  for (const auto& m : messages.shown) std::cout << phase << ": " << m.line1 << "\n";
-  messages.shown.clear();
+void Print(const char* phase, testing_support::MessageRecorder& recorder) {
+  for (const auto& m : recorder.shown) std::cout << phase << ": " << m.line1 << "\n";
+  recorder.shown.clear();
 }
 
 int Usage() {
@@ -119,21 +118,22 @@ int main(int argc, char** argv) {
     });
   }
 
-  testing_support::MessageRecorder messages;
+  testing_support::MessageRecorder recorder;
+  Settings::SettingsStore store(recorder.messages);
   if (command == "start") {
     runtime::ScopedFileSystem use(probe);
-    Settings::ReadSettings();
-    Print("start", messages);
+    store.Read();
+    Print("start", recorder);
     return 0;
   }
   if (command != "save" || i + 1 >= args.size()) return Usage();
-  Settings::ReadSettings();
-  Print("start", messages);
-  Settings::CurrentSettings.VehicleName.SetText(args[i + 1]);
+  store.Read();
+  Print("start", recorder);
+  store.Record().VehicleName.SetText(args[i + 1]);
   {
     runtime::ScopedFileSystem use(probe);
-    Settings::WriteSettings();
+    store.Write();
   }
-  Print("save", messages);
+  Print("save", recorder);
   return 0;
 }

@@ -1,19 +1,30 @@
-// Apply through a fake window: one table of trips with what the panels,
-// messages and focus must show afterwards.
+// Apply through a fake window: the trips worked out by hand, with every
+// panel they show, and one table of trips with what the panels, messages and
+// focus must show afterwards.
 #include "core/trip/trip_calculation.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/settings/settings_file.h"
 #include "core/text/errors.h"
+#include "core/trip/trip_model.h"
 #include "support/fake_main_window.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
+#include "support/worked_trips.h"
 
 namespace {
 
@@ -21,8 +32,8 @@ using runtime::Real48;
 using testing_support::FakeMainWindow;
 using testing_support::MessageRecorder;
 using testing_support::TempFolder;
+using testing_support::WorkedTrip;
 using Trip::Control;
-using Trip::LastTrip;
 
 constexpr Control kBoxes[] = {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
                               Control::Fuel2LitresBox, Control::Fuel2CostBox};
@@ -42,24 +53,33 @@ void PrintTo(const TripCase& trip, std::ostream* os) {
   *os << trip.name;
 }
 
+}  // namespace
+
+namespace testing_support {
+static void PrintTo(const WorkedTrip& trip, std::ostream* os) {
+  *os << trip.name;
+}
+}  // namespace testing_support
+
+namespace {
+
+const std::vector<std::string> kNoMessages;
+
 class TripFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings::CurrentSettings = {};
-    LastTrip = {};
-    Trip::Initialise(window_);      // the defaults: 55 l, UK, 20-40 mpg, 0.5-2 per litre
-    UserMessages::LastAnswer = "";  // no answer left over from an earlier question
-  }
+  // The defaults: 55 l, UK, 20-40 mpg, 0.5-2 per litre; no question asked yet.
+  void SetUp() override { model_.Initialise(window_); }
   void Enter(const TripCase& trip) {
     if (trip.settings) {
-      trip.settings(Settings::CurrentSettings);
-      Trip::ShowSettings(window_);
+      trip.settings(store_.Record());
+      model_.ShowSettings(window_);
     }
     for (std::size_t i = 0; i < 5; ++i) window_.SetText(kBoxes[i], trip.boxes[i]);
     window_.SetItemIndex(Control::DistanceUnitList, trip.lists[0]);
     window_.SetItemIndex(Control::Fuel1CostModeList, trip.lists[1]);
     window_.SetItemIndex(Control::Fuel2CostModeList, trip.lists[2]);
     messages_.answers = trip.answers;
+    window_.focus = Control::VehicleNamePanel;  // where no Apply leaves it
   }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
@@ -69,6 +89,8 @@ class TripFixture : public ::testing::Test {
 
   TempFolder folder_;
   MessageRecorder messages_;
+  Settings::SettingsStore store_{messages_.messages};
+  Trip::TripModel model_{store_, messages_.messages};
   FakeMainWindow window_;
 };
 
@@ -77,7 +99,7 @@ class TripCalculationTest : public TripFixture, public ::testing::WithParamInter
 TEST_P(TripCalculationTest, PanelsMessagesAndFocus) {
   const TripCase& trip = GetParam();
   Enter(trip);
-  Trip::ApplyClicked(window_);
+  model_.ApplyClicked(window_);
   for (const auto& [panel, text] : trip.panels) {
     EXPECT_EQ(window_.Text(panel), text) << "panel " << static_cast<int>(panel);
   }
@@ -89,6 +111,56 @@ TEST_P(TripCalculationTest, PanelsMessagesAndFocus) {
 void TwoTanks(Settings::SettingsRecord& c) {
   c.TankSize2 = Real48(60.0L);
 }
+
+// The result panels in the order of WorkedTrip::panels.
+constexpr Control kResultPanels[] = {Control::TotalCostPanel,      Control::SavingPanel,
+                                     Control::MilesPerGallonPanel, Control::MilesPerLitrePanel,
+                                     Control::KmPerLitrePanel,     Control::CostPer100MilesPanel,
+                                     Control::CostPer100KmPanel,   Control::MilesPerTankPanel,
+                                     Control::KmPerTankPanel,      Control::TankLitresPanel};
+
+// A trip worked out by hand as a row of the table: every panel shown, no
+// message, the focus back in the distance box.
+TripCase FromWorkedTrip(const WorkedTrip& worked) {
+  TripCase trip{worked.name, worked.typed, worked.lists};
+  if (worked.us_gallons || worked.second_tank) {
+    trip.settings = [us = worked.us_gallons,
+                     two = worked.second_tank](Settings::SettingsRecord& c) {
+      if (us) c.GallonKind = 1;
+      if (two) TwoTanks(c);
+    };
+  }
+  for (std::size_t i = 0; i < std::size(kResultPanels); ++i) {
+    trip.panels[kResultPanels[i]] = worked.panels[i];
+  }
+  return trip;
+}
+
+// The worked trip of that name.
+TripCase WorkedTripNamed(std::string_view name) {
+  for (const WorkedTrip& worked : testing_support::kWorkedTrips) {
+    if (worked.name == name) return FromWorkedTrip(worked);
+  }
+  ADD_FAILURE() << "no worked trip " << name;
+  return {"", {"", "", "", "", ""}};
+}
+
+class WorkedTripTest : public TripFixture, public ::testing::WithParamInterface<WorkedTrip> {};
+
+TEST_P(WorkedTripTest, EveryPanelAsWorkedOutByHand) {
+  const TripCase trip = FromWorkedTrip(GetParam());
+  ASSERT_EQ(trip.panels.size(), 10u);
+  Enter(trip);
+  model_.ApplyClicked(window_);
+  for (const auto& [panel, text] : trip.panels) {
+    EXPECT_EQ(window_.Text(panel), text) << "panel " << static_cast<int>(panel);
+  }
+  EXPECT_EQ(Lines(), kNoMessages);
+  EXPECT_EQ(window_.focus, Control::DistanceBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trips, WorkedTripTest, ::testing::ValuesIn(testing_support::kWorkedTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 Real48 Stored(std::array<std::uint8_t, 6> bytes) {
   return Real48::FromBytes(bytes);
@@ -105,55 +177,9 @@ const Real48 kJustAboveMpgOf320On40 = Stored({0x86, 0x14, 0xEE, 0x95, 0x79, 0x11
 const Real48 kJustBelowTwo = Stored({0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
 const Real48 kJustAboveHalf = Stored({0x80, 0x01, 0x00, 0x00, 0x00, 0x00});
 
-const std::vector<std::string> kNoMessages;
-
 INSTANTIATE_TEST_SUITE_P(
     Trips, TripCalculationTest,
     ::testing::Values(
-        TripCase{"FuelOneOnly",
-                 {"320", "40", "60", "0", "0"},
-                 {0, 0, 0},
-                 nullptr,
-                 {},
-                 {{Control::TotalCostPanel, "60.00"},
-                  {Control::MilesPerGallonPanel, "36.37"},
-                  {Control::MilesPerLitrePanel, "8.00"},
-                  {Control::KmPerLitrePanel, "12.87"},
-                  {Control::CostPer100MilesPanel, "18.75"},
-                  {Control::CostPer100KmPanel, "11.65"},
-                  {Control::MilesPerTankPanel, "440"},
-                  {Control::KmPerTankPanel, "708"},
-                  {Control::TankLitresPanel, "55.00"},
-                  {Control::SavingPanel, "0"}}},
-        TripCase{"FuelOneOnlyUsGallons",
-                 {"320", "40", "60", "0", "0"},
-                 {0, 0, 0},
-                 [](Settings::SettingsRecord& c) { c.GallonKind = 1; },
-                 {},
-                 {{Control::MilesPerGallonPanel, "30.28"}, {Control::MilesPerLitrePanel, "8.00"}}},
-        TripCase{"BothFuelsKilometresPricesPerLitreTwoTanks",
-                 {"500", "30", "1.5", "20", "0.8"},
-                 {1, 1, 1},
-                 TwoTanks,
-                 {},
-                 {{Control::TotalCostPanel, "61.00"},
-                  {Control::SavingPanel, "14.00"},
-                  {Control::TankLitresPanel, "115.00"},
-                  {Control::MilesPerTankPanel, "715"},
-                  {Control::KmPerTankPanel, "1,150"},
-                  {Control::MilesPerGallonPanel, "28.25"},
-                  {Control::MilesPerLitrePanel, "6.21"},
-                  {Control::KmPerLitrePanel, "10.00"},
-                  {Control::CostPer100MilesPanel, "19.63"},
-                  {Control::CostPer100KmPanel, "12.20"}}},
-        TripCase{"FuelTwoOnly",
-                 {"310", "0", "0", "40", "30"},
-                 {0, 0, 0},
-                 nullptr,
-                 {},
-                 {{Control::SavingPanel, "30.00"},
-                  {Control::MilesPerTankPanel, "426"},
-                  {Control::TankLitresPanel, "55.00"}}},
         TripCase{"DistanceOfFiveHundredthsPasses",
                  {"0.05", "40", "60", "0", "0"},
                  {0, 0, 0},
@@ -331,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {{Control::TotalCostPanel, "61.00"}, {Control::SavingPanel, "14.00"}},
                  kNoMessages},
-        // A question closed without its buttons leaves the answer empty:
-        // only "No" stops, so the run goes on.
+        // A question closed without its buttons gives the previous answer,
+        // none before the first question: only "No" stops, so the run goes on.
         TripCase{"ZeroCostQuestionClosedWithoutAButton",
                  {"320", "40", "0", "0", "0"},
                  {0, 0, 0},
@@ -402,22 +428,23 @@ INSTANTIATE_TEST_SUITE_P(
 class ApplyStateTest : public TripFixture {};
 
 TEST_F(ApplyStateTest, TheSavingCarriesOverWhenFuelTwoIsNotUsed) {
-  Enter({"", {"310", "0", "0", "40", "30"}});
-  Trip::ApplyClicked(window_);
+  Enter(WorkedTripNamed("FuelTwoOnly"));
+  model_.ApplyClicked(window_);
   ASSERT_EQ(window_.Text(Control::SavingPanel), "30.00");
-  Enter({"", {"320", "40", "60", "0", "0"}});
-  Trip::ApplyClicked(window_);
+  Enter(WorkedTripNamed("FuelOneOnly"));
+  model_.ApplyClicked(window_);
   EXPECT_EQ(window_.Text(Control::SavingPanel), "30.00");
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.CostSaving), 30.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().CostSaving), 30.0L);
 }
 
 TEST_F(ApplyStateTest, AnInputCheckKeepsTheValuesAsTyped) {
   Enter({"", {"100", "0", "5", "0", "0"}, {1, 1, 0}});
-  Trip::ApplyClicked(window_);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.TripMiles), 100.0L) << "not yet converted";
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.Fuel1Cost), 5.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.TankTotalLitres), 55.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.MaxMilesPerTank), 0.0L);
+  model_.ApplyClicked(window_);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TripMiles), 100.0L)
+      << "not yet converted";
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel1Cost), 5.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TankTotalLitres), 55.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().MaxMilesPerTank), 0.0L);
 }
 
 std::string Hex(Real48 value) {
@@ -432,14 +459,14 @@ std::string Hex(Real48 value) {
 }
 
 TEST_F(ApplyStateTest, KilometresAreConvertedWithTheEightDecimalFactor) {
-  Enter({"", {"500", "30", "1.5", "20", "0.8"}, {1, 1, 1}, TwoTanks});
-  Trip::ApplyClicked(window_);
+  Enter(WorkedTripNamed("BothFuelsKilometresPricesPerLitreTwoTanks"));
+  model_.ApplyClicked(window_);
   // 500 x 0.62137119 = 310.685595 exactly; its nearest 6-byte real. With
   // 1 / 1.609344 (310.6855961...) it would be 89 16 9D C1 57 1B.
-  EXPECT_EQ(Hex(LastTrip.TripMiles), "89 B4 93 C1 57 1B");
-  EXPECT_NEAR(static_cast<double>(LastTrip.TripMiles), 310.685595, 1e-9);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.Fuel1Cost), 45.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.Fuel2Cost), 16.0L);
+  EXPECT_EQ(Hex(model_.Figures().TripMiles), "89 B4 93 C1 57 1B");
+  EXPECT_NEAR(static_cast<double>(model_.Figures().TripMiles), 310.685595, 1e-9);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel1Cost), 45.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel2Cost), 16.0L);
 }
 
 // A trip whose figures are each one exact product or quotient of the inputs
@@ -461,10 +488,11 @@ TEST_P(StoredFiguresTest, EachIsTheNearestRealOfTheExactResult) {
   Enter({"", {"320", "40", "64", "0", "0"}, {0, 0, 0}, [&](Settings::SettingsRecord& config) {
            config.GallonKind = c.gallon_kind;
          }});
-  Trip::ApplyClicked(window_);
+  model_.ApplyClicked(window_);
   ASSERT_TRUE(messages_.shown.empty());
   for (const auto& [member, bytes] : c.bytes) {
-    EXPECT_EQ(Hex(LastTrip.*member), bytes) << static_cast<double>(LastTrip.*member);
+    EXPECT_EQ(Hex(model_.Figures().*member), bytes)
+        << static_cast<double>(model_.Figures().*member);
   }
 }
 
@@ -499,31 +527,78 @@ TEST_F(ApplyStateTest, BothTankSizesZeroFallBackToFiftyFiveLitresInTheTotal) {
            c.TankSize1 = Real48();
            c.TankSize2 = Real48();
          }});
-  Trip::ApplyClicked(window_);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.TankTotalLitres), 55.0L);
+  model_.ApplyClicked(window_);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TankTotalLitres), 55.0L);
   EXPECT_EQ(window_.Text(Control::TankLitresPanel), "0.00") << "one tank: tank 1's size is shown";
 }
 
 TEST_F(ApplyStateTest, TextThatIsNotANumberEndsTheRunAfterTheBoxesBeforeIt) {
   Enter({"", {"320", "", "abc", "0", "0"}});
-  LastTrip.Fuel1Cost = Real48(7.0L);
+  model_.Figures().Fuel1Cost = Real48(7.0L);
   try {
-    Trip::ApplyClicked(window_);
+    model_.ApplyClicked(window_);
     FAIL() << "no error raised";
   } catch (const runtime::EConvertError& e) {
     EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
   }
   EXPECT_EQ(window_.Text(Control::Fuel1LitresBox), "0") << "empty boxes are filled first";
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.TripMiles), 320.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.Fuel1Cost), 7.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TripMiles), 320.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel1Cost), 7.0L);
   EXPECT_EQ(window_.Text(Control::TotalCostPanel), "0");
   EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(ApplyStateTest, ANumberTooLargeForTheRealOverflows) {
   Enter({"", {"320", "40", "60", "1", "2e38"}});
-  EXPECT_THROW(Trip::ApplyClicked(window_), runtime::EOverflow);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.Fuel2Litres), 1.0L);
+  EXPECT_THROW(model_.ApplyClicked(window_), runtime::EOverflow);
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel2Litres), 1.0L);
+}
+
+TEST(ApplyTripTest, WorksOnTheFiguresAndSettingsItIsHanded) {
+  MessageRecorder recorder;
+  FakeMainWindow window;
+  const TripCase trip = WorkedTripNamed("FuelOneOnlyUsGallons");
+  Settings::SettingsRecord settings{};
+  Settings::SetDefaults(settings);
+  trip.settings(settings);
+  Trip::TripFigures figures{};
+  figures.Tank1Litres = settings.TankSize1;
+  figures.Tank2Litres = settings.TankSize2;
+  figures.MinMpg = settings.MinMpg;
+  figures.MaxMpg = settings.MaxMpg;
+  figures.PumpPrice = settings.PumpPrice;
+  for (std::size_t i = 0; i < 5; ++i) window.SetText(kBoxes[i], trip.boxes[i]);
+  window.SetItemIndex(Control::DistanceUnitList, 0);
+  window.SetItemIndex(Control::Fuel1CostModeList, 0);
+  window.SetItemIndex(Control::Fuel2CostModeList, 0);
+  window.SetText(Control::SavingPanel, "0");  // as the start shows it: fuel 2 leaves it
+  window.focus = Control::Fuel2CostBox;
+
+  Trip::ApplyTrip(figures, settings, recorder.messages, window);
+
+  for (const auto& [panel, text] : trip.panels) {
+    EXPECT_EQ(window.Text(panel), text) << "panel " << static_cast<int>(panel);
+  }
+  EXPECT_EQ(static_cast<runtime::Extended>(figures.MilesPerLitre), 8.0L);
+  EXPECT_EQ(Hex(figures.MilesPerGallon), "85 8B C9 2F 44 72");  // 8 x 3.785411784
+  EXPECT_TRUE(recorder.shown.empty());
+  EXPECT_EQ(window.focus, Control::DistanceBox);
+}
+
+TEST(FilterTripKeyTest, DigitsUpToTheMainWindowLimit) {
+  MessageRecorder recorder;  // takes the beeps
+  struct Case {
+    const char* box;
+    char32_t key;
+    char32_t result;
+  };
+  for (const Case c :
+       {Case{"9999", '9', '9'}, Case{"99999", '9', 0}, Case{"12", 'a', 0}, Case{"12", 8, 8}}) {
+    char32_t key = c.key;
+    Trip::FilterTripKey(c.box, key);
+    EXPECT_EQ(key, c.result) << c.box << " + " << static_cast<unsigned>(c.key);
+  }
+  EXPECT_EQ(recorder.beeps.size(), 2u);
 }
 
 TEST(IsNearZeroTest, BoundsAreStrictAndUseTheStoredValue) {

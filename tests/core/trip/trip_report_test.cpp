@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/desktop/clipboard.h"
 #include "core/settings/settings_file.h"
 #include "core/text/errors.h"
-#include "core/trip/trip_calculation.h"
+#include "core/trip/trip_model.h"
 #include "support/fake_main_window.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
+#include "support/worked_trips.h"
 
 namespace {
 
@@ -16,8 +25,8 @@ using runtime::Real48;
 using testing_support::FakeMainWindow;
 using testing_support::MessageRecorder;
 using testing_support::TempFolder;
+using testing_support::WorkedTrip;
 using Trip::Control;
-using Trip::LastTrip;
 
 constexpr runtime::Date kFifthOfMarch{2024, 3, 5};
 
@@ -34,9 +43,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 class ClipReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::CurrentSettings = {};
-    LastTrip = {};
-    Trip::Initialise(window_);
+    model_.Initialise(window_);
     runtime::SetClipboardHandler([this](const std::string& text) { clipboard_.push_back(text); });
   }
   void TearDown() override { runtime::SetClipboardHandler({}); }
@@ -49,15 +56,32 @@ class ClipReportTest : public ::testing::Test {
     window_.SetItemIndex(Control::DistanceUnitList, lists[0]);
     window_.SetItemIndex(Control::Fuel1CostModeList, lists[1]);
     window_.SetItemIndex(Control::Fuel2CostModeList, lists[2]);
-    Trip::ApplyClicked(window_);
+    model_.ApplyClicked(window_);
+  }
+  // Sets up, types and applies the worked trip of that name.
+  void ApplyWorkedTrip(std::string_view name) {
+    for (const WorkedTrip& trip : testing_support::kWorkedTrips) {
+      if (trip.name != name) continue;
+      if (trip.us_gallons || trip.second_tank) {
+        if (trip.us_gallons) store_.Record().GallonKind = 1;
+        if (trip.second_tank) store_.Record().TankSize2 = Real48(60.0L);
+        model_.ShowSettings(window_);
+      }
+      Apply(trip.typed, trip.lists);
+      ASSERT_EQ(window_.Text(Control::MilesPerGallonPanel), trip.panels[2]);
+      return;
+    }
+    FAIL() << "no worked trip " << name;
   }
   std::vector<std::string> Clip() {
-    Trip::ClipClicked(window_, kFifthOfMarch);
+    model_.ClipClicked(window_, kFifthOfMarch);
     return clipboard_.empty() ? std::vector<std::string>{} : SplitLines(clipboard_.back());
   }
 
   TempFolder folder_;
   MessageRecorder messages_;
+  Settings::SettingsStore store_{messages_.messages};
+  Trip::TripModel model_{store_, messages_.messages};
   FakeMainWindow window_;
   std::vector<std::string> clipboard_;
 };
@@ -65,19 +89,19 @@ class ClipReportTest : public ::testing::Test {
 TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
   window_.SetText(Control::VehicleNamePanel, "Van 2");
   window_.SetText(Control::MilesPerGallonPanel, "34.10");
-  LastTrip.TripMiles = Real48(300.0L);
-  LastTrip.Tank1Litres = Real48(55.0L);
-  LastTrip.Fuel1Litres = Real48(40.0L);
-  LastTrip.Fuel1Cost = Real48(52.0L);
-  LastTrip.MilesPerGallon = Real48(34.09569L);
-  LastTrip.MilesPerLitre = Real48(7.5L);
-  LastTrip.KmPerLitre = Real48(12.07008L);
-  LastTrip.CostPer100Miles = Real48(17.33333L);
-  LastTrip.CostPer100Km = Real48(10.77043L);
-  LastTrip.MaxMilesPerTank = Real48(412.5L);
-  LastTrip.MaxKmPerTank = Real48(663.8544L);
+  model_.Figures().TripMiles = Real48(300.0L);
+  model_.Figures().Tank1Litres = Real48(55.0L);
+  model_.Figures().Fuel1Litres = Real48(40.0L);
+  model_.Figures().Fuel1Cost = Real48(52.0L);
+  model_.Figures().MilesPerGallon = Real48(34.09569L);
+  model_.Figures().MilesPerLitre = Real48(7.5L);
+  model_.Figures().KmPerLitre = Real48(12.07008L);
+  model_.Figures().CostPer100Miles = Real48(17.33333L);
+  model_.Figures().CostPer100Km = Real48(10.77043L);
+  model_.Figures().MaxMilesPerTank = Real48(412.5L);
+  model_.Figures().MaxKmPerTank = Real48(663.8544L);
 
-  Trip::ClipClicked(window_, kFifthOfMarch);
+  model_.ClipClicked(window_, kFifthOfMarch);
 
   const std::string expected =
       "Van 2        Fuel: 05 Mar 2024\r\n"
@@ -98,16 +122,17 @@ TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
   ASSERT_EQ(clipboard_.size(), 1u);
   EXPECT_EQ(clipboard_[0], expected);
   EXPECT_EQ(clipboard_[0].size(), 480u);
-  EXPECT_EQ(Trip::ReportText, expected);
+  EXPECT_EQ(model_.Report().text, expected);
   EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
   EXPECT_EQ(messages_.shown.back().line2, "OK");
   EXPECT_EQ(window_.focus, Control::DistanceBox);
-  EXPECT_EQ(static_cast<runtime::Extended>(LastTrip.TripMiles), 300.0L) << "nothing changed";
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TripMiles), 300.0L)
+      << "nothing changed";
 }
 
 TEST_F(ClipReportTest, TheTwoFuelLayoutHasTwentyLinesOfThirty) {
-  Settings::CurrentSettings.TankSize2 = Real48(60.0L);
-  Trip::ShowSettings(window_);
+  store_.Record().TankSize2 = Real48(60.0L);
+  model_.ShowSettings(window_);
   Apply({"500", "30", "1.5", "20", "0.8"}, {0, 1, 1});
   const std::vector<std::string> expected = {"Mazda Bongo  Fuel: 05 Mar 2024",  //
                                              "----------- Totals -----------",  //
@@ -134,14 +159,37 @@ TEST_F(ClipReportTest, TheTwoFuelLayoutHasTwentyLinesOfThirty) {
 }
 
 TEST_F(ClipReportTest, NothingToCopyBeforeTheFirstApply) {
-  Trip::ReportText = "earlier report\r\n";
+  window_.focus = Control::Fuel1CostBox;
   EXPECT_TRUE(Clip().empty());
   EXPECT_TRUE(clipboard_.empty());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].line1, "Nothing to COPY - Apply first.");
   EXPECT_EQ(messages_.shown[0].line2, "Valid Data Required.");
   EXPECT_EQ(window_.focus, Control::DistanceBox);
-  EXPECT_EQ(Trip::ReportText, "earlier report\r\n");
+  EXPECT_EQ(model_.Report().text, "");
+  EXPECT_EQ(model_.Report().lines[0].str(), "") << "no report built";
+}
+
+TEST_F(ClipReportTest, NothingToCopyLeavesAnEarlierReportAsItWas) {
+  window_.SetText(Control::MilesPerGallonPanel, "1");
+  model_.Figures().TripMiles = Real48(300.0L);
+  Clip();
+  const Trip::TripReport earlier = model_.Report();
+  ASSERT_EQ(SplitLines(earlier.text).size(), 15u);
+  window_.SetText(Control::MilesPerGallonPanel, "0");  // as before the first Apply
+  model_.Figures().TripMiles = Real48(500.0L);
+  clipboard_.clear();
+  messages_.shown.clear();
+  window_.focus = Control::Fuel1CostBox;
+
+  EXPECT_TRUE(Clip().empty());
+  EXPECT_TRUE(clipboard_.empty());
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1, "Nothing to COPY - Apply first.");
+  EXPECT_EQ(messages_.shown[0].line2, "Valid Data Required.");
+  EXPECT_EQ(window_.focus, Control::DistanceBox);
+  EXPECT_EQ(model_.Report().text, earlier.text);
+  EXPECT_EQ(model_.Report().lines[3].str(), "Trip Miles:             300.00");
 }
 
 TEST_F(ClipReportTest, FuelTwoCountsFromFiveHundredthsOfALitre) {
@@ -151,7 +199,7 @@ TEST_F(ClipReportTest, FuelTwoCountsFromFiveHundredthsOfALitre) {
     std::size_t lines;
   };
   for (const Case c : {Case{0.04L, 15}, Case{-0.04L, 15}, Case{0.05L, 20}, Case{0.0L, 15}}) {
-    LastTrip.Fuel2Litres = Real48(c.litres);
+    model_.Figures().Fuel2Litres = Real48(c.litres);
     EXPECT_EQ(Clip().size(), c.lines) << static_cast<double>(c.litres);
   }
 }
@@ -180,15 +228,15 @@ TEST_F(ClipReportTest, KilometresAreMilesTimesTheSixDecimalFactor) {
   window_.SetItemIndex(Control::DistanceUnitList, 1);
   for (const Case c : {Case{1000, "Trip Kilometres:      1,609.34"},      // 1609.344
                        Case{10000, "Trip Kilometres:     16,093.44"}}) {  // 16093.44
-    LastTrip.TripMiles = Real48(c.miles);
+    model_.Figures().TripMiles = Real48(c.miles);
     EXPECT_EQ(Clip()[3], c.line);
   }
 }
 
 TEST_F(ClipReportTest, BothTankSizesZeroShowTheFiftyFiveLitreFallbackInTheTotal) {
-  Settings::CurrentSettings.TankSize1 = Real48();
-  Settings::CurrentSettings.TankSize2 = Real48();
-  Trip::ShowSettings(window_);
+  store_.Record().TankSize1 = Real48();
+  store_.Record().TankSize2 = Real48();
+  model_.ShowSettings(window_);
   Apply({"320", "20", "30", "20", "20"});
   EXPECT_EQ(Clip()[4], "Total Tank Sizes:        55.00");
 }
@@ -196,10 +244,10 @@ TEST_F(ClipReportTest, BothTankSizesZeroShowTheFiftyFiveLitreFallbackInTheTotal)
 TEST_F(ClipReportTest, TheClipboardTakesTheReportUpToItsFirstNul) {
   window_.SetText(Control::MilesPerGallonPanel, "1");
   window_.SetText(Control::VehicleNamePanel, std::string("Van\0 2", 6));
-  Trip::ClipClicked(window_, kFifthOfMarch);
+  model_.ClipClicked(window_, kFifthOfMarch);
   ASSERT_EQ(clipboard_.size(), 1u);
   EXPECT_EQ(clipboard_[0], "Van");
-  EXPECT_EQ(Trip::ReportText.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
+  EXPECT_EQ(model_.Report().text.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
       << "the report itself keeps the whole line";
   EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
 }
@@ -225,10 +273,10 @@ TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks)
   std::copy(std::begin(vehicle), std::end(vehicle), file.begin() + 50);
   std::copy(std::begin(currency), std::end(currency), file.begin() + 63);
   testing_support::WriteBytes(Settings::kSettingsFileName, file);
-  Settings::CurrentSettings = {};
-  Trip::Initialise(window_);
+  store_.Record() = {};
+  model_.Initialise(window_);
 
-  Apply({"320", "40", "60", "0", "0"});
+  ApplyWorkedTrip("FuelOneOnly");
   messages_.shown.clear();
   const std::vector<std::string> lines = Clip();
   ASSERT_EQ(lines.size(), 15u) << "the whole report, not cut at the NUL";
@@ -241,33 +289,59 @@ TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks)
 
 TEST_F(ClipReportTest, AValueTooWideForItsFieldWidensItsLine) {
   window_.SetText(Control::MilesPerGallonPanel, "1");
-  LastTrip.MilesPerGallon = Real48(1.5e12L);
-  LastTrip.MilesPerLitre = Real48(123456789012345.0L);
+  model_.Figures().MilesPerGallon = Real48(1.5e12L);
+  model_.Figures().MilesPerLitre = Real48(123456789012345.0L);
   const std::vector<std::string> lines = Clip();
   EXPECT_EQ(lines[8], "Miles Per Gallon:       1.5E12");
   EXPECT_EQ(lines[9], "Miles Per Litre:   1.2345678901E14");
 }
 
 TEST_F(ClipReportTest, ARefusingClipboardEndsClipWithoutTheConfirmation) {
-  Apply({"320", "40", "60", "0", "0"});
+  ApplyWorkedTrip("FuelOneOnly");
   messages_.shown.clear();
   window_.focus = Control::Fuel1CostBox;
   runtime::SetClipboardHandler(
       [](const std::string&) { throw runtime::EPlatformError("Cannot open clipboard"); });
-  EXPECT_THROW(Trip::ClipClicked(window_, kFifthOfMarch), runtime::EPlatformError);
+  EXPECT_THROW(model_.ClipClicked(window_, kFifthOfMarch), runtime::EPlatformError);
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(window_.focus, Control::Fuel1CostBox);
-  EXPECT_EQ(Trip::ReportLines[3].str(), "Trip Miles:             320.00");
-  EXPECT_EQ(SplitLines(Trip::ReportText).size(), 15u);
+  EXPECT_EQ(model_.Report().lines[3].str(), "Trip Miles:             320.00");
+  EXPECT_EQ(SplitLines(model_.Report().text).size(), 15u);
 }
 
 TEST_F(ClipReportTest, AOneFuelBuildLeavesTheLastFiveSlotsOfAnEarlierOne) {
   Apply({"310", "10", "15", "40", "30"});
   Clip();
-  const std::string slot20 = Trip::ReportLines[19].str();
+  const std::string slot20 = model_.Report().lines[19].str();
   Apply({"310", "10", "15", "0", "0"});
   EXPECT_EQ(Clip().size(), 15u);
-  EXPECT_EQ(Trip::ReportLines[19].str(), slot20);
+  EXPECT_EQ(model_.Report().lines[19].str(), slot20);
+}
+
+TEST(BuildReportTest, EachBuildWritesIntoTheReportItIsGiven) {
+  FakeMainWindow window;
+  window.SetText(Control::VehicleNamePanel, "Van 2");
+  window.SetText(Control::CurrencyPanel, "UK Sterling");
+  window.SetItemIndex(Control::DistanceUnitList, 0);
+  Trip::TripFigures trip{};
+  trip.TripMiles = Real48(300.0L);
+  trip.Fuel2Cost = Real48(16.0L);
+  Trip::TripReport report;
+  report.lines[19] = "left from before";
+
+  Trip::BuildOneFuelReport(trip, window, kFifthOfMarch, report);
+  std::vector<std::string> lines = SplitLines(report.text);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], "Van 2        Fuel: 05 Mar 2024");
+  EXPECT_EQ(lines[3], "Trip Miles:             300.00");
+  EXPECT_EQ(report.lines[3].str(), lines[3]);
+  EXPECT_EQ(report.lines[19].str(), "left from before");
+
+  Trip::BuildTwoFuelReport(trip, window, kFifthOfMarch, report);
+  lines = SplitLines(report.text);
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[10], "Fuel Cost 2:             16.00");
+  EXPECT_EQ(report.lines[19].str(), lines[19]);
 }
 
 TEST(FieldTest, PaddingNeverCuts) {
@@ -294,7 +368,7 @@ TEST_F(ClipReportTest, TheCostPer100MilesIsRoundedOnceFromItsExactValue) {
   // below the half between 1.0000309434E21 and 1.0000309435E21.
   const std::string cost = std::string(12, '0') + "1000030943449999998976";
   Apply({"100", "0", "0", "40", cost.c_str()});
-  EXPECT_EQ(LastTrip.CostPer100Miles.Bytes(),
+  EXPECT_EQ(model_.Figures().CostPer100Miles.Bytes(),
             (std::array<std::uint8_t, 6>{0xC6, 0xB5, 0x72, 0xDE, 0xD8, 0x58}));
   const std::vector<std::string> lines = Clip();
   ASSERT_EQ(lines.size(), 20u);

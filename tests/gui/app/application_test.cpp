@@ -1,10 +1,12 @@
-// The default error report for platform errors that end a handler.
+// The application object: the default error report for platform errors that
+// end a handler, and the main window it keeps.
 #include "gui/app/application.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,12 @@ class ApplicationTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { application_ = std::make_unique<DesktopApplication>(); }
+  void cleanup() {
+    testing_support::CancelModalAnswers();
+    application_.reset();
+  }
+
   void fullStopIsAddedAfterLettersAndDigits_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -43,14 +51,14 @@ class ApplicationTest : public QObject {
 
   void aPlatformErrorEndsTheHandlerAndIsReported() {
     QStringList reports;
-    Application.SetErrorPresenter(
+    application_->SetErrorPresenter(
         [&](const QString& title, const QString& text) { reports << title + "|" + text; });
     bool after = false;
-    Application.Guard([&] {
+    application_->Guard([&] {
       runtime::StrToFloat("abc");
       after = true;
     });
-    Application.Guard([&] { runtime::Real48 r(1e39L); });
+    application_->Guard([&] { runtime::Real48 r(1e39L); });
     QVERIFY(!after);
     QCOMPARE(reports, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                    "Tovycalc|Floating point overflow."}));
@@ -58,9 +66,9 @@ class ApplicationTest : public QObject {
 
   void aNumberHoldingANulIsReportedWhole() {
     QStringList reports;
-    Application.SetErrorPresenter(
+    application_->SetErrorPresenter(
         [&](const QString& title, const QString& text) { reports << title + "|" + text; });
-    Application.Guard([] { runtime::StrToFloat(std::string("1.") + '\0' + '5'); });
+    application_->Guard([] { runtime::StrToFloat(std::string("1.") + '\0' + '5'); });
     QCOMPARE(reports, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
   }
 
@@ -76,7 +84,7 @@ class ApplicationTest : public QObject {
   void theMessageBoxShowsTheTextAsItStands() {
     QFETCH(QByteArray, box_text);
     QFETCH(QString, shown);
-    Application.SetErrorPresenter(nullptr);
+    application_->SetErrorPresenter(nullptr);
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
     testing_support::WhenModalShows([&](QWidget* modal) {
@@ -87,13 +95,30 @@ class ApplicationTest : public QObject {
       }
       if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
     });
-    Application.Guard(
+    application_->Guard(
         [&] { runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
     testing_support::CancelModalAnswers();
     QCOMPARE(title, QString("Tovycalc"));
     QCOMPARE(text, shown);
     QCOMPARE(format, Qt::PlainText);
   }
+
+  // The first form set stays the main window while it lives.
+  void theFirstFormSetIsTheMainForm() {
+    QVERIFY(application_->MainForm() == nullptr);
+    auto first = std::make_unique<QWidget>();
+    QWidget second;
+    application_->SetMainForm(first.get());
+    application_->SetMainForm(&second);
+    QCOMPARE(application_->MainForm(), first.get());
+    first.reset();
+    QVERIFY(application_->MainForm() == nullptr);
+    application_->SetMainForm(&second);
+    QCOMPARE(application_->MainForm(), &second);
+  }
+
+ private:
+  std::unique_ptr<DesktopApplication> application_;
 };
 
 QTEST_MAIN(ApplicationTest)

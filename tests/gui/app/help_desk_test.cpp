@@ -30,6 +30,7 @@
 #include "gui/app/desktop_services.h"
 #include "gui/windows/message_dialog.h"
 #include "support/message_recorder.h"
+#include "support/program_fixture.h"
 
 using testing_support::MessageRecorder;
 using testing_support::ShownMessage;
@@ -57,7 +58,7 @@ int Probe() {
   QStringList opened;
   SetDocumentViewerCheck([](const QString&) { return true; });
   SetDocumentOpener([&](const QString& path) { opened << path; });
-  ShowHelp();
+  ShowHelp(recorder.messages);
   for (const ShownMessage& m : recorder.shown) {
     std::printf("notice|%s|%s\n", m.line1.c_str(), m.line2.c_str());
   }
@@ -131,7 +132,7 @@ class HelpDeskTest : public QObject {
     ::close(fd);
     QCOMPARE(::chdir(folder.c_str()), 0);
 
-    ShowHelp();
+    ShowHelp(recorder_->messages);
     QFile args(r + "/bin/xdg-open.args");
     QTRY_VERIFY_WITH_TIMEOUT((args.exists() && args.size() > 0) || !recorder_->shown.empty(), 5000);
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>());
@@ -144,7 +145,7 @@ class HelpDeskTest : public QObject {
   void anOpenerThatFails() {
     WriteOpener("exit 4\n");
     Write("Tovyhelp.chm", "ITSF");
-    ShowHelp();
+    ShowHelp(recorder_->messages);
     QTRY_COMPARE_WITH_TIMEOUT(recorder_->shown, std::vector<ShownMessage>{kOpenFailed}, 5000);
   }
 
@@ -153,7 +154,7 @@ class HelpDeskTest : public QObject {
     QStringList opened;
     SetDocumentOpener([&](const QString& path) { opened << path; });
     QVERIFY(QDir().mkdir("Tovyhelp.chm"));
-    ShowHelp();
+    ShowHelp(recorder_->messages);
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
     QCOMPARE(viewer_asked_, QStringList());
     QCOMPARE(opened, QStringList());
@@ -164,8 +165,8 @@ class HelpDeskTest : public QObject {
   void aFifoUnderTheDocumentsName() {
     QCOMPARE(::mkfifo("Tovyhelp.chm", 0644), 0);
     const std::string path = QFile::encodeName(QDir::currentPath()).toStdString() + "/Tovyhelp.chm";
-    std::promise<Settings::HelpFile> answer;
-    std::future<Settings::HelpFile> answered = answer.get_future();
+    std::promise<Help::HelpFile> answer;
+    std::future<Help::HelpFile> answered = answer.get_future();
     std::thread look([&] { answer.set_value(DesktopHelpDesk().Look(path)); });
     const bool in_time = answered.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     if (!in_time) {
@@ -175,8 +176,8 @@ class HelpDeskTest : public QObject {
     }
     look.join();
     QVERIFY2(in_time, "Help waited for a writer of the FIFO");
-    QVERIFY(answered.get() == Settings::HelpFile::Missing);
-    ShowHelp();
+    QVERIFY(answered.get() == Help::HelpFile::Missing);
+    ShowHelp(recorder_->messages);
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
   }
 
@@ -200,7 +201,8 @@ class HelpDeskTest : public QObject {
   // An opener's failure that comes while a message is up waits until that
   // message, and any shown straight after it, has closed.
   void aFailureWaitsWhileAMessageShows() {
-    MessageDialog* form = EnsureMessageDialog();
+    testing_support::ProgramUnderTest program;
+    MessageDialog* form = &program.MessageDialog();
     int told = 0;
     WhenNoMessageShows([&] { ++told; });
     QCOMPARE(told, 1);  // nothing showing: at once
@@ -215,6 +217,18 @@ class HelpDeskTest : public QObject {
     form->accept();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(told, 2);
+  }
+
+  // Only the message dialog holds a failure back: with another dialog up
+  // (the settings dialog, whose Help started the opener) it is told at once.
+  void anotherDialogDoesNotHoldAFailure() {
+    testing_support::ProgramUnderTest program;
+    SettingsDialog& settings = program.SettingsDialog();
+    settings.show();
+    int told = 0;
+    WhenNoMessageShows([&] { ++told; });
+    QCOMPARE(told, 1);
+    settings.hide();
   }
 
  private:

@@ -20,7 +20,7 @@ class NameCompositionTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { Application.Initialize(); }
+  void initTestCase() { application_.Initialize(); }
 
   void aComposedLetterIsItsByte_data() {
     QTest::addColumn<QByteArray>("typed");
@@ -59,6 +59,9 @@ class NameCompositionTest : public QObject {
     name.SetText("Peugeot Cafe\u0301");
     QCOMPARE(Bytes(name), std::string("Peugeot Caf\xE9"));
   }
+
+ private:
+  DesktopApplication application_;
 };
 
 QTEST_MAIN(NameCompositionTest)

@@ -378,7 +378,7 @@ class ButtonGlyphTest : public QObject {
     QCOMPARE(a.StateImageIndex(GlyphDisabled, kFaceColor), 2);
     GlyphImageList* list = a.GlyphImages();
     QCOMPARE(b.GlyphImages(), list);
-    QCOMPARE(SharedGlyphCache->Count(), 1);
+    QCOMPARE(SharedGlyphCacheIfMade()->Count(), 1);
     QCOMPARE(list->UsedCount(), 3);
 
     a.ReleaseImages();  // frees slots 0 and 2
@@ -399,29 +399,29 @@ class ButtonGlyphTest : public QObject {
     b.AssignSource(NumberedStrip(1, 20, 20));
     a->StateImageIndex(GlyphUp, kFaceColor);
     b.StateImageIndex(GlyphUp, kFaceColor);
-    QCOMPARE(SharedGlyphCache->Count(), 2);  // one list per size
+    QCOMPARE(SharedGlyphCacheIfMade()->Count(), 2);  // one list per size
     a->ReleaseImages();
-    QCOMPARE(SharedGlyphCache->Count(), 1);
+    QCOMPARE(SharedGlyphCacheIfMade()->Count(), 1);
     a.reset();  // the cache still holds b's list
-    QVERIFY(SharedGlyphCache != nullptr);
+    QVERIFY(SharedGlyphCacheIfMade() != nullptr);
     b.ReleaseImages();
-    QVERIFY(SharedGlyphCache->IsEmpty());
+    QVERIFY(SharedGlyphCacheIfMade()->IsEmpty());
   }
 
   void theLastGlyphObjectFreesTheCacheAndANewBuildMakesIt() {
     {
       ButtonGlyph only;
-      QVERIFY(SharedGlyphCache != nullptr);
+      QVERIFY(SharedGlyphCacheIfMade() != nullptr);
     }
-    QCOMPARE(SharedGlyphCache, nullptr);
+    QCOMPARE(SharedGlyphCacheIfMade(), nullptr);
     auto kept = std::make_unique<ButtonGlyph>();
     { ButtonGlyph passing; }  // leaves an empty cache behind: freed
-    QCOMPARE(SharedGlyphCache, nullptr);
+    QCOMPARE(SharedGlyphCacheIfMade(), nullptr);
     kept->AssignSource(NumberedStrip(1, 4, 4));
     QVERIFY(kept->StateImageIndex(GlyphUp, kFaceColor) >= 0);
-    QCOMPARE(SharedGlyphCache->Count(), 1);
+    QCOMPARE(SharedGlyphCacheIfMade()->Count(), 1);
     kept.reset();
-    QCOMPARE(SharedGlyphCache, nullptr);
+    QCOMPARE(SharedGlyphCacheIfMade(), nullptr);
   }
 
   void listSlotsAndCacheLookup() {

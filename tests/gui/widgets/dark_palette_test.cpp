@@ -25,6 +25,7 @@
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
+#include "support/program_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -182,17 +183,18 @@ class DarkPaletteTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessageDialog();
     default_palette_ = QApplication::palette();
     default_style_ = QApplication::style()->name();
   }
 
+  // The windows are made by each test, once its palette is set.
+  void init() {
+    folder_ = std::make_unique<testing_support::TempFolder>();
+    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+  }
+
   void cleanup() {
-    delete TheMessageDialog;
-    delete TheSettingsDialog;
-    TheSettingsDialog = nullptr;
-    delete TheMainWindow;
-    TheMainWindow = nullptr;
+    program_.reset();
     folder_.reset();
     QApplication::setPalette(default_palette_);
     QApplication::setStyle(default_style_);
@@ -233,35 +235,32 @@ class DarkPaletteTest : public QObject {
     QFETCH(bool, dark_before_start);
     if (dark) QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (dark_before_start) QApplication::setPalette(DarkerPalette());
-    folder_ = std::make_unique<testing_support::TempFolder>();
-    Application.CreateForm(TheMainWindow);
-    Application.CreateForm(TheSettingsDialog);
-    Application.CreateForm(TheMessageDialog);
+    MainWindow& main_window = program_->StartMainWindow();
+    SettingsDialog& settings_dialog = program_->SettingsDialog();
+    MessageDialog& message_dialog = program_->MessageDialog();
     if (dark && !dark_before_start) QApplication::setPalette(DarkerPalette());
 
     QList<Reading> readings;
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(TheMainWindow));
-    readings += ReadWindow(TheMainWindow);
-    readings += ReadOpenLists(TheMainWindow);
+    main_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main_window));
+    readings += ReadWindow(&main_window);
+    readings += ReadOpenLists(&main_window);
 
-    TheSettingsDialog->PrepareToShow();
-    TheSettingsDialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(TheSettingsDialog));
-    readings += ReadWindow(TheSettingsDialog);
-    readings += ReadOpenLists(TheSettingsDialog);
-    TheSettingsDialog->hide();
+    settings_dialog.PrepareToShow();
+    settings_dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings_dialog));
+    readings += ReadWindow(&settings_dialog);
+    readings += ReadOpenLists(&settings_dialog);
+    settings_dialog.hide();
 
-    for (const std::int32_t mode : {UserMessages::kModeInfo, UserMessages::kModeQuestion}) {
-      UserMessages::MessageKind = mode;
-      UserMessages::MessageCaption = " Information.";
-      UserMessages::FirstLine = "Do you want to Save changes ?.";
-      UserMessages::SecondLine = "Confirm Yes or No.";
-      TheMessageDialog->PrepareToShow();
-      TheMessageDialog->show();
-      QVERIFY(QTest::qWaitForWindowExposed(TheMessageDialog));
-      readings += ReadWindow(TheMessageDialog);
-      TheMessageDialog->hide();
+    for (const UserMessages::MessageKind kind :
+         {UserMessages::MessageKind::Information, UserMessages::MessageKind::Question}) {
+      message_dialog.PrepareToShow(
+          {kind, " Information.", "Do you want to Save changes ?.", "Confirm Yes or No."});
+      message_dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&message_dialog));
+      readings += ReadWindow(&message_dialog);
+      message_dialog.hide();
     }
 
     // Every text of the three windows: in the main window 19 captions, 12
@@ -285,6 +284,7 @@ class DarkPaletteTest : public QObject {
   QPalette default_palette_;
   QString default_style_;
   std::unique_ptr<testing_support::TempFolder> folder_;
+  std::unique_ptr<testing_support::ProgramUnderTest> program_;
 };
 
 QTEST_MAIN(DarkPaletteTest)

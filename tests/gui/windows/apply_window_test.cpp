@@ -4,17 +4,18 @@
 #include <QtTest>
 
 #include "core/desktop/beep.h"
-#include "core/settings/settings_file.h"
 #include "core/text/format_settings.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
 #include "gui/app/fonts.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
-#include "gui/windows/settings_dialog.h"
 #include "support/modal.h"
+#include "support/program_fixture.h"
 #include "support/temp_folder.h"
+#include "support/worked_trips.h"
 
+using testing_support::ProgramUnderTest;
 using testing_support::TempFolder;
 using testing_support::WhenModalShows;
 
@@ -25,56 +26,47 @@ class ApplyWindowTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessageDialog();
     InstallDesktopClipboard();
     runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
-    Application.SetErrorPresenter(
-        [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    Settings::CurrentSettings = {};
     runtime::FormatSettings() = {};
-    Application.CreateForm(TheMainWindow);
-    Application.CreateForm(TheSettingsDialog);
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
+    program_ = std::make_unique<ProgramUnderTest>();
+    program_->application.SetErrorPresenter(
+        [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
+    window_ = &program_->StartMainWindow();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
     beeps_ = 0;
     reports_.clear();
     messages_.clear();
   }
 
   void cleanup() {
-    delete TheMainWindow;
-    TheMainWindow = nullptr;
-    delete TheSettingsDialog;
-    TheSettingsDialog = nullptr;
+    testing_support::CancelModalAnswers();
+    window_ = nullptr;
+    program_.reset();
     folder_.reset();
   }
 
   void workedExamples_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QList<int>>("lists");
-    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("settings");  // "us" and "tank2", blank-separated
     QTest::addColumn<QStringList>(
         "panels");  // TotalCostPanel, SavingPanel, MilesPerGallonPanel .. TankLitresPanel
-    QTest::newRow("fuel 1 only") << QStringList{"320", "40", "60", "0", "0"} << QList<int>{0, 0, 0}
-                                 << QByteArray()
-                                 << QStringList{"60.00", "0",     "36.37", "8.00", "12.87",
-                                                "18.75", "11.65", "440",   "708",  "55.00"};
-    QTest::newRow("fuel 1 only, US gallons")
-        << QStringList{"320", "40", "60", "0", "0"} << QList<int>{0, 0, 0} << QByteArray("us")
-        << QStringList{"60.00", "0",     "30.28", "8.00", "12.87",
-                       "18.75", "11.65", "440",   "708",  "55.00"};
-    QTest::newRow("both fuels, km, per litre, two tanks")
-        << QStringList{"500", "30", "1.5", "20", "0.8"} << QList<int>{1, 1, 1}
-        << QByteArray("tank2") << QStringList{"61.00", "14.00", "28.25", "6.21",  "10.00",
-                                              "19.63", "12.20", "715",   "1,150", "115.00"};
-    QTest::newRow("fuel 2 only") << QStringList{"310", "0", "0", "40", "30"} << QList<int>{0, 0, 0}
-                                 << QByteArray()
-                                 << QStringList{"30.00", "30.00", "35.23", "7.75", "12.47",
-                                                "9.68",  "6.01",  "426",   "686",  "55.00"};
+    for (const testing_support::WorkedTrip& trip : testing_support::kWorkedTrips) {
+      QStringList typed, panels;
+      for (const char* text : trip.typed) typed << QString::fromUtf8(text);
+      for (const char* text : trip.panels) panels << QString::fromUtf8(text);
+      QByteArrayList settings;
+      if (trip.us_gallons) settings << "us";
+      if (trip.second_tank) settings << "tank2";
+      QTest::newRow(trip.name) << typed << QList<int>{trip.lists[0], trip.lists[1], trip.lists[2]}
+                               << settings.join(' ') << panels;
+    }
   }
 
   void workedExamples() {
@@ -82,29 +74,29 @@ class ApplyWindowTest : public QObject {
     QFETCH(QList<int>, lists);
     QFETCH(QByteArray, settings);
     QFETCH(QStringList, panels);
-    if (settings == "us") Settings::CurrentSettings.GallonKind = 1;
-    if (settings == "tank2") Settings::CurrentSettings.TankSize2 = runtime::Real48(60.0L);
-    TheMainWindow->ShowSettings();
+    const QByteArrayList options = settings.split(' ');
+    if (options.contains("us")) program_->settings.Record().GallonKind = 1;
+    if (options.contains("tank2")) program_->settings.Record().TankSize2 = runtime::Real48(60.0L);
+    window_->ShowSettings();
 
     const QList<FilteredBox*> boxes = Boxes();
     for (int i = 0; i < boxes.size(); ++i) TypeInto(boxes[i], typed[i]);
-    TheMainWindow->DistanceUnitList->setCurrentIndex(lists[0]);
-    TheMainWindow->Fuel1CostModeList->setCurrentIndex(lists[1]);
-    TheMainWindow->Fuel2CostModeList->setCurrentIndex(lists[2]);
+    window_->DistanceUnitList->setCurrentIndex(lists[0]);
+    window_->Fuel1CostModeList->setCurrentIndex(lists[1]);
+    window_->Fuel2CostModeList->setCurrentIndex(lists[2]);
     ClickApply();
 
-    const QList<QLabel*> shown = {
-        TheMainWindow->TotalCostPanel,      TheMainWindow->SavingPanel,
-        TheMainWindow->MilesPerGallonPanel, TheMainWindow->MilesPerLitrePanel,
-        TheMainWindow->KmPerLitrePanel,     TheMainWindow->CostPer100MilesPanel,
-        TheMainWindow->CostPer100KmPanel,   TheMainWindow->MilesPerTankPanel,
-        TheMainWindow->KmPerTankPanel,      TheMainWindow->TankLitresPanel};
+    const QList<QLabel*> shown = {window_->TotalCostPanel,      window_->SavingPanel,
+                                  window_->MilesPerGallonPanel, window_->MilesPerLitrePanel,
+                                  window_->KmPerLitrePanel,     window_->CostPer100MilesPanel,
+                                  window_->CostPer100KmPanel,   window_->MilesPerTankPanel,
+                                  window_->KmPerTankPanel,      window_->TankLitresPanel};
     QStringList got;
     for (QLabel* panel : shown) got << panel->text();
     QCOMPARE(got, panels);
     QCOMPARE(messages_, QStringList());
     QCOMPARE(beeps_, 0);
-    QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->DistanceBox);
+    QCOMPARE(window_->focusWidget(), window_->DistanceBox);
   }
 
   void zeroCostQuestionAnsweredByKeys() {
@@ -112,60 +104,60 @@ class ApplyWindowTest : public QObject {
          {std::pair{"320 40 0 0 0", Qt::Key_Escape}, std::pair{"320 40 0 0 0", Qt::Key_Return}}) {
       const QStringList values = QString(typed).split(' ');
       for (int i = 0; i < 5; ++i) TypeInto(Boxes()[i], values[i]);
-      TheMainWindow->MilesPerGallonPanel->setText("0");
+      window_->MilesPerGallonPanel->setText("0");
       messages_.clear();
       WhenModalShows([this, key = key](QWidget* modal) {
-        messages_ << TheMessageDialog->FirstLinePanel->text();
+        messages_ << program_->MessageDialog().FirstLinePanel->text();
         QTest::keyClick(modal, key);
         if (key == Qt::Key_Return) AnswerNext();  // the cost warning that follows
       });
-      QTest::mouseClick(TheMainWindow->ApplyButton, Qt::LeftButton);
+      QTest::mouseClick(window_->ApplyButton, Qt::LeftButton);
       QCOMPARE(messages_.value(0), QString("Calculate with ZERO fuel cost ?."));
       if (key == Qt::Key_Escape) {
-        QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("0"));
-        QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->Fuel1CostBox);
+        QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
+        QCOMPARE(window_->focusWidget(), window_->Fuel1CostBox);
       } else {
-        QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("36.37"));
+        QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
         QCOMPARE(messages_.value(1), QString("Fuel Cost is below Expected Range."));
       }
     }
   }
 
   void anInputCheckIsAnsweredWithEnterAndFocusesItsBox() {
-    TypeInto(TheMainWindow->DistanceBox, "320");
-    TypeInto(TheMainWindow->Fuel1LitresBox, "0");
-    TypeInto(TheMainWindow->Fuel1CostBox, "5");
-    TypeInto(TheMainWindow->Fuel2LitresBox, "40");
-    TypeInto(TheMainWindow->Fuel2CostBox, "30");
+    TypeInto(window_->DistanceBox, "320");
+    TypeInto(window_->Fuel1LitresBox, "0");
+    TypeInto(window_->Fuel1CostBox, "5");
+    TypeInto(window_->Fuel2LitresBox, "40");
+    TypeInto(window_->Fuel2CostBox, "30");
     ClickApply();
     QCOMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
-    QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->Fuel1LitresBox);
+    QCOMPARE(window_->focusWidget(), window_->Fuel1LitresBox);
   }
 
   void platformErrorsAreReportedAndTheProgramGoesOn() {
-    TheMainWindow->Fuel1CostBox->setText("abc");  // pasted with the mouse
+    window_->Fuel1CostBox->setText("abc");  // pasted with the mouse
     ClickApply();
-    TheMainWindow->Fuel1CostBox->setText("60");
-    TheMainWindow->Fuel2CostBox->setText("1e39");
+    window_->Fuel1CostBox->setText("60");
+    window_->Fuel2CostBox->setText("1e39");
     ClickApply();
     QCOMPARE(reports_, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                     "Tovycalc|Floating point overflow."}));
-    TheMainWindow->DistanceBox->setText("320");
-    TheMainWindow->Fuel1LitresBox->setText("40");
-    TheMainWindow->Fuel2CostBox->setText("0");
+    window_->DistanceBox->setText("320");
+    window_->Fuel1LitresBox->setText("40");
+    window_->Fuel2CostBox->setText("0");
     ClickApply();
-    QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("36.37"));
+    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
   }
 
   void aPastedNulIsReportedWithTheWholeText() {
     // Pasted with the mouse (the context menu's Paste), past the key filter.
     QApplication::clipboard()->setText(QString("1.") + QChar(0) + "5");
-    TheMainWindow->Fuel1CostBox->clear();
-    TheMainWindow->Fuel1CostBox->paste();
-    QCOMPARE(TheMainWindow->Fuel1CostBox->text().size(), 4);
+    window_->Fuel1CostBox->clear();
+    window_->Fuel1CostBox->paste();
+    QCOMPARE(window_->Fuel1CostBox->text().size(), 4);
     ClickApply();
     QCOMPARE(reports_, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
-    QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("0"));
+    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
   }
 
   void keysIntoTheRealBoxes_data() {
@@ -215,7 +207,7 @@ class ApplyWindowTest : public QObject {
   }
 
   void backspaceAlwaysPasses() {
-    FilteredBox* edit = TheMainWindow->Fuel2LitresBox;
+    FilteredBox* edit = window_->Fuel2LitresBox;
     edit->setText("99999.9");
     edit->setFocus();
     edit->setCursorPosition(6);
@@ -226,7 +218,7 @@ class ApplyWindowTest : public QObject {
 
   void controlKeysAndEnterBeep() {
     QApplication::clipboard()->setText("123");
-    FilteredBox* edit = TheMainWindow->DistanceBox;
+    FilteredBox* edit = window_->DistanceBox;
     edit->setText("4");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -244,16 +236,16 @@ class ApplyWindowTest : public QObject {
   void aCommaLocaleTypesAndAppliesDecimals() {
     runtime::FormatSettings().DecimalSeparator = ",";
     runtime::FormatSettings().ThousandSeparator = ".";
-    TypeInto(TheMainWindow->DistanceBox, "320.5");
-    TypeInto(TheMainWindow->Fuel1LitresBox, "40,25");
-    TypeInto(TheMainWindow->Fuel1CostBox, "60");
-    QCOMPARE(TheMainWindow->DistanceBox->text(), QString("320,5"));
-    QCOMPARE(TheMainWindow->Fuel1LitresBox->text(), QString("40,25"));
+    TypeInto(window_->DistanceBox, "320.5");
+    TypeInto(window_->Fuel1LitresBox, "40,25");
+    TypeInto(window_->Fuel1CostBox, "60");
+    QCOMPARE(window_->DistanceBox->text(), QString("320,5"));
+    QCOMPARE(window_->Fuel1LitresBox->text(), QString("40,25"));
     ClickApply();
     QCOMPARE(reports_, QStringList());
     QCOMPARE(messages_, QStringList());
-    QCOMPARE(TheMainWindow->MilesPerLitrePanel->text(), QString("7,96"));  // 320.5 / 40.25
-    QCOMPARE(TheMainWindow->TotalCostPanel->text(), QString("60,00"));
+    QCOMPARE(window_->MilesPerLitrePanel->text(), QString("7,96"));  // 320.5 / 40.25
+    QCOMPARE(window_->TotalCostPanel->text(), QString("60,00"));
   }
 
   void clipPlacesTheReportOnTheClipboard() {
@@ -262,11 +254,11 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(messages_, QStringList{"Nothing to COPY - Apply first."});
     QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 
-    Settings::CurrentSettings.CurrencyName.SetText("£ Sterling");
-    TheMainWindow->ShowSettings();
-    for (const auto& [box, text] : {std::pair{TheMainWindow->DistanceBox, "320"},
-                                    {TheMainWindow->Fuel1LitresBox, "40"},
-                                    {TheMainWindow->Fuel1CostBox, "60"}}) {
+    program_->settings.Record().CurrencyName.SetText("£ Sterling");
+    window_->ShowSettings();
+    for (const auto& [box, text] : {std::pair{window_->DistanceBox, "320"},
+                                    {window_->Fuel1LitresBox, "40"},
+                                    {window_->Fuel1CostBox, "60"}}) {
       TypeInto(box, text);
     }
     ClickApply();
@@ -276,20 +268,23 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(lines.size(), 16);  // 15 lines, each ended by CR LF
     QCOMPARE(lines[2], QString("Display Currency:   £ Sterling"));
     QCOMPARE(lines[8], QString("Miles Per Gallon:        36.37"));
-    QCOMPARE(TheMainWindow->focusWidget(), TheMainWindow->DistanceBox);
+    // The window keeps the report it placed there.
+    QCOMPARE(QString::fromStdString(window_->Model().Report().text),
+             QApplication::clipboard()->text());
+    QCOMPARE(window_->focusWidget(), window_->DistanceBox);
   }
 
  private:
   void ClickClip() {
     messages_.clear();
     AnswerNext();
-    QTest::mouseClick(TheMainWindow->ClipButton, Qt::LeftButton);
+    QTest::mouseClick(window_->ClipButton, Qt::LeftButton);
     testing_support::CancelModalAnswers();
   }
 
   QList<FilteredBox*> Boxes() const {
-    return {TheMainWindow->DistanceBox, TheMainWindow->Fuel1LitresBox, TheMainWindow->Fuel1CostBox,
-            TheMainWindow->Fuel2LitresBox, TheMainWindow->Fuel2CostBox};
+    return {window_->DistanceBox, window_->Fuel1LitresBox, window_->Fuel1CostBox,
+            window_->Fuel2LitresBox, window_->Fuel2CostBox};
   }
 
   // Clears a box as a person would (End, then Backspace) and types the text.
@@ -303,7 +298,7 @@ class ApplyWindowTest : public QObject {
   // Answers every message that Apply shows with Enter, recording its first line.
   void AnswerNext() {
     WhenModalShows([this](QWidget*) {
-      messages_ << TheMessageDialog->FirstLinePanel->text();
+      messages_ << program_->MessageDialog().FirstLinePanel->text();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       AnswerNext();
     });
@@ -312,7 +307,7 @@ class ApplyWindowTest : public QObject {
   void ClickApply() {
     messages_.clear();
     AnswerNext();
-    QTest::mouseClick(TheMainWindow->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(window_->ApplyButton, Qt::LeftButton);
     testing_support::CancelModalAnswers();
   }
 
@@ -320,6 +315,8 @@ class ApplyWindowTest : public QObject {
   QStringList reports_;
   QStringList messages_;
   std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<ProgramUnderTest> program_;
+  MainWindow* window_ = nullptr;
 };
 
 QTEST_MAIN(ApplyWindowTest)

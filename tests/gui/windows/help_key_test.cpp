@@ -5,12 +5,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "core/settings/settings_editing.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/message_recorder.h"
+#include "support/program_fixture.h"
 #include "support/temp_folder.h"
 
 using testing_support::MessageRecorder;
@@ -34,16 +34,18 @@ class HelpKeyTest : public QObject {
     InstallFontSubstitutes();
     folder_ = std::make_unique<TempFolder>();
     recorder_ = std::make_unique<MessageRecorder>();
-    Application.CreateForm(TheMainWindow);  // writes the settings file: no message
-    Application.CreateForm(TheSettingsDialog);
+    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    // The program's messages are recorded instead of shown.
+    program_->messages.SetView(recorder_.get());
+    main_window_ = &program_->StartMainWindow();  // writes the settings file: no message
+    settings_dialog_ = &program_->SettingsDialog();
     QCOMPARE(recorder_->shown.size(), size_t{0});
   }
 
   void cleanupTestCase() {
-    delete TheSettingsDialog;
-    TheSettingsDialog = nullptr;
-    delete TheMainWindow;
-    TheMainWindow = nullptr;
+    settings_dialog_ = nullptr;
+    main_window_ = nullptr;
+    program_.reset();
     recorder_.reset();
     folder_.reset();
   }
@@ -51,57 +53,60 @@ class HelpKeyTest : public QObject {
   void init() { recorder_->shown.clear(); }
 
   void MainWindowF1FromEveryBox() {
-    TheMainWindow->show();
-    TheMainWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
-    const std::vector<QWidget*> boxes{TheMainWindow->DistanceBox, TheMainWindow->Fuel1LitresBox,
-                                      TheMainWindow->Fuel1CostBox, TheMainWindow->Fuel2LitresBox,
-                                      TheMainWindow->Fuel2CostBox};
+    main_window_->show();
+    main_window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_window_));
+    const std::vector<QWidget*> boxes{main_window_->DistanceBox, main_window_->Fuel1LitresBox,
+                                      main_window_->Fuel1CostBox, main_window_->Fuel2LitresBox,
+                                      main_window_->Fuel2CostBox};
     for (QWidget* box : boxes) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_F1);
     }
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>(boxes.size(), kNoHelpFile));
     for (QWidget* box : boxes) QCOMPARE(static_cast<QLineEdit*>(box)->text(), QString("0"));
-    TheMainWindow->hide();
+    main_window_->hide();
   }
 
   void SettingsDialogF1() {
-    TheSettingsDialog->PrepareToShow();
-    TheSettingsDialog->show();
-    TheSettingsDialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TheSettingsDialog));
-    const QString before = TheSettingsDialog->MaxMpgBox->text();
-    TheSettingsDialog->MaxMpgBox->setFocus();
-    QTest::keyClick(TheSettingsDialog->MaxMpgBox, Qt::Key_F1);
+    settings_dialog_->PrepareToShow();
+    settings_dialog_->show();
+    settings_dialog_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(settings_dialog_));
+    const QString before = settings_dialog_->MaxMpgBox->text();
+    settings_dialog_->MaxMpgBox->setFocus();
+    QTest::keyClick(settings_dialog_->MaxMpgBox, Qt::Key_F1);
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
     // The key is the help's alone: the box and the changed flag stay as they were.
-    QCOMPARE(TheSettingsDialog->MaxMpgBox->text(), before);
-    QCOMPARE(Settings::SettingsChanged, false);
-    QVERIFY(TheSettingsDialog->isVisible());
-    TheSettingsDialog->hide();
+    QCOMPARE(settings_dialog_->MaxMpgBox->text(), before);
+    QCOMPARE(settings_dialog_->SettingsChanged(), false);
+    QVERIFY(settings_dialog_->isVisible());
+    settings_dialog_->hide();
   }
 
   void HelpButtonSaysTheSame() {
-    TheSettingsDialog->HelpClicked();
+    settings_dialog_->HelpClicked();
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
   }
 
   // Other function keys ask for nothing.
   void OtherKeysNoHelp() {
-    TheMainWindow->show();
-    TheMainWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
+    main_window_->show();
+    main_window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_window_));
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F10, Qt::Key_Help}) {
-      QTest::keyClick(TheMainWindow->DistanceBox, key);
+      QTest::keyClick(main_window_->DistanceBox, key);
     }
     QCOMPARE(recorder_->shown.size(), size_t{0});
-    TheMainWindow->hide();
+    main_window_->hide();
   }
 
  private:
   std::unique_ptr<TempFolder> folder_;
   std::unique_ptr<MessageRecorder> recorder_;
+  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  MainWindow* main_window_ = nullptr;
+  SettingsDialog* settings_dialog_ = nullptr;
 };
 
 QTEST_MAIN(HelpKeyTest)

@@ -12,8 +12,10 @@
 #include "gui/windows/settings_dialog.h"
 #include "support/failing_file_system.h"
 #include "support/modal.h"
+#include "support/program_fixture.h"
 #include "support/temp_folder.h"
 
+using testing_support::ProgramUnderTest;
 using testing_support::TempFolder;
 using testing_support::WhenModalShows;
 
@@ -24,80 +26,80 @@ class MainWindowTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessageDialog();
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    Settings::CurrentSettings = {};
+    program_ = std::make_unique<ProgramUnderTest>();
   }
 
   void cleanup() {
-    delete TheMainWindow;
-    TheMainWindow = nullptr;
-    delete TheSettingsDialog;
-    TheSettingsDialog = nullptr;
+    testing_support::CancelModalAnswers();
+    window_ = nullptr;
+    program_.reset();
     folder_.reset();
   }
 
   void firstStartShowsZerosAndTheSettings() {
     Create();
-    for (QLineEdit* box :
-         {TheMainWindow->DistanceBox, TheMainWindow->Fuel1LitresBox, TheMainWindow->Fuel1CostBox,
-          TheMainWindow->Fuel2LitresBox, TheMainWindow->Fuel2CostBox}) {
+    for (QLineEdit* box : {window_->DistanceBox, window_->Fuel1LitresBox, window_->Fuel1CostBox,
+                           window_->Fuel2LitresBox, window_->Fuel2CostBox}) {
       QCOMPARE(box->text(), QString("0"));
     }
-    for (QLabel* panel : {TheMainWindow->TotalCostPanel, TheMainWindow->SavingPanel,
-                          TheMainWindow->MilesPerGallonPanel, TheMainWindow->MilesPerLitrePanel,
-                          TheMainWindow->KmPerLitrePanel, TheMainWindow->CostPer100MilesPanel,
-                          TheMainWindow->CostPer100KmPanel, TheMainWindow->MilesPerTankPanel,
-                          TheMainWindow->KmPerTankPanel}) {
+    for (QLabel* panel :
+         {window_->TotalCostPanel, window_->SavingPanel, window_->MilesPerGallonPanel,
+          window_->MilesPerLitrePanel, window_->KmPerLitrePanel, window_->CostPer100MilesPanel,
+          window_->CostPer100KmPanel, window_->MilesPerTankPanel, window_->KmPerTankPanel}) {
       QCOMPARE(panel->text(), QString("0"));
     }
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("55.00"));
-    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("Mazda Bongo"));
-    QCOMPARE(TheMainWindow->CurrencyPanel->text(), QString("UK Sterling"));
-    QCOMPARE(TheMainWindow->DistanceUnitList->currentText(), QString("  Miles"));
-    QCOMPARE(TheMainWindow->Fuel1CostModeList->currentText(), QString("Total Fuel Cost"));
-    QCOMPARE(TheMainWindow->Fuel2CostModeList->currentText(), QString("Total Fuel Cost"));
-    QCOMPARE(TheMainWindow->windowTitle(), QString("Odrey - V 3.00    "));
+    QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
+    QCOMPARE(window_->VehicleNamePanel->text(), QString("Mazda Bongo"));
+    QCOMPARE(window_->CurrencyPanel->text(), QString("UK Sterling"));
+    QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
+    QCOMPARE(window_->Fuel1CostModeList->currentText(), QString("Total Fuel Cost"));
+    QCOMPARE(window_->Fuel2CostModeList->currentText(), QString("Total Fuel Cost"));
+    QCOMPARE(window_->windowTitle(), QString("Odrey - V 3.00    "));
     QVERIFY(std::filesystem::file_size("TovyV300.cfg") == 80);
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
-    QCOMPARE(QApplication::focusWidget(), TheMainWindow->DistanceBox);
+    // The window is the application's main window; neither dialog is made
+    // before it is needed.
+    QCOMPARE(program_->application.MainForm(), window_);
+    QVERIFY(window_->SettingsDialogIfMade() == nullptr);
+    QVERIFY(program_->message_dialog.DialogIfMade() == nullptr);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
   }
 
   void layoutFollowsTheDesign() {
     Create();
-    QCOMPARE(TheMainWindow->size(), QSize(516, 362));
-    QCOMPARE(TheMainWindow->Fuel2LitresBox->geometry(), QRect(172, 172, 94, 23));
-    QCOMPARE(TheMainWindow->TankLitresPanel->geometry(), QRect(412, 254, 80, 22));
-    QCOMPARE(TheMainWindow->SavingPanel->geometry(), QRect(172, 286, 94, 21));
-    QCOMPARE(TheMainWindow->SetupButton->geometry(), QRect(426, 324, 84, 32));
-    QCOMPARE(TheMainWindow->DistanceBox->maxLength(), 7);
-    QCOMPARE(TheMainWindow->Fuel1CostBox->maxLength(), 7);
-    QCOMPARE(TheMainWindow->Fuel2CostBox->maxLength(), 32767);  // no limit
-    QCOMPARE(TheMainWindow->Fuel1CostBox->toolTip(), QString("Fuel 1 Cost in £s"));
-    QCOMPARE(TheMainWindow->DistanceBox->font().pixelSize(), 12);
-    QVERIFY(TheMainWindow->DistanceBox->font().bold());
-    QCOMPARE(TheMainWindow->CurrencyPanel->font().pixelSize(), 11);
-    QVERIFY(!TheMainWindow->CurrencyPanel->font().bold());
-    QCOMPARE(QFontInfo(TheMainWindow->MilesPerGallonPanel->font()).family(),
-             QString("Liberation Sans"));
-    QCOMPARE(TheMainWindow->DistanceUnitList->itemText(1), QString("  Kilometres"));
-    QVERIFY(!(TheMainWindow->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!(TheMainWindow->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(TheMainWindow->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(window_->size(), QSize(516, 362));
+    QCOMPARE(window_->Fuel2LitresBox->geometry(), QRect(172, 172, 94, 23));
+    QCOMPARE(window_->TankLitresPanel->geometry(), QRect(412, 254, 80, 22));
+    QCOMPARE(window_->SavingPanel->geometry(), QRect(172, 286, 94, 21));
+    QCOMPARE(window_->SetupButton->geometry(), QRect(426, 324, 84, 32));
+    QCOMPARE(window_->DistanceBox->maxLength(), 7);
+    QCOMPARE(window_->Fuel1CostBox->maxLength(), 7);
+    QCOMPARE(window_->Fuel2CostBox->maxLength(), 32767);  // no limit
+    QCOMPARE(window_->Fuel1CostBox->toolTip(), QString("Fuel 1 Cost in £s"));
+    QCOMPARE(window_->DistanceBox->font().pixelSize(), 12);
+    QVERIFY(window_->DistanceBox->font().bold());
+    QCOMPARE(window_->CurrencyPanel->font().pixelSize(), 11);
+    QVERIFY(!window_->CurrencyPanel->font().bold());
+    QCOMPARE(QFontInfo(window_->MilesPerGallonPanel->font()).family(), QString("Liberation Sans"));
+    QCOMPARE(window_->DistanceUnitList->itemText(1), QString("  Kilometres"));
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(window_->windowFlags() & Qt::WindowCloseButtonHint);
   }
 
   void tabGoesThroughTheBoxesAndApply() {
     Create();
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
-    TheMainWindow->DistanceBox->setFocus();
-    const QList<QWidget*> expected = {TheMainWindow->Fuel1LitresBox, TheMainWindow->Fuel1CostBox,
-                                      TheMainWindow->ApplyButton,    TheMainWindow->Fuel2LitresBox,
-                                      TheMainWindow->Fuel2CostBox,   TheMainWindow->DistanceBox};
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    window_->DistanceBox->setFocus();
+    const QList<QWidget*> expected = {window_->Fuel1LitresBox, window_->Fuel1CostBox,
+                                      window_->ApplyButton,    window_->Fuel2LitresBox,
+                                      window_->Fuel2CostBox,   window_->DistanceBox};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -112,21 +114,27 @@ class MainWindowTest : public QObject {
     const Settings::SettingsBytes bytes = Settings::ToBytes(record);
     testing_support::WriteBytes("TovyV300.cfg", {bytes.begin(), bytes.end()});
     Create();
-    QCOMPARE(TheMainWindow->Fuel1CostModeList->currentIndex(), -1);
-    QCOMPARE(TheMainWindow->DistanceUnitList->currentIndex(), -1);
-    QCOMPARE(TheMainWindow->Fuel2CostModeList->currentIndex(), 0);
+    QCOMPARE(window_->Fuel1CostModeList->currentIndex(), -1);
+    QCOMPARE(window_->DistanceUnitList->currentIndex(), -1);
+    QCOMPARE(window_->Fuel2CostModeList->currentIndex(), 0);
   }
 
   void setupClosedWithoutSavingRestoresTheSelectorsAndTank() {
     Create();
-    TheMainWindow->DistanceUnitList->setCurrentIndex(1);
-    TheMainWindow->TankLitresPanel->setText("115.00");
-    TheMainWindow->MilesPerGallonPanel->setText("36.37");
-    WhenModalShows([](QWidget* modal) { modal->close(); });
-    TheMainWindow->SetupButton->click();
-    QCOMPARE(TheMainWindow->DistanceUnitList->currentText(), QString("  Miles"));
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("55.00"));
-    QCOMPARE(TheMainWindow->MilesPerGallonPanel->text(), QString("36.37"));
+    window_->DistanceUnitList->setCurrentIndex(1);
+    window_->TankLitresPanel->setText("115.00");
+    window_->MilesPerGallonPanel->setText("36.37");
+    QWidget* shown = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+      shown = modal;
+      modal->close();
+    });
+    window_->SetupButton->click();
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown, window_->SettingsDialogIfMade());
+    QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
+    QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
+    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
   }
 
   void aFileErrorAtStartIsShownBeforeTheWindowAndStartGoesOn() {
@@ -134,17 +142,24 @@ class MainWindowTest : public QObject {
     runtime::ScopedFileSystem use(fs);
     QString line1;
     bool main_visible = true;
+    bool main_form_set = true;
     WhenModalShows([&](QWidget*) {
-      line1 = TheMessageDialog->FirstLinePanel->text();
-      main_visible = TheMainWindow != nullptr && TheMainWindow->isVisible();
-      TheMessageDialog->OkButton->click();
+      line1 = program_->MessageDialog().FirstLinePanel->text();
+      main_visible = false;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<MainWindow*>(top) != nullptr && top->isVisible()) main_visible = true;
+      }
+      main_form_set = program_->application.MainForm() != nullptr;
+      program_->MessageDialog().OkButton->click();
     });
     Create();
     QCOMPARE(line1, QString("File Create Error"));
     QVERIFY(!main_visible);
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("0.00"));
-    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString());
-    QCOMPARE(TheMainWindow->Fuel2CostBox->text(), QString("0"));
+    QVERIFY(!main_form_set);  // the message is centred as no window is
+    QCOMPARE(program_->application.MainForm(), window_);
+    QCOMPARE(window_->TankLitresPanel->text(), QString("0.00"));
+    QCOMPARE(window_->VehicleNamePanel->text(), QString());
+    QCOMPARE(window_->Fuel2CostBox->text(), QString("0"));
     QVERIFY(!std::filesystem::exists("TovyV300.cfg"));
   }
 
@@ -152,33 +167,32 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directory("TovyV300.cfg");
     QString line1;
     WhenModalShows([&](QWidget*) {
-      line1 = TheMessageDialog->FirstLinePanel->text();
-      TheMessageDialog->OkButton->click();
+      line1 = program_->MessageDialog().FirstLinePanel->text();
+      program_->MessageDialog().OkButton->click();
     });
     Create();
     QCOMPARE(line1, QString("File Open Error"));
     QVERIFY(std::filesystem::is_directory("TovyV300.cfg"));
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("55.00"));
+    QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
   }
 
   void closingTheWindowEndsTheProgramWithoutWriting() {
     Create();
     const auto written = std::filesystem::last_write_time("TovyV300.cfg");
-    QVERIFY(!Application.Terminated());
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(TheMainWindow));
-    TheMainWindow->close();
-    QVERIFY(Application.Terminated());
+    QVERIFY(!program_->application.Terminated());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    window_->close();
+    QVERIFY(program_->application.Terminated());
     QCOMPARE(std::filesystem::last_write_time("TovyV300.cfg"), written);
   }
 
  private:
-  void Create() {
-    Application.CreateForm(TheMainWindow);
-    Application.CreateForm(TheSettingsDialog);
-  }
+  void Create() { window_ = &program_->StartMainWindow(); }
 
   std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<ProgramUnderTest> program_;
+  MainWindow* window_ = nullptr;
 };
 
 QTEST_MAIN(MainWindowTest)

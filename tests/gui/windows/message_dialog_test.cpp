@@ -13,9 +13,22 @@
 #include "gui/windows/main_window.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/modal.h"
+#include "support/program_fixture.h"
 #include "support/temp_folder.h"
 
 using testing_support::WhenModalShows;
+using UserMessages::Answer;
+using UserMessages::FileNamed;
+using UserMessages::FileStep;
+using UserMessages::InfoLine;
+using UserMessages::QuestionLine;
+
+namespace UserMessages {
+// An answer as QCOMPARE prints it.
+char* toString(Answer answer) {
+  return qstrdup(answer == Answer::None ? "None" : AnswerText(answer));
+}
+}  // namespace UserMessages
 
 namespace {
 
@@ -25,15 +38,15 @@ struct Seen {
   QString focus;
 };
 
-Seen Look(QWidget* modal) {
+Seen Look(QWidget* modal, const MessageDialog& dialog) {
   auto* form = qobject_cast<QDialog*>(modal);
   Seen seen;
   seen.caption = form->windowTitle();
-  seen.line1 = TheMessageDialog->FirstLinePanel->text();
-  seen.line2 = TheMessageDialog->SecondLinePanel->text();
-  seen.yes = TheMessageDialog->YesButton->isVisible();
-  seen.info = TheMessageDialog->OkButton->isVisible();
-  seen.no = TheMessageDialog->NoButton->isVisible();
+  seen.line1 = dialog.FirstLinePanel->text();
+  seen.line2 = dialog.SecondLinePanel->text();
+  seen.yes = dialog.YesButton->isVisible();
+  seen.info = dialog.OkButton->isVisible();
+  seen.no = dialog.NoButton->isVisible();
   if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget())) seen.focus = b->text();
   return seen;
 }
@@ -62,32 +75,92 @@ class MessageDialogTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessageDialog();
     runtime::SetBeepHandler([this](unsigned type) { beeps_.append(type); });
     folder_ = std::make_unique<testing_support::TempFolder>();
-    Application.CreateForm(TheMainWindow);
-    Application.CreateForm(TheSettingsDialog);
-    Application.CreateForm(TheMessageDialog);
-    TheMainWindow->move(100, 80);
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(TheMainWindow));
+    // The whole program, as main() makes it; every test here shares it.
+    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    main_window_ = &program_->StartMainWindow();
+    settings_dialog_ = &program_->SettingsDialog();
+    dialog_ = &program_->MessageDialog();
+    main_window_->move(100, 80);
+    main_window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_window_));
   }
 
   void informationShowsOkAloneAndEnterClearsTheAnswer() {
-    UserMessages::LastAnswer = "Yes";
+    // An earlier question answered "Yes".
+    WhenModalShows([this](QWidget*) { dialog_->YesButton->click(); });
+    QCOMPARE(Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo),
+             Answer::Yes);
+    QCOMPARE(Messages().LastAnswer(), Answer::Yes);
     Seen seen;
     WhenModalShows([&](QWidget* modal) {
-      seen = Look(modal);
+      seen = Look(modal, *dialog_);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    UserMessages::ShowInfoMessage("Results copied to clipboard.", 3);
+    Messages().ShowInfo("Results copied to clipboard.", InfoLine::Ok);
     QCOMPARE(seen.caption, QString(" Information."));
     QCOMPARE(seen.line1, QString("Results copied to clipboard."));
     QCOMPARE(seen.line2, QString("OK"));
     QVERIFY(seen.info && !seen.yes && !seen.no);
     QCOMPARE(seen.focus, QString("&OK"));
-    QCOMPARE(QString::fromStdString(UserMessages::LastAnswer.str()), QString());
-    QVERIFY(!TheMessageDialog->isVisible());
+    QCOMPARE(Messages().LastAnswer(), Answer::None);
+    QVERIFY(!dialog_->isVisible());
+  }
+
+  // The dialog itself gives the answer of the button that closed it.
+  void theDialogGivesTheAnswerOfItsButton_data() {
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << true << "Yes" << int(Answer::Yes);
+    QTest::newRow("No") << true << "No" << int(Answer::No);
+    QTest::newRow("OK") << false << "OK" << int(Answer::None);
+  }
+
+  void theDialogGivesTheAnswerOfItsButton() {
+    QFETCH(bool, question);
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    UserMessages::Message message;
+    if (question) {
+      message = {UserMessages::MessageKind::Question, "Confirmation.",
+                 "Calculate with ZERO fuel cost ?.", "Confirm Yes or No."};
+    } else {
+      message = {UserMessages::MessageKind::Information, " Information.",
+                 "Results copied to clipboard.", "OK"};
+    }
+    WhenModalShows([&](QWidget*) {
+      if (button == "Yes") dialog_->YesButton->click();
+      if (button == "No") dialog_->NoButton->click();
+      if (button == "OK") dialog_->OkButton->click();
+    });
+    QCOMPARE(dialog_->ShowModal(message), Answer(answer));
+    QVERIFY(!dialog_->isVisible());
+  }
+
+  // The message dialog is made when the first message comes, even before the
+  // main window exists, and is the same dialog for every message after.
+  void theDialogIsMadeWhenTheFirstMessageComes() {
+    testing_support::ProgramUnderTest starting;
+    QVERIFY(starting.message_dialog.DialogIfMade() == nullptr);
+    QWidget* first = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+      first = modal;
+      starting.message_dialog.DialogIfMade()->OkButton->click();
+    });
+    starting.messages.ShowFileError(FileStep::Open);
+    QVERIFY(starting.message_dialog.DialogIfMade() != nullptr);
+    QCOMPARE(first, static_cast<QWidget*>(starting.message_dialog.DialogIfMade()));
+    QVERIFY(first != dialog_);
+    QWidget* second = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+      second = modal;
+      starting.message_dialog.Dialog().OkButton->click();
+    });
+    starting.messages.ShowInfo("x", InfoLine::Ok);
+    QCOMPARE(second, first);
+    QCOMPARE(static_cast<QWidget*>(&starting.message_dialog.Dialog()), first);
   }
 
   void escapeDoesNotCloseAnInformation() {
@@ -95,37 +168,38 @@ class MessageDialogTest : public QObject {
     WhenModalShows([&](QWidget* modal) {
       QTest::keyClick(modal, Qt::Key_Escape);
       still_open = modal->isVisible();
-      TheMessageDialog->OkButton->click();
+      dialog_->OkButton->click();
     });
-    UserMessages::ShowInfoMessage("No - Trip Distance - Entered.", 0);
+    Messages().ShowInfo("No - Trip Distance - Entered.", InfoLine::ValidDataRequired);
     QVERIFY(still_open);
   }
 
   void questionAnswersByKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("tab_first");
-    QTest::addColumn<QString>("answer");
-    QTest::newRow("Enter on Yes") << int(Qt::Key_Return) << false << "Yes";
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << false << "No";
-    QTest::newRow("Enter after tabbing to No") << int(Qt::Key_Return) << true << "No";
-    QTest::newRow("access key N") << int(Qt::Key_N) << false << "No";
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter on Yes") << int(Qt::Key_Return) << false << int(Answer::Yes);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false << int(Answer::No);
+    QTest::newRow("Enter after tabbing to No") << int(Qt::Key_Return) << true << int(Answer::No);
+    QTest::newRow("access key N") << int(Qt::Key_N) << false << int(Answer::No);
   }
 
   void questionAnswersByKey() {
     QFETCH(int, key);
     QFETCH(bool, tab_first);
-    QFETCH(QString, answer);
+    QFETCH(int, answer);
     Seen seen;
     WhenModalShows([&](QWidget* modal) {
-      seen = Look(modal);
+      seen = Look(modal, *dialog_);
       if (tab_first) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       const auto mods = key == Qt::Key_N ? Qt::AltModifier : Qt::NoModifier;
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
                       Qt::Key(key), mods);
     });
-    const runtime::ShortString got =
-        UserMessages::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
-    QCOMPARE(QString::fromStdString(got.str()), answer);
+    const Answer got =
+        Messages().Ask("Calculate with ZERO fuel cost ?.", QuestionLine::ConfirmYesOrNo);
+    QCOMPARE(got, Answer(answer));
+    QCOMPARE(Messages().LastAnswer(), Answer(answer));
     QCOMPARE(seen.caption, QString("Confirmation."));
     QCOMPARE(seen.line2, QString("Confirm Yes or No."));
     QVERIFY(seen.yes && seen.no && !seen.info);
@@ -143,52 +217,56 @@ class MessageDialogTest : public QObject {
   void aCloseIsNoToAQuestionAndNothingToAMessage() {
     QFETCH(QString, how);
     // A question answered "Yes" first: that answer must not come back.
-    WhenModalShows([](QWidget*) { TheMessageDialog->YesButton->click(); });
-    QCOMPARE(QString::fromStdString(
-                 UserMessages::AskConfirmation("Do you want to Save changes ?.", 0).str()),
-             QString("Yes"));
+    WhenModalShows([this](QWidget*) { dialog_->YesButton->click(); });
+    QCOMPARE(Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo),
+             Answer::Yes);
 
     bool closed = false;
     WhenModalShows([&](QWidget* modal) {
       CloseWithout(modal, how);
       closed = !modal->isVisible();
-      if (!closed) TheMessageDialog->YesButton->click();  // not to hang: the answer is then wrong
+      if (!closed) dialog_->YesButton->click();  // not to hang: the answer is then wrong
     });
-    const runtime::ShortString got =
-        UserMessages::AskConfirmation("Calculate with ZERO fuel cost ?.", 0);
+    const Answer got =
+        Messages().Ask("Calculate with ZERO fuel cost ?.", QuestionLine::ConfirmYesOrNo);
     QVERIFY(closed);
-    QCOMPARE(QString::fromStdString(got.str()), QString("No"));
+    QCOMPARE(got, Answer::No);
+    QCOMPARE(Messages().LastAnswer(), Answer::No);
 
     // An information message stays up: only its OK closes it.
     bool still_open = false;
     WhenModalShows([&](QWidget* modal) {
       CloseWithout(modal, how);
       still_open = modal->isVisible();
-      TheMessageDialog->OkButton->click();
+      dialog_->OkButton->click();
     });
-    UserMessages::ShowInfoMessage("Results copied to clipboard.", 3);
+    Messages().ShowInfo("Results copied to clipboard.", InfoLine::Ok);
     QVERIFY(still_open);
-    QVERIFY(!TheMessageDialog->isVisible());
+    QVERIFY(!dialog_->isVisible());
   }
 
   void aQuestionLeftWithoutAnyAnswerIsNo() {
     // Even a way out that passes neither the buttons nor reject (the dialog
-    // ended with a result of Yes) does not answer "Yes": only Yes does.
-    UserMessages::LastAnswer = "Yes";
-    WhenModalShows([](QWidget*) { TheMessageDialog->done(kModalYes); });
-    const runtime::ShortString got =
-        UserMessages::AskConfirmation("Do you want to Save changes ?.", 0);
-    QCOMPARE(QString::fromStdString(got.str()), QString("No"));
+    // ended with a result of Yes) does not answer "Yes": only Yes does, not
+    // even the "Yes" of the question before.
+    WhenModalShows([this](QWidget*) { dialog_->YesButton->click(); });
+    QCOMPARE(Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo),
+             Answer::Yes);
+    WhenModalShows([this](QWidget*) { dialog_->done(kModalYes); });
+    const Answer got =
+        Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo);
+    QCOMPARE(got, Answer::No);
+    QCOMPARE(Messages().LastAnswer(), Answer::No);
   }
 
   void fileErrorBeepsAndNamesTheFile() {
     beeps_.clear();
     Seen seen;
     WhenModalShows([&](QWidget* modal) {
-      seen = Look(modal);
+      seen = Look(modal, *dialog_);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     });
-    UserMessages::ShowFileError(0, 0);
+    Messages().ShowFileError(FileStep::Create, FileNamed::SettingsFile);
     QCOMPARE(beeps_, QList<unsigned>{0x30});
     QCOMPARE(seen.caption, QString(" File System."));
     QCOMPARE(seen.line1, QString("File Create Error"));
@@ -197,53 +275,58 @@ class MessageDialogTest : public QObject {
   }
 
   void hasNoCloseBox() {
-    const Qt::WindowFlags flags = TheMessageDialog->windowFlags();
+    const Qt::WindowFlags flags = dialog_->windowFlags();
     QVERIFY(!(flags & Qt::WindowCloseButtonHint));
     QVERIFY(!(flags & Qt::WindowSystemMenuHint));
-    QCOMPARE(TheMessageDialog->size(), QSize(276, 96));
+    QCOMPARE(dialog_->size(), QSize(276, 96));
   }
 
   void dialogsAreCentredOverTheMainWindow() {
-    const QPoint main = TheMainWindow->frameGeometry().topLeft();
+    QCOMPARE(program_->application.MainForm(), static_cast<QWidget*>(main_window_));
+    const QPoint main = main_window_->frameGeometry().topLeft();
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
       at = modal->frameGeometry().topLeft();
-      TheMessageDialog->OkButton->click();
+      dialog_->OkButton->click();
     });
-    UserMessages::ShowInfoMessage("x", 3);
+    Messages().ShowInfo("x", InfoLine::Ok);
     QCOMPARE(at - main, QPoint(120, 133));
 
     WhenModalShows([&](QWidget* modal) {
       at = modal->frameGeometry().topLeft();
       qobject_cast<QDialog*>(modal)->reject();
     });
-    TheSettingsDialog->ShowModal();
+    settings_dialog_->ShowModal();
     QCOMPARE(at - main, QPoint(36, 29));
   }
 
   void centringOffLeavesTheDialogWhereItIs() {
-    TheMessageDialog->Centring->Center = false;
-    TheMessageDialog->move(474, 367);
+    dialog_->Centring->Center = false;
+    dialog_->move(474, 367);
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
       at = modal->pos();
-      TheMessageDialog->OkButton->click();
+      dialog_->OkButton->click();
     });
-    UserMessages::ShowInfoMessage("x", 3);
-    TheMessageDialog->Centring->Center = true;
+    Messages().ShowInfo("x", InfoLine::Ok);
+    dialog_->Centring->Center = true;
     QCOMPARE(at, QPoint(474, 367));
   }
 
   void cleanupTestCase() {
-    delete TheMessageDialog;
-    delete TheSettingsDialog;
-    delete TheMainWindow;
+    program_.reset();
     folder_.reset();
   }
 
  private:
+  UserMessages::Messages& Messages() { return program_->messages; }
+
   QList<unsigned> beeps_;
   std::unique_ptr<testing_support::TempFolder> folder_;
+  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  MainWindow* main_window_ = nullptr;
+  SettingsDialog* settings_dialog_ = nullptr;
+  MessageDialog* dialog_ = nullptr;
 };
 
 QTEST_MAIN(MessageDialogTest)

@@ -18,6 +18,7 @@
 #include "gui/windows/message_dialog.h"
 #include "support/failing_file_system.h"
 #include "support/modal.h"
+#include "support/program_fixture.h"
 #include "support/temp_folder.h"
 
 using testing_support::FileStep;
@@ -63,21 +64,19 @@ class SettingsDialogTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    InstallMessageDialog();
     runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
-    Application.SetErrorPresenter(
-        [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    Settings::CurrentSettings = {};
     runtime::FormatSettings() = {};
-    UserMessages::LastAnswer = "";
-    Application.CreateForm(TheMainWindow);  // creates the settings file with the defaults
-    Application.CreateForm(TheSettingsDialog);
-    TheMainWindow->show();
-    QVERIFY(QTest::qWaitForWindowActive(TheMainWindow));
+    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    program_->application.SetErrorPresenter(
+        [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
+    main_window_ = &program_->StartMainWindow();  // creates the settings file with the defaults
+    dialog_ = &program_->SettingsDialog();
+    main_window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(main_window_));
     beeps_ = 0;
     reports_.clear();
     shown_.clear();
@@ -91,10 +90,9 @@ class SettingsDialogTest : public QObject {
     testing_support::CancelModalAnswers();
     SetDocumentOpener({});
     SetDocumentViewerCheck({});
-    delete TheMainWindow;
-    TheMainWindow = nullptr;
-    delete TheSettingsDialog;
-    TheSettingsDialog = nullptr;
+    dialog_ = nullptr;
+    main_window_ = nullptr;
+    program_.reset();
     runtime::FormatSettings() = {};
     folder_.reset();
   }
@@ -105,57 +103,55 @@ class SettingsDialogTest : public QObject {
     QPoint offset;
     RunSetup([&] {
       for (QLineEdit* box : Boxes()) texts << box->text();
-      texts << TheSettingsDialog->VehicleNameBox->text() << TheSettingsDialog->CurrencyBox->text();
+      texts << dialog_->VehicleNameBox->text() << dialog_->CurrencyBox->text();
       for (QComboBox* list : Lists()) texts << list->currentText();
-      texts << TheSettingsDialog->SettingsPathPanel->text();
-      focus = TheSettingsDialog->focusWidget();
-      offset = TheSettingsDialog->pos() - TheMainWindow->pos();
+      texts << dialog_->SettingsPathPanel->text();
+      focus = dialog_->focusWidget();
+      offset = dialog_->pos() - main_window_->pos();
     });
     const QString path = QDir::currentPath() + "/TovyV300.cfg";
     QCOMPARE(texts, QStringList({"55.00", "0.00", "40.00", "20.00", "2.00", "0.50", "1.50",
                                  "Mazda Bongo", "UK Sterling", "  Miles", "UK Gallons",
                                  "Total Fuel Cost", "Total Fuel Cost", path}));
-    QCOMPARE(focus, TheSettingsDialog->MaxMpgBox);
+    QCOMPARE(focus, dialog_->MaxMpgBox);
     QCOMPARE(offset, QPoint(36, 29));
     QCOMPARE(shown_, QStringList());
   }
 
   void layoutFollowsTheDesign() {
-    QCOMPARE(TheSettingsDialog->size(), QSize(444, 304));
-    QCOMPARE(TheSettingsDialog->windowTitle(), QString("  Change Default Settings"));
-    QVERIFY(TheSettingsDialog->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(TheSettingsDialog->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(TheSettingsDialog->SettingsPathPanel->geometry(), QRect(8, 24, 428, 24));
-    QCOMPARE(TheSettingsDialog->SettingsPathPanel->toolTip(),
-             QString("Program and Configuration Folder."));
-    QCOMPARE(TheSettingsDialog->PumpPriceBox->geometry(), QRect(296, 228, 94, 22));
-    QCOMPARE(TheSettingsDialog->Tank2SizeBox->geometry(), QRect(140, 184, 94, 23));
-    QCOMPARE(TheSettingsDialog->GallonKindList->geometry(), QRect(140, 96, 93, 21));
-    QCOMPARE(TheSettingsDialog->Fuel2CostModeList->geometry(), QRect(140, 140, 94, 22));
-    QCOMPARE(TheSettingsDialog->ExitButton->geometry(), QRect(10, 272, 76, 26));
-    QCOMPARE(TheSettingsDialog->SaveButton->geometry(), QRect(186, 272, 76, 26));
-    QCOMPARE(TheSettingsDialog->HelpButton->geometry(), QRect(362, 272, 76, 26));
+    QCOMPARE(dialog_->size(), QSize(444, 304));
+    QCOMPARE(dialog_->windowTitle(), QString("  Change Default Settings"));
+    QVERIFY(dialog_->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(dialog_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog_->SettingsPathPanel->geometry(), QRect(8, 24, 428, 24));
+    QCOMPARE(dialog_->SettingsPathPanel->toolTip(), QString("Program and Configuration Folder."));
+    QCOMPARE(dialog_->PumpPriceBox->geometry(), QRect(296, 228, 94, 22));
+    QCOMPARE(dialog_->Tank2SizeBox->geometry(), QRect(140, 184, 94, 23));
+    QCOMPARE(dialog_->GallonKindList->geometry(), QRect(140, 96, 93, 21));
+    QCOMPARE(dialog_->Fuel2CostModeList->geometry(), QRect(140, 140, 94, 22));
+    QCOMPARE(dialog_->ExitButton->geometry(), QRect(10, 272, 76, 26));
+    QCOMPARE(dialog_->SaveButton->geometry(), QRect(186, 272, 76, 26));
+    QCOMPARE(dialog_->HelpButton->geometry(), QRect(362, 272, 76, 26));
     for (QLineEdit* box : Boxes()) QCOMPARE(box->maxLength(), 8);
-    QCOMPARE(TheSettingsDialog->VehicleNameBox->maxLength(), 12);
-    QCOMPARE(TheSettingsDialog->CurrencyBox->maxLength(), 12);
-    QCOMPARE(TheSettingsDialog->PumpPriceBox->toolTip(),
-             QString("Current Commercial Pump Price per Litre."));
-    QCOMPARE(TheSettingsDialog->Tank1SizeBox->toolTip(), QString("Primary Tank Size."));
-    QCOMPARE(TheSettingsDialog->Tank2SizeBox->toolTip(), QString());
-    QCOMPARE(TheSettingsDialog->SaveButton->toolTip(), QString("Save Default Values."));
-    QCOMPARE(TheSettingsDialog->HelpButton->toolTip(), QString("Display Help."));
-    QCOMPARE(TheSettingsDialog->MaxMpgBox->font().pixelSize(), 12);
-    QVERIFY(TheSettingsDialog->MaxMpgBox->font().bold());
-    QCOMPARE(TheSettingsDialog->Fuel1CostModeList->font().pixelSize(), 11);
-    QCOMPARE(TheSettingsDialog->DistanceUnitList->itemText(1), QString("  Kilometres"));
-    QCOMPARE(TheSettingsDialog->GallonKindList->itemText(1), QString("US Gallons"));
-    QCOMPARE(TheSettingsDialog->Fuel1CostModeList->itemText(1), QString("Cost per Litre"));
-    QCOMPARE(TheSettingsDialog->DistanceUnitList->toolTip(), QString("Miles or Kilometres."));
-    QCOMPARE(TheSettingsDialog->SaveButton->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(TheSettingsDialog->DistanceUnitList->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(dialog_->VehicleNameBox->maxLength(), 12);
+    QCOMPARE(dialog_->CurrencyBox->maxLength(), 12);
+    QCOMPARE(dialog_->PumpPriceBox->toolTip(), QString("Current Commercial Pump Price per Litre."));
+    QCOMPARE(dialog_->Tank1SizeBox->toolTip(), QString("Primary Tank Size."));
+    QCOMPARE(dialog_->Tank2SizeBox->toolTip(), QString());
+    QCOMPARE(dialog_->SaveButton->toolTip(), QString("Save Default Values."));
+    QCOMPARE(dialog_->HelpButton->toolTip(), QString("Display Help."));
+    QCOMPARE(dialog_->MaxMpgBox->font().pixelSize(), 12);
+    QVERIFY(dialog_->MaxMpgBox->font().bold());
+    QCOMPARE(dialog_->Fuel1CostModeList->font().pixelSize(), 11);
+    QCOMPARE(dialog_->DistanceUnitList->itemText(1), QString("  Kilometres"));
+    QCOMPARE(dialog_->GallonKindList->itemText(1), QString("US Gallons"));
+    QCOMPARE(dialog_->Fuel1CostModeList->itemText(1), QString("Cost per Litre"));
+    QCOMPARE(dialog_->DistanceUnitList->toolTip(), QString("Miles or Kilometres."));
+    QCOMPARE(dialog_->SaveButton->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(dialog_->DistanceUnitList->cursor().shape(), Qt::PointingHandCursor);
     QStringList captions;
-    for (QLabel* label : TheSettingsDialog->findChildren<QLabel*>()) {
-      if (label != TheSettingsDialog->SettingsPathPanel) captions << label->text();
+    for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+      if (label != dialog_->SettingsPathPanel) captions << label->text();
     }
     QVERIFY(captions.contains("Current Program Location"));
     QVERIFY(captions.contains(" Tank Size 1 - Ltrs"));
@@ -167,23 +163,22 @@ class SettingsDialogTest : public QObject {
     QList<QWidget*> visited;
     RunSetup([&] {
       for (int i = 0; i < 6; ++i) {
-        QTest::keyClick(TheSettingsDialog->focusWidget(), Qt::Key_Tab);
-        visited << TheSettingsDialog->focusWidget();
+        QTest::keyClick(dialog_->focusWidget(), Qt::Key_Tab);
+        visited << dialog_->focusWidget();
       }
     });
     QCOMPARE(visited,
-             QList<QWidget*>({TheSettingsDialog->MinMpgBox, TheSettingsDialog->MaxCostBox,
-                              TheSettingsDialog->MinCostBox, TheSettingsDialog->PumpPriceBox,
-                              TheSettingsDialog->SaveButton, TheSettingsDialog->MaxMpgBox}));
+             QList<QWidget*>({dialog_->MinMpgBox, dialog_->MaxCostBox, dialog_->MinCostBox,
+                              dialog_->PumpPriceBox, dialog_->SaveButton, dialog_->MaxMpgBox}));
   }
 
   void allBoxesEmptiedThenSavedHoldTheDefaultTexts() {
     QStringList texts;
     RunSetup([&] {
       for (QLineEdit* box : AllBoxes()) TypeInto(box, "");
-      TheSettingsDialog->SaveButton->click();
+      dialog_->SaveButton->click();
       for (QLineEdit* box : AllBoxes()) texts << box->text();
-      TheSettingsDialog->ExitButton->click();
+      dialog_->ExitButton->click();
     });
     // In the dialog's order: Tank1SizeBox, Tank2SizeBox, MaxMpgBox, MinMpgBox, MaxCostBox,
     // MinCostBox, PumpPriceBox, VehicleNameBox, CurrencyBox.
@@ -199,8 +194,8 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(Value(saved.PumpPrice), 1.5L);
     QCOMPARE(saved.VehicleName.Text(), std::string("?"));
     QCOMPARE(saved.CurrencyName.Text(), std::string());
-    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("?"));
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("5.00"));
+    QCOMPARE(main_window_->VehicleNamePanel->text(), QString("?"));
+    QCOMPARE(main_window_->TankLitresPanel->text(), QString("5.00"));
   }
 
   void tankOneOutOfRange_data() {
@@ -215,16 +210,16 @@ class SettingsDialogTest : public QObject {
     QString text;
     QWidget* focus = nullptr;
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->Tank1SizeBox, typed);
-      TheSettingsDialog->SaveButton->click();
-      text = TheSettingsDialog->Tank1SizeBox->text();
-      focus = TheSettingsDialog->focusWidget();
-      TheSettingsDialog->reject();
+      TypeInto(dialog_->Tank1SizeBox, typed);
+      dialog_->SaveButton->click();
+      text = dialog_->Tank1SizeBox->text();
+      focus = dialog_->focusWidget();
+      dialog_->reject();
     });
     QCOMPARE(shown_, QStringList{Message(" Information.", "Tank Size 1 must be 5.00 to 999.99",
                                          "Tnput Data may be out of range.")});
     QCOMPARE(text, typed);
-    QCOMPARE(focus, TheSettingsDialog->Tank1SizeBox);
+    QCOMPARE(focus, dialog_->Tank1SizeBox);
     QCOMPARE(ReadBytes(kFile), before);
   }
 
@@ -244,11 +239,11 @@ class SettingsDialogTest : public QObject {
     QFETCH(bool, passes);
     QWidget* focus = nullptr;
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->MinMpgBox, minimum);
-      TypeInto(TheSettingsDialog->MaxMpgBox, maximum);
-      TheSettingsDialog->SaveButton->click();
-      focus = TheSettingsDialog->focusWidget();
-      TheSettingsDialog->reject();
+      TypeInto(dialog_->MinMpgBox, minimum);
+      TypeInto(dialog_->MaxMpgBox, maximum);
+      dialog_->SaveButton->click();
+      focus = dialog_->focusWidget();
+      dialog_->reject();
     });
     if (passes) {
       QCOMPARE(shown_, QStringList{Question()});
@@ -256,7 +251,7 @@ class SettingsDialogTest : public QObject {
     } else {
       QCOMPARE(shown_, QStringList{Message(" Information.", "Maximum Must be Greater Than Minimum.",
                                            "Tnput Data may be out of range.")});
-      QCOMPARE(focus, TheSettingsDialog->MaxMpgBox);
+      QCOMPARE(focus, dialog_->MaxMpgBox);
       QCOMPARE(Value(RecordInFile().MaxMpg), 40.0L);
     }
   }
@@ -266,16 +261,16 @@ class SettingsDialogTest : public QObject {
     answers_ << "No";
     bool open_after_no = false;
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->MaxMpgBox, "45");
-      TheSettingsDialog->SaveButton->click();
-      open_after_no = TheSettingsDialog->isVisible();
-      TheSettingsDialog->ExitButton->click();
+      TypeInto(dialog_->MaxMpgBox, "45");
+      dialog_->SaveButton->click();
+      open_after_no = dialog_->isVisible();
+      dialog_->ExitButton->click();
     });
     QVERIFY(open_after_no);
-    QVERIFY(!TheSettingsDialog->isVisible());
+    QVERIFY(!dialog_->isVisible());
     QCOMPARE(shown_, QStringList{Question()});
     QCOMPARE(ReadBytes(kFile), before);
-    QCOMPARE(Value(Settings::CurrentSettings.MaxMpg), 40.0L);
+    QCOMPARE(Value(Record().MaxMpg), 40.0L);
   }
 
   void onlyNamesAndGallonsChangedThenCloseSavesNothing_data() {
@@ -289,28 +284,28 @@ class SettingsDialogTest : public QObject {
     const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->VehicleNameBox, "Van 2");
-      TypeInto(TheSettingsDialog->CurrencyBox, "Euro");
-      TheSettingsDialog->GallonKindList->setFocus();
-      QTest::keyClick(TheSettingsDialog->GallonKindList, Qt::Key_Down);
+      TypeInto(dialog_->VehicleNameBox, "Van 2");
+      TypeInto(dialog_->CurrencyBox, "Euro");
+      dialog_->GallonKindList->setFocus();
+      QTest::keyClick(dialog_->GallonKindList, Qt::Key_Down);
       if (by_close_box) {
-        TheSettingsDialog->close();
+        dialog_->close();
       } else {
-        TheSettingsDialog->ExitButton->click();
+        dialog_->ExitButton->click();
       }
     });
-    QVERIFY(!TheSettingsDialog->isVisible());
+    QVERIFY(!dialog_->isVisible());
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
-    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("Mazda Bongo"));
+    QCOMPARE(main_window_->VehicleNamePanel->text(), QString("Mazda Bongo"));
   }
 
   void setupOpenedAndClosedWithoutAChangeWritesNothing() {
     const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
-    RunSetup([] { TheSettingsDialog->ExitButton->click(); });
-    RunSetup([] { TheSettingsDialog->close(); });
+    RunSetup([this] { dialog_->ExitButton->click(); });
+    RunSetup([this] { dialog_->close(); });
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
@@ -319,18 +314,17 @@ class SettingsDialogTest : public QObject {
 
   void eachShowingStartsFromTheStoredSettings() {
     answers_ << "No";
-    RunSetup([] {
-      TypeInto(TheSettingsDialog->MaxMpgBox, "45");
-      TypeInto(TheSettingsDialog->VehicleNameBox, "Van");
-      TheSettingsDialog->ExitButton->click();
+    RunSetup([this] {
+      TypeInto(dialog_->MaxMpgBox, "45");
+      TypeInto(dialog_->VehicleNameBox, "Van");
+      dialog_->ExitButton->click();
     });
     QString again;
     bool changed = true;
     RunSetup([&] {
-      again =
-          TheSettingsDialog->MaxMpgBox->text() + "|" + TheSettingsDialog->VehicleNameBox->text();
-      changed = Settings::SettingsChanged;
-      TheSettingsDialog->ExitButton->click();
+      again = dialog_->MaxMpgBox->text() + "|" + dialog_->VehicleNameBox->text();
+      changed = dialog_->SettingsChanged();
+      dialog_->ExitButton->click();
     });
     QCOMPARE(again, QString("40.00|Mazda Bongo"));
     QVERIFY(!changed);
@@ -338,13 +332,13 @@ class SettingsDialogTest : public QObject {
   }
 
   void aListWithNoSelectionSaves65535() {
-    Settings::CurrentSettings.Cost2Mode = 7;
-    Settings::CurrentSettings.GallonKind = 2;
+    Record().Cost2Mode = 7;
+    Record().GallonKind = 2;
     int cost2_index = 0;
     RunSetup([&] {
-      cost2_index = TheSettingsDialog->Fuel2CostModeList->currentIndex();
-      TheSettingsDialog->SaveButton->click();
-      TheSettingsDialog->ExitButton->click();
+      cost2_index = dialog_->Fuel2CostModeList->currentIndex();
+      dialog_->SaveButton->click();
+      dialog_->ExitButton->click();
     });
     QCOMPARE(cost2_index, -1);
     const Bytes file = ReadBytes(kFile);
@@ -359,21 +353,21 @@ class SettingsDialogTest : public QObject {
         const QString name = QString::number(Boxes().indexOf(box));
         box->setFocus();
         for (const char key : {'5', 'a', '-'}) {
-          Settings::SettingsChanged = false;
+          ClearChangedFlag();
           QTest::keyClick(box, key);
-          (Settings::SettingsChanged ? flagged : unflagged) << name + key;
+          (dialog_->SettingsChanged() ? flagged : unflagged) << name + key;
         }
-        Settings::SettingsChanged = false;
+        ClearChangedFlag();
         QTest::keyClick(box, Qt::Key_Backspace);
-        (Settings::SettingsChanged ? flagged : unflagged) << name + " backspace";
+        (dialog_->SettingsChanged() ? flagged : unflagged) << name + " backspace";
       }
-      Settings::SettingsChanged = false;
-      QTest::keyClicks(TheSettingsDialog->VehicleNameBox, "x");
-      QTest::keyClicks(TheSettingsDialog->CurrencyBox, "y");
-      TheSettingsDialog->GallonKindList->setFocus();
-      QTest::keyClick(TheSettingsDialog->GallonKindList, Qt::Key_Down);
-      if (Settings::SettingsChanged) flagged << "names or gallons";
-      TheSettingsDialog->reject();
+      ClearChangedFlag();
+      QTest::keyClicks(dialog_->VehicleNameBox, "x");
+      QTest::keyClicks(dialog_->CurrencyBox, "y");
+      dialog_->GallonKindList->setFocus();
+      QTest::keyClick(dialog_->GallonKindList, Qt::Key_Down);
+      if (dialog_->SettingsChanged()) flagged << "names or gallons";
+      dialog_->reject();
     });
     QCOMPARE(unflagged, QStringList());
     QCOMPARE(flagged.size(), 7 * 4);
@@ -383,15 +377,15 @@ class SettingsDialogTest : public QObject {
   void theUnitAndCostListsSetTheFlagWhenPicked() {
     QList<bool> flags;
     RunSetup([&] {
-      for (QComboBox* list : {static_cast<QComboBox*>(TheSettingsDialog->DistanceUnitList),
-                              static_cast<QComboBox*>(TheSettingsDialog->Fuel1CostModeList),
-                              static_cast<QComboBox*>(TheSettingsDialog->Fuel2CostModeList)}) {
-        Settings::SettingsChanged = false;
+      for (QComboBox* list : {static_cast<QComboBox*>(dialog_->DistanceUnitList),
+                              static_cast<QComboBox*>(dialog_->Fuel1CostModeList),
+                              static_cast<QComboBox*>(dialog_->Fuel2CostModeList)}) {
+        ClearChangedFlag();
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        flags << Settings::SettingsChanged;
+        flags << dialog_->SettingsChanged();
       }
-      TheSettingsDialog->reject();
+      dialog_->reject();
     });
     QCOMPARE(flags, QList<bool>({true, true, true}));
   }
@@ -399,11 +393,11 @@ class SettingsDialogTest : public QObject {
   void nineThousandNineHundredNinetyNinePointNineNineIsTheLimit() {
     QStringList texts;
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->MaxCostBox, "9999.99");
-      texts << TheSettingsDialog->MaxCostBox->text() << QString::number(beeps_);
-      TypeInto(TheSettingsDialog->MaxCostBox, "10000");
-      texts << TheSettingsDialog->MaxCostBox->text() << QString::number(beeps_);
-      TheSettingsDialog->reject();
+      TypeInto(dialog_->MaxCostBox, "9999.99");
+      texts << dialog_->MaxCostBox->text() << QString::number(beeps_);
+      TypeInto(dialog_->MaxCostBox, "10000");
+      texts << dialog_->MaxCostBox->text() << QString::number(beeps_);
+      dialog_->reject();
     });
     QCOMPARE(texts, QStringList({"9999.99", "0", "1000", "1"}));
   }
@@ -424,33 +418,33 @@ class SettingsDialogTest : public QObject {
     const Bytes before = ReadBytes(kFile);
     testing_support::FailingFileSystem fs(static_cast<FileStep>(step));
     runtime::ScopedFileSystem use(fs);
-    RunSetup([] {
-      TypeInto(TheSettingsDialog->Tank1SizeBox, "70");
-      TheSettingsDialog->ExitButton->click();
+    RunSetup([this] {
+      TypeInto(dialog_->Tank1SizeBox, "70");
+      dialog_->ExitButton->click();
     });
     QCOMPARE(shown_, QStringList({Question(), Message(" File System.", line1.toUtf8().constData(),
                                                       "TovyV300.cfg")}));
     QCOMPARE(ReadBytes(kFile), before);
     QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
     // The settings in memory keep the new values; the main window shows them.
-    QCOMPARE(Value(Settings::CurrentSettings.TankSize1), 70.0L);
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("70.00"));
+    QCOMPARE(Value(Record().TankSize1), 70.0L);
+    QCOMPARE(main_window_->TankLitresPanel->text(), QString("70.00"));
   }
 
   void theMainWindowTakesTheSavedSettingsWhenTheDialogCloses() {
-    RunSetup([] {
-      TypeInto(TheSettingsDialog->Tank1SizeBox, "60");
-      TypeInto(TheSettingsDialog->VehicleNameBox, "Van 2");
-      TypeInto(TheSettingsDialog->CurrencyBox, "Euro");
-      TheSettingsDialog->DistanceUnitList->setFocus();
-      QTest::keyClick(TheSettingsDialog->DistanceUnitList, Qt::Key_Down);
-      TheSettingsDialog->close();  // the close box saves the changes first
+    RunSetup([this] {
+      TypeInto(dialog_->Tank1SizeBox, "60");
+      TypeInto(dialog_->VehicleNameBox, "Van 2");
+      TypeInto(dialog_->CurrencyBox, "Euro");
+      dialog_->DistanceUnitList->setFocus();
+      QTest::keyClick(dialog_->DistanceUnitList, Qt::Key_Down);
+      dialog_->close();  // the close box saves the changes first
     });
     QCOMPARE(shown_, QStringList{Question()});
-    QCOMPARE(TheMainWindow->TankLitresPanel->text(), QString("60.00"));
-    QCOMPARE(TheMainWindow->VehicleNamePanel->text(), QString("Van 2"));
-    QCOMPARE(TheMainWindow->CurrencyPanel->text(), QString("Euro"));
-    QCOMPARE(TheMainWindow->DistanceUnitList->currentText(), QString("  Kilometres"));
+    QCOMPARE(main_window_->TankLitresPanel->text(), QString("60.00"));
+    QCOMPARE(main_window_->VehicleNamePanel->text(), QString("Van 2"));
+    QCOMPARE(main_window_->CurrencyPanel->text(), QString("Euro"));
+    QCOMPARE(main_window_->DistanceUnitList->currentText(), QString("  Kilometres"));
     QCOMPARE(RecordInFile().VehicleName.Text(), std::string("Van 2"));
   }
 
@@ -464,14 +458,14 @@ class SettingsDialogTest : public QObject {
     QFETCH(bool, by_close_box);
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->Tank1SizeBox, "3");
+      TypeInto(dialog_->Tank1SizeBox, "3");
       if (by_close_box) {
-        TheSettingsDialog->close();
+        dialog_->close();
       } else {
-        TheSettingsDialog->ExitButton->click();
+        dialog_->ExitButton->click();
       }
     });
-    QVERIFY(!TheSettingsDialog->isVisible());
+    QVERIFY(!dialog_->isVisible());
     QCOMPARE(shown_, QStringList{Message(" Information.", "Tank Size 1 must be 5.00 to 999.99",
                                          "Tnput Data may be out of range.")});
     QCOMPARE(ReadBytes(kFile), before);
@@ -480,15 +474,15 @@ class SettingsDialogTest : public QObject {
   void enterAndEscapeCloseNothingAndEnterPressesAFocusedButton() {
     bool still_open = false;
     RunSetup([&] {
-      TypeInto(TheSettingsDialog->VehicleNameBox, "Van");
-      QTest::keyClick(TheSettingsDialog->VehicleNameBox, Qt::Key_Return);
-      QTest::keyClick(TheSettingsDialog->VehicleNameBox, Qt::Key_Escape);
-      QTest::keyClick(TheSettingsDialog->MaxMpgBox, Qt::Key_Escape);
-      still_open = TheSettingsDialog->isVisible() && shown_.isEmpty();
+      TypeInto(dialog_->VehicleNameBox, "Van");
+      QTest::keyClick(dialog_->VehicleNameBox, Qt::Key_Return);
+      QTest::keyClick(dialog_->VehicleNameBox, Qt::Key_Escape);
+      QTest::keyClick(dialog_->MaxMpgBox, Qt::Key_Escape);
+      still_open = dialog_->isVisible() && shown_.isEmpty();
       answers_ << "No";
-      TheSettingsDialog->SaveButton->setFocus();
-      QTest::keyClick(TheSettingsDialog->SaveButton, Qt::Key_Return);
-      TheSettingsDialog->reject();
+      dialog_->SaveButton->setFocus();
+      QTest::keyClick(dialog_->SaveButton, Qt::Key_Return);
+      dialog_->reject();
     });
     QVERIFY(still_open);
     QCOMPARE(shown_, QStringList{Question()});
@@ -497,17 +491,17 @@ class SettingsDialogTest : public QObject {
   void aCommaLocaleShowsTypesAndSavesTheSameValues() {
     runtime::FormatSettings().DecimalSeparator = ",";
     runtime::FormatSettings().ThousandSeparator = ".";
-    Settings::CurrentSettings.MaxCost = runtime::Real48(1234.5L);
-    Settings::CurrentSettings.TankSize2 = runtime::Real48(1.0L / 3);
-    const Settings::SettingsRecord shown_record = Settings::CurrentSettings;
+    Record().MaxCost = runtime::Real48(1234.5L);
+    Record().TankSize2 = runtime::Real48(1.0L / 3);
+    const Settings::SettingsRecord shown_record = Record();
     QStringList texts;
     RunSetup([&] {
-      texts << TheSettingsDialog->MaxCostBox->text() << TheSettingsDialog->Tank2SizeBox->text();
-      TheSettingsDialog->SaveButton->click();  // without an edit: the same record
+      texts << dialog_->MaxCostBox->text() << dialog_->Tank2SizeBox->text();
+      dialog_->SaveButton->click();  // without an edit: the same record
       texts << QString::number(ReadBytes(kFile) == BytesOf(shown_record));
-      TypeInto(TheSettingsDialog->MaxMpgBox, "45.5");  // the point key types the locale's comma
-      texts << TheSettingsDialog->MaxMpgBox->text();
-      TheSettingsDialog->ExitButton->click();
+      TypeInto(dialog_->MaxMpgBox, "45.5");  // the point key types the locale's comma
+      texts << dialog_->MaxMpgBox->text();
+      dialog_->ExitButton->click();
     });
     QCOMPARE(texts, QStringList({"1.234,50", "0,33", "1", "45,5"}));
     QCOMPARE(Value(RecordInFile().MaxMpg), 45.5L);
@@ -518,14 +512,14 @@ class SettingsDialogTest : public QObject {
   void aNumberTooLargeIsReportedAndTheDialogStaysOpen() {
     bool open = false;
     RunSetup([&] {
-      TheSettingsDialog->PumpPriceBox->setText("1e39");  // pasted
-      TheSettingsDialog->SaveButton->click();
-      open = TheSettingsDialog->isVisible();
-      TheSettingsDialog->reject();
+      dialog_->PumpPriceBox->setText("1e39");  // pasted
+      dialog_->SaveButton->click();
+      open = dialog_->isVisible();
+      dialog_->reject();
     });
     QVERIFY(open);
     QCOMPARE(reports_, QStringList{"Tovycalc|Floating point overflow."});
-    QCOMPARE(Value(Settings::CurrentSettings.PumpPrice), 1.5L);
+    QCOMPARE(Value(Record().PumpPrice), 1.5L);
   }
 
   void helpAsksTheDesktopForTheDocumentInTheCurrentFolder() {
@@ -539,9 +533,9 @@ class SettingsDialogTest : public QObject {
     QFile document("Tovyhelp.chm");
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.close();
-    RunSetup([] {
-      TheSettingsDialog->HelpButton->click();
-      TheSettingsDialog->ExitButton->click();
+    RunSetup([this] {
+      dialog_->HelpButton->click();
+      dialog_->ExitButton->click();
     });
     SetDocumentViewerCheck({});
     const QString path = QDir::currentPath() + "/Tovyhelp.chm";
@@ -554,9 +548,9 @@ class SettingsDialogTest : public QObject {
   void helpWithoutTheDocumentSaysSoAndOpensNothing() {
     QStringList opened;
     SetDocumentOpener([&](const QString& path) { opened << path; });
-    RunSetup([] {
-      TheSettingsDialog->HelpButton->click();
-      TheSettingsDialog->ExitButton->click();
+    RunSetup([this] {
+      dialog_->HelpButton->click();
+      dialog_->ExitButton->click();
     });
     QCOMPARE(opened, QStringList());
     QCOMPARE(shown_,
@@ -571,9 +565,9 @@ class SettingsDialogTest : public QObject {
     QFile document("Tovyhelp.chm");
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.close();
-    RunSetup([] {
-      TheSettingsDialog->HelpButton->click();
-      TheSettingsDialog->ExitButton->click();
+    RunSetup([this] {
+      dialog_->HelpButton->click();
+      dialog_->ExitButton->click();
     });
     SetDocumentViewerCheck({});
     QCOMPARE(opened, QStringList());
@@ -598,9 +592,9 @@ class SettingsDialogTest : public QObject {
     std::filesystem::remove(gone);
     QString location;
     RunSetup([&] {
-      location = TheSettingsDialog->SettingsPathPanel->text();
-      TheSettingsDialog->HelpButton->click();
-      TheSettingsDialog->ExitButton->click();
+      location = dialog_->SettingsPathPanel->text();
+      dialog_->HelpButton->click();
+      dialog_->ExitButton->click();
     });
     std::filesystem::current_path(folder_->path());
     SetDocumentViewerCheck({});
@@ -613,19 +607,17 @@ class SettingsDialogTest : public QObject {
 
  private:
   QList<FilteredBox*> Boxes() const {
-    return {TheSettingsDialog->Tank1SizeBox, TheSettingsDialog->Tank2SizeBox,
-            TheSettingsDialog->MaxMpgBox,    TheSettingsDialog->MinMpgBox,
-            TheSettingsDialog->MaxCostBox,   TheSettingsDialog->MinCostBox,
-            TheSettingsDialog->PumpPriceBox};
+    return {dialog_->Tank1SizeBox, dialog_->Tank2SizeBox, dialog_->MaxMpgBox,   dialog_->MinMpgBox,
+            dialog_->MaxCostBox,   dialog_->MinCostBox,   dialog_->PumpPriceBox};
   }
   QList<QLineEdit*> AllBoxes() const {
     QList<QLineEdit*> boxes;
     for (FilteredBox* box : Boxes()) boxes << box;
-    return boxes << TheSettingsDialog->VehicleNameBox << TheSettingsDialog->CurrencyBox;
+    return boxes << dialog_->VehicleNameBox << dialog_->CurrencyBox;
   }
   QList<QComboBox*> Lists() const {
-    return {TheSettingsDialog->DistanceUnitList, TheSettingsDialog->GallonKindList,
-            TheSettingsDialog->Fuel1CostModeList, TheSettingsDialog->Fuel2CostModeList};
+    return {dialog_->DistanceUnitList, dialog_->GallonKindList, dialog_->Fuel1CostModeList,
+            dialog_->Fuel2CostModeList};
   }
 
   // Clears a box as a person would (End, then Backspace) and types the text.
@@ -637,13 +629,18 @@ class SettingsDialogTest : public QObject {
   }
 
   // Setup as the main window runs it; `act` runs once the dialog is up. A
-  // dialog that `act` leaves open is hidden without closing steps.
+  // dialog that `act` leaves open is hidden without closing steps. Setup
+  // shows the main window's one settings dialog every time.
   void RunSetup(const std::function<void()>& act) {
-    WhenModalShows([&](QWidget*) {
+    QWidget* shown = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+      shown = modal;
       act();
-      if (TheSettingsDialog->isVisible()) TheSettingsDialog->reject();
+      if (dialog_->isVisible()) dialog_->reject();
     });
-    TheMainWindow->SetupButton->click();
+    main_window_->SetupButton->click();
+    QCOMPARE(shown, static_cast<QWidget*>(dialog_));
+    QCOMPARE(main_window_->SettingsDialogIfMade(), dialog_);
   }
 
   // Dates the settings file an hour back, so that any rewrite shows.
@@ -658,21 +655,35 @@ class SettingsDialogTest : public QObject {
     answerer_ = new QTimer;
     answerer_->setInterval(1);
     connect(answerer_, &QTimer::timeout, [this] {
-      if (TheMessageDialog == nullptr || !TheMessageDialog->isVisible() ||
-          QApplication::activeModalWidget() != TheMessageDialog) {
+      MessageDialog* const form = program_ ? program_->message_dialog.DialogIfMade() : nullptr;
+      if (form == nullptr || !form->isVisible() || QApplication::activeModalWidget() != form) {
         return;
       }
       shown_ << QString("%1|%2|%3")
-                    .arg(TheMessageDialog->windowTitle(), TheMessageDialog->FirstLinePanel->text(),
-                         TheMessageDialog->SecondLinePanel->text());
-      if (TheMessageDialog->YesButton->isVisible()) {
+                    .arg(form->windowTitle(), form->FirstLinePanel->text(),
+                         form->SecondLinePanel->text());
+      if (form->YesButton->isVisible()) {
         const QString answer = answers_.isEmpty() ? QString("Yes") : answers_.takeFirst();
-        (answer == "No" ? TheMessageDialog->NoButton : TheMessageDialog->YesButton)->click();
+        (answer == "No" ? form->NoButton : form->YesButton)->click();
       } else {
-        TheMessageDialog->OkButton->click();
+        form->OkButton->click();
       }
     });
     answerer_->start();
+  }
+
+  Settings::SettingsRecord& Record() { return program_->settings.Record(); }
+
+  // Clears the dialog's changed flag, as each showing does, and puts back
+  // what the boxes and lists held then.
+  void ClearChangedFlag() {
+    QStringList texts;
+    for (QLineEdit* box : AllBoxes()) texts << box->text();
+    QList<int> picked;
+    for (QComboBox* list : Lists()) picked << list->currentIndex();
+    dialog_->PrepareToShow();
+    for (QLineEdit* box : AllBoxes()) box->setText(texts.takeFirst());
+    for (QComboBox* list : Lists()) list->setCurrentIndex(picked.takeFirst());
   }
 
   int beeps_ = 0;
@@ -681,6 +692,9 @@ class SettingsDialogTest : public QObject {
   QStringList answers_;
   QTimer* answerer_ = nullptr;
   std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  MainWindow* main_window_ = nullptr;
+  SettingsDialog* dialog_ = nullptr;
 };
 
 QTEST_MAIN(SettingsDialogTest)
