@@ -2,21 +2,23 @@
 
 #include <utility>
 
+#include "core/base/replaceable.h"
+
 namespace runtime {
 
 namespace {
-std::function<void(unsigned)>& Handler() {
-  static std::function<void(unsigned)> handler;
-  return handler;
+struct BeepHook;
+auto& Beep() {
+  return Replaceable<BeepHook, void(unsigned)>();
 }
 }  // namespace
 
 void MessageBeep(unsigned type) {
-  if (Handler()) Handler()(type);
+  if (Beep()) Beep()(type);
 }
 
 void SetBeepHandler(std::function<void(unsigned)> handler) {
-  Handler() = std::move(handler);
+  Beep() = std::move(handler);
 }
 
 }  // namespace runtime

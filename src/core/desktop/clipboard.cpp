@@ -1,13 +1,14 @@
 #include "core/desktop/clipboard.h"
 
+#include "core/base/replaceable.h"
 #include "core/text/errors.h"
 
 namespace runtime {
 
 namespace {
-std::function<void(const std::string&)>& Handler() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
+struct ClipboardHook;
+auto& Handler() {
+  return Replaceable<ClipboardHook, void(const std::string&)>();
 }
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <random>
 #include <utility>
 
+#include "core/base/replaceable.h"
+
 namespace runtime {
 
 namespace {
@@ -23,9 +25,9 @@ constexpr std::size_t kUniquePartLength = 6;
 constexpr const char kUniqueLetters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-std::function<std::string()>& NameSource() {
-  static std::function<std::string()> source;
-  return source;
+struct NameSourceHook;
+auto& NameSource() {
+  return runtime::Replaceable<NameSourceHook, std::string()>();
 }
 
 std::string RandomNamePart() {

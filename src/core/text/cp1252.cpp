@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/base/replaceable.h"
 #include "core/text/short_string.h"
 
 namespace runtime {
@@ -16,9 +17,9 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-std::function<std::string(std::string_view)>& Composer() {
-  static std::function<std::string(std::string_view)> composer;
-  return composer;
+struct ComposerHook;
+auto& Composer() {
+  return Replaceable<ComposerHook, std::string(std::string_view)>();
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -14,15 +14,16 @@
 #include <QStandardPaths>
 #include <optional>
 
+#include "core/base/replaceable.h"
 #include "core/desktop/beep.h"
 #include "core/desktop/clipboard.h"
 #include "core/text/errors.h"
 
 namespace {
 
-std::function<void(const QString&)>& DocumentOpener() {
-  static std::function<void(const QString&)> opener;
-  return opener;
+struct DocumentOpenerHook;
+auto& DocumentOpener() {
+  return runtime::Replaceable<DocumentOpenerHook, void(const QString&)>();
 }
 
 // The bytes of a list file when it is a regular file (or a link to one) that
@@ -67,9 +68,9 @@ QStringList AssociatedEntries(const QString& list_path, const QStringList& types
 
 }  // namespace
 
-std::function<bool(const QString&)>& DocumentViewerCheck() {
-  static std::function<bool(const QString&)> check;
-  return check;
+struct DocumentViewerCheckHook;
+auto& DocumentViewerCheck() {
+  return runtime::Replaceable<DocumentViewerCheckHook, bool(const QString&)>();
 }
 
 bool HasDocumentViewer(const QString& absolute_path) {

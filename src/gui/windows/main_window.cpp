@@ -7,16 +7,13 @@
 
 #include "core/trip/trip_calculation.h"
 #include "gui/app/application.h"
-#include "gui/app/fonts.h"
 #include "gui/app/help_desk.h"
 #include "gui/app/resource_image.h"
-#include "gui/buttons/program_button.h"
 #include "gui/widgets/accessibility.h"
-#include "gui/widgets/bevel.h"
 #include "gui/widgets/colors.h"
-#include "gui/widgets/palettes.h"
 #include "gui/widgets/placement.h"
 #include "gui/windows/centred_position.h"
+#include "gui/windows/form_builder.h"
 #include "gui/windows/settings_dialog.h"
 
 using Trip::Control;
@@ -24,36 +21,24 @@ using Trip::Control;
 namespace {
 
 // Layout of the main window, in client pixels.
-constexpr QSize kClientSize{516, 362};
-constexpr QPoint kDesignedPlace{281, 204};
+//
 // Each fixed background with its text colour, so that a dark desktop
 // palette changes neither: white captions on the blue, black figures on the
 // panels' light blue and in the white boxes, as in the lists beside them.
 constexpr ColorPair kWindowColors{8413248, kWhiteColor};
 constexpr ColorPair kPanelColors{16773352, kBlackColor};
 constexpr ColorPair kBoxColors{kWhiteColor, kBlackColor};
-constexpr const char* kCaption = "Odrey - V 3.00    ";
+constexpr WindowLayout kWindow{{516, 362}, {281, 204}, "Odrey - V 3.00    ", kWindowColors};
 
-struct BevelSpec {
-  QRect geometry;
-  Bevel::Shape shape;
-};
-constexpr BevelSpec kBevels[] = {
+constexpr BevelLayout kBevels[] = {
     {{8, 56, 278, 260}, Bevel::Shape::Frame},
     {{148, 56, 10, 260}, Bevel::Shape::LeftLine},
     {{284, 56, 224, 260}, Bevel::Shape::Frame},
 };
 
-struct CaptionSpec {
-  QRect geometry;
-  const char* text;
-  int pixel_size;
-  bool bold;
-  Qt::Alignment align;
-};
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr CaptionSpec kCaptions[] = {
+constexpr CaptionLayout kCaptions[] = {
     // Headings
     {{44, 64, 70, 18}, "Trip Distance", 11, false, kLeft},
     {{54, 136, 43, 20}, "Fuel 1", 13, true, kLeft},
@@ -80,155 +65,109 @@ constexpr CaptionSpec kCaptions[] = {
 // Every box, list and panel below is named for screen readers by `name`: the
 // caption beside it, which becomes its label. Where a caption heads a list
 // and a box, the box, made first, takes the label.
-struct EditSpec {
+struct BoxSpec {
   Control id;
-  QRect geometry;
-  int max_length;  // 0: no limit
-  const char* hint;
-  const char* name;
+  BoxLayout layout;
 };
-constexpr EditSpec kEdits[] = {
-    {Control::DistanceBox, {30, 100, 94, 22}, 7, "Enter Trip Distance", "Trip Distance"},
-    {Control::Fuel1LitresBox, {30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", "Fuel Used 1 - Ltrs"},
-    {Control::Fuel1CostBox, {30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", "Fuel Cost 1"},
+constexpr BoxSpec kBoxes[] = {
+    {Control::DistanceBox, {{30, 100, 94, 22}, 7, "Enter Trip Distance", "Trip Distance"}},
+    {Control::Fuel1LitresBox,
+     {{30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", "Fuel Used 1 - Ltrs"}},
+    {Control::Fuel1CostBox, {{30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", "Fuel Cost 1"}},
     {Control::Fuel2LitresBox,
-     {172, 172, 94, 23},
-     0,
-     "Fuel 2 Used in Litres.",
-     "Fuel Used 2 - Ltrs"},
-    {Control::Fuel2CostBox, {172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "},
+     {{172, 172, 94, 23}, 0, "Fuel 2 Used in Litres.", "Fuel Used 2 - Ltrs"}},
+    {Control::Fuel2CostBox, {{172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "}},
 };
 
 struct ListSpec {
   Control id;
-  QRect geometry;
-  const char* items[2];
-  const char* hint;
-  const char* name;
+  ListLayout layout;
 };
 constexpr ListSpec kLists[] = {
     {Control::DistanceUnitList,
-     {30, 78, 94, 22},
-     {"  Miles", "  Kilometres"},
-     "Select Miles or Kilometres.",
-     "Trip Distance"},
+     {{30, 78, 94, 22},
+      {{"  Miles", "  Kilometres"}},
+      "Select Miles or Kilometres.",
+      "Trip Distance",
+      true}},
     {Control::Fuel1CostModeList,
-     {30, 218, 94, 22},
-     {"Total Fuel Cost", "Cost per Litre"},
-     "Total or per Litre - £",
-     "Fuel Cost 1"},
+     {{30, 218, 94, 22},
+      {{"Total Fuel Cost", "Cost per Litre"}},
+      "Total or per Litre - £",
+      "Fuel Cost 1",
+      true}},
     {Control::Fuel2CostModeList,
-     {172, 218, 94, 22},
-     {"Total Fuel Cost", "Cost per Litre"},
-     "Total or per Litre - £",
-     "Fuel Cost 2 "},
+     {{172, 218, 94, 22},
+      {{"Total Fuel Cost", "Cost per Litre"}},
+      "Total or per Litre - £",
+      "Fuel Cost 2 ",
+      true}},
 };
 
-enum class PanelFont { Bold12, Regular11, Window };
+// VehicleNamePanel has no caption: it is named for what it shows.
 struct PanelSpec {
   Control id;
-  QRect geometry;
-  const char* hint;
-  PanelFont font;
-  const char* name;  // VehicleNamePanel has no caption: named for what it shows
+  PanelLayout layout;
 };
 constexpr PanelSpec kPanels[] = {
     {Control::MilesPerGallonPanel,
-     {412, 86, 80, 22},
-     "Miles per Gallon",
-     PanelFont::Bold12,
-     "Miles / Gallon"},
+     {{412, 86, 80, 22}, "Miles per Gallon", "Miles / Gallon", PanelFont::Bold12}},
     {Control::MilesPerLitrePanel,
-     {412, 110, 80, 22},
-     "Miles per Litre",
-     PanelFont::Bold12,
-     "Miles / Litre"},
+     {{412, 110, 80, 22}, "Miles per Litre", "Miles / Litre", PanelFont::Bold12}},
     {Control::KmPerLitrePanel,
-     {412, 134, 80, 22},
-     "Kilometers per Litre",
-     PanelFont::Bold12,
-     "Kilometres / Litre"},
+     {{412, 134, 80, 22}, "Kilometers per Litre", "Kilometres / Litre", PanelFont::Bold12}},
     {Control::CostPer100MilesPanel,
-     {412, 158, 80, 22},
-     "Fuel Cost per 100 Miles.",
-     PanelFont::Bold12,
-     "Fuel Cost / 100 Miles"},
+     {{412, 158, 80, 22}, "Fuel Cost per 100 Miles.", "Fuel Cost / 100 Miles", PanelFont::Bold12}},
     {Control::CostPer100KmPanel,
-     {412, 182, 80, 22},
-     "Fuel Cost per 100 Kilometres.",
-     PanelFont::Bold12,
-     "Fuel Cost / 100 Klmtr"},
+     {{412, 182, 80, 22},
+      "Fuel Cost per 100 Kilometres.",
+      "Fuel Cost / 100 Klmtr",
+      PanelFont::Bold12}},
     {Control::MilesPerTankPanel,
-     {412, 206, 80, 22},
-     "Maximum Miles per Tank.",
-     PanelFont::Bold12,
-     "Max Miles / Tank"},
+     {{412, 206, 80, 22}, "Maximum Miles per Tank.", "Max Miles / Tank", PanelFont::Bold12}},
     {Control::KmPerTankPanel,
-     {412, 230, 80, 22},
-     "Maximum Kilometres per Tank.",
-     PanelFont::Bold12,
-     "Max Kilometres / Tank"},
+     {{412, 230, 80, 22},
+      "Maximum Kilometres per Tank.",
+      "Max Kilometres / Tank",
+      PanelFont::Bold12}},
     {Control::TankLitresPanel,
-     {412, 254, 80, 22},
-     "Current Tanks - Litres.",
-     PanelFont::Bold12,
-     "Current Tank Sizes"},
+     {{412, 254, 80, 22}, "Current Tanks - Litres.", "Current Tank Sizes", PanelFont::Bold12}},
     {Control::CurrencyPanel,
-     {412, 278, 80, 22},
-     "Metric Currency",
-     PanelFont::Regular11,
-     "Currency"},
+     {{412, 278, 80, 22}, "Metric Currency", "Currency", PanelFont::Regular11}},
     {Control::TotalCostPanel,
-     {30, 286, 94, 22},
-     "Combined Total Cost.",
-     PanelFont::Bold12,
-     "Total Fuel Cost"},
+     {{30, 286, 94, 22}, "Combined Total Cost.", "Total Fuel Cost", PanelFont::Bold12}},
     {Control::SavingPanel,
-     {172, 286, 94, 21},
-     "Fuel cost saving using Fuel 2.",
-     PanelFont::Bold12,
-     "Fuel Cost Saving"},
+     {{172, 286, 94, 21}, "Fuel cost saving using Fuel 2.", "Fuel Cost Saving", PanelFont::Bold12}},
     {Control::VehicleNamePanel,
-     {212, 328, 100, 22},
-     "Vehicle Number.",
-     PanelFont::Window,
-     "Vehicle Number"},
+     {{212, 328, 100, 22}, "Vehicle Number.", "Vehicle Number", PanelFont::Window}},
 };
 
-struct ButtonSpec {
-  QPoint place;
-  const char* caption;
-  const char* hint;
-  const char* font_family;
-  int spacing;
-  bool tab_stop;
-  const char* glyph;
-};
 constexpr QSize kButtonSize{84, 32};
-constexpr ButtonSpec kExitButton{{10, 324}, "&Exit", "Exit Program", "MS Sans Serif",
-                                 12,        false,   "main_exit"};
-constexpr ButtonSpec kApplyButton{{98, 324}, "&Apply", "Calculate Results", "MS Sans Serif",
-                                  4,         true,     "main_apply"};
-constexpr ButtonSpec kClipButton{{338, 324},      "&Clip", "Copy Results to Windows Clipboard",
-                                 "MS Sans Serif", 8,       false,
-                                 "main_clip"};
-constexpr ButtonSpec kSetupButton{
-    {426, 324}, "Setup", "Change Configuration Data..", "Arial", 4, false, "main_setup"};
+constexpr ButtonLayout kExitButton{{{10, 324}, kButtonSize}, "&Exit",    "Exit Program",
+                                   "MS Sans Serif",          true,       12,
+                                   Qt::ClickFocus,           "main_exit"};
+constexpr ButtonLayout kApplyButton{{{98, 324}, kButtonSize}, "&Apply",    "Calculate Results",
+                                    "MS Sans Serif",          true,        4,
+                                    Qt::StrongFocus,          "main_apply"};
+constexpr ButtonLayout kClipButton{{{338, 324}, kButtonSize},
+                                   "&Clip",
+                                   "Copy Results to Windows Clipboard",
+                                   "MS Sans Serif",
+                                   true,
+                                   8,
+                                   Qt::ClickFocus,
+                                   "main_clip"};
+constexpr ButtonLayout kSetupButton{{{426, 324}, kButtonSize},
+                                    "Setup",
+                                    "Change Configuration Data..",
+                                    "Arial",
+                                    true,
+                                    4,
+                                    Qt::ClickFocus,
+                                    "main_setup"};
 
-constexpr QRect kImage2{144, 18, 345, 28};
-constexpr QRect kImage3{184, 68, 65, 65};
-
-QString Utf8(const char* text) {
-  return QString::fromUtf8(text);
-}
-
-ColorButton* MakeButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = MakeProgramButton(parent, QRect(spec.place, kButtonSize), Utf8(spec.caption),
-                                   UiFont(spec.font_family, 11, true), spec.spacing, spec.glyph);
-  button->setToolTip(Utf8(spec.hint));
-  button->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
-  return button;
-}
+constexpr QRect kTitleBanner{144, 18, 345, 28};
+constexpr QRect kFuelGauge{184, 68, 65, 65};
 
 }  // namespace
 
@@ -241,75 +180,36 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
       messages_(messages),
       model_(settings, messages) {
   SetAccessibleRole(this, QAccessible::Window);  // a frame, as a main window reads
-  setFixedSize(kClientSize);
-  move(kDesignedPlace);
-  setWindowTitle(Utf8(kCaption));
-  SetBackground(this, kWindowColors);
-  setFont(UiFont("MS Sans Serif", 11));
-
-  for (const BevelSpec& spec : kBevels) Place(new Bevel(this, spec.shape), spec.geometry);
+  FormBuilder build(*this, kWindow);
+  build.Bevels(kBevels);
 
   TitleBanner = new QLabel(this);
-  Place(TitleBanner, kImage2);
+  Place(TitleBanner, kTitleBanner);
   TitleBanner->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/title_banner.png"), "png"));
   FuelGauge = new QLabel(this);
-  Place(FuelGauge, kImage3);
+  Place(FuelGauge, kFuelGauge);
   FuelGauge->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/fuel_gauge.png"), "png"));
 
-  std::map<QString, QLabel*> captions;  // white, as the window's text
-  for (const CaptionSpec& spec : kCaptions) {
-    auto* label = new QLabel(Utf8(spec.text), this);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(UiFont("Arial", spec.pixel_size, spec.bold));
-    label->setAlignment(spec.align);
-    PlaceAutoSized(label, spec.geometry, spec.align);
-    captions[label->text()] = label;
+  build.Captions(kCaptions);
+  const auto key_pressed = [this](FilteredBox& box, char32_t& key) { NumericKeyPressed(box, key); };
+  for (const BoxSpec& spec : kBoxes) {
+    controls_[spec.id] = build.NumberBox(spec.layout, kBoxColors, key_pressed);
   }
-
-  for (const EditSpec& spec : kEdits) {
-    auto* edit = new FilteredBox(this);
-    Place(edit, spec.geometry);
-    edit->setFont(UiFont("Arial", 12, true));
-    SetBoxColors(edit, kBoxColors);
-    if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
-    edit->SetKeyPressHandler(
-        [this](FilteredBox& box, char32_t& key) { NumericKeyPressed(box, key); });
-    edit->setToolTip(Utf8(spec.hint));
-    NameAfterCaption(edit, spec.name, captions);
-    controls_[spec.id] = edit;
-  }
-  DistanceBox = static_cast<FilteredBox*>(controls_[Control::DistanceBox]);
-  Fuel1LitresBox = static_cast<FilteredBox*>(controls_[Control::Fuel1LitresBox]);
-  Fuel1CostBox = static_cast<FilteredBox*>(controls_[Control::Fuel1CostBox]);
-  Fuel2LitresBox = static_cast<FilteredBox*>(controls_[Control::Fuel2LitresBox]);
-  Fuel2CostBox = static_cast<FilteredBox*>(controls_[Control::Fuel2CostBox]);
-
-  for (const ListSpec& spec : kLists) {
-    auto* list = new DropDownList(this);
-    Place(list, spec.geometry);
-    list->setFont(UiFont("Arial", 11));
-    list->addItems({Utf8(spec.items[0]), Utf8(spec.items[1])});
-    list->setToolTip(Utf8(spec.hint));
-    NameAfterCaption(list, spec.name, captions);
-    list->setCursor(Qt::PointingHandCursor);
-    list->setFocusPolicy(Qt::ClickFocus);
-    controls_[spec.id] = list;
-  }
-  DistanceUnitList = static_cast<DropDownList*>(controls_[Control::DistanceUnitList]);
-  Fuel1CostModeList = static_cast<DropDownList*>(controls_[Control::Fuel1CostModeList]);
-  Fuel2CostModeList = static_cast<DropDownList*>(controls_[Control::Fuel2CostModeList]);
-
+  for (const ListSpec& spec : kLists) controls_[spec.id] = build.List(spec.layout);
   for (const PanelSpec& spec : kPanels) {
-    auto* panel = new PanelLabel(this, kPanelColors);
-    Place(panel, spec.geometry);
-    panel->setToolTip(Utf8(spec.hint));
-    NameAfterCaption(panel, spec.name, captions);
-    panel->setCursor(Qt::WhatsThisCursor);
-    if (spec.font == PanelFont::Bold12) panel->setFont(UiFont("Arial", 12, true));
-    if (spec.font == PanelFont::Regular11) panel->setFont(UiFont("Arial", 11));
-    controls_[spec.id] = panel;
+    controls_[spec.id] = build.Panel(spec.layout, kPanelColors);
   }
-  auto panel = [this](Control c) { return static_cast<PanelLabel*>(controls_[c]); };
+  const auto box = [this](Control c) { return static_cast<FilteredBox*>(controls_[c]); };
+  DistanceBox = box(Control::DistanceBox);
+  Fuel1LitresBox = box(Control::Fuel1LitresBox);
+  Fuel1CostBox = box(Control::Fuel1CostBox);
+  Fuel2LitresBox = box(Control::Fuel2LitresBox);
+  Fuel2CostBox = box(Control::Fuel2CostBox);
+  const auto list = [this](Control c) { return static_cast<DropDownList*>(controls_[c]); };
+  DistanceUnitList = list(Control::DistanceUnitList);
+  Fuel1CostModeList = list(Control::Fuel1CostModeList);
+  Fuel2CostModeList = list(Control::Fuel2CostModeList);
+  const auto panel = [this](Control c) { return static_cast<PanelLabel*>(controls_[c]); };
   MilesPerGallonPanel = panel(Control::MilesPerGallonPanel);
   MilesPerLitrePanel = panel(Control::MilesPerLitrePanel);
   KmPerLitrePanel = panel(Control::KmPerLitrePanel);
@@ -323,10 +223,10 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   SavingPanel = panel(Control::SavingPanel);
   VehicleNamePanel = panel(Control::VehicleNamePanel);
 
-  ExitButton = MakeButton(this, kExitButton);
-  ApplyButton = MakeButton(this, kApplyButton);
-  ClipButton = MakeButton(this, kClipButton);
-  SetupButton = MakeButton(this, kSetupButton);
+  ExitButton = build.Button(kExitButton);
+  ApplyButton = build.Button(kApplyButton);
+  ClipButton = build.Button(kClipButton);
+  SetupButton = build.Button(kSetupButton);
   connect(ExitButton, &ColorButton::OnClick, this, &MainWindow::ExitClicked);
   connect(ApplyButton, &ColorButton::OnClick, this, &MainWindow::ApplyClicked);
   connect(ClipButton, &ColorButton::OnClick, this, &MainWindow::ClipClicked);

@@ -5,38 +5,46 @@
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
 #include "gui/app/help_desk.h"
-#include "gui/buttons/program_button.h"
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
-#include "gui/widgets/palettes.h"
-#include "gui/widgets/placement.h"
+#include "gui/windows/form_builder.h"
 
 namespace {
 
-// Layout, in client pixels.
-constexpr QSize kClientSize{276, 96};
-constexpr QPoint kDesignedPlace{474, 367};
-constexpr QRect kFirstLinePanel{8, 6, 260, 24};
-constexpr QRect kSecondLinePanel{8, 30, 260, 24};
-constexpr int kButtonTop = 64;
-constexpr QSize kButtonSize{68, 25};
-constexpr int kYesLeft = 8, kInfoLeft = 108, kNoLeft = 200;
-constexpr int kButtonSpacing = 8;
-// Both colours of each fixed background, so that a dark desktop palette
-// changes neither.
+// Layout, in client pixels. Both colours of each fixed background, so that
+// a dark desktop palette changes neither.
 constexpr ColorPair kWindowColors{8413248, kWhiteColor};
 constexpr ColorPair kPanelColors{kWhiteColor, kBlackColor};
-
-// A button with a two-image glyph strip (normal and disabled).
-ColorButton* MakeButton(QWidget* parent, const char* caption, int left, const char* glyph,
-                        int modal_result) {
-  auto* button = MakeProgramButton(parent, QRect(QPoint(left, kButtonTop), kButtonSize),
-                                   QString::fromLatin1(caption), UiFont("MS Sans Serif", 11),
-                                   kButtonSpacing, glyph);
-  button->SetNumGlyphs(2);
-  button->SetModalResult(modal_result);
-  return button;
-}
+constexpr WindowLayout kWindow{{276, 96}, {474, 367}, nullptr, kWindowColors};
+constexpr QRect kFirstLinePanel{8, 6, 260, 24};
+constexpr QRect kSecondLinePanel{8, 30, 260, 24};
+// Buttons with a two-image glyph strip (normal and disabled).
+constexpr int kButtonTop = 64;
+constexpr QSize kButtonSize{68, 25};
+constexpr ButtonLayout kYesButton{{{8, kButtonTop}, kButtonSize},
+                                  "&Yes",
+                                  nullptr,
+                                  "MS Sans Serif",
+                                  false,
+                                  8,
+                                  Qt::StrongFocus,
+                                  "message_yes"};
+constexpr ButtonLayout kOkButton{{{108, kButtonTop}, kButtonSize},
+                                 "&OK",
+                                 nullptr,
+                                 "MS Sans Serif",
+                                 false,
+                                 8,
+                                 Qt::StrongFocus,
+                                 "message_ok"};
+constexpr ButtonLayout kNoButton{{{200, kButtonTop}, kButtonSize},
+                                 "&No",
+                                 nullptr,
+                                 "MS Sans Serif",
+                                 false,
+                                 8,
+                                 Qt::StrongFocus,
+                                 "message_no"};
 
 }  // namespace
 
@@ -46,23 +54,20 @@ MessageDialog::MessageDialog(const DesktopApplication& application, QWidget* par
   setProperty(kMessageDialogProperty, true);
   // Screen readers announce an alert and read its lines when it appears.
   SetAccessibleRole(this, QAccessible::AlertMessage);
-  setFixedSize(kClientSize);
-  move(kDesignedPlace);
   setModal(true);
-  SetBackground(this, kWindowColors);
-  setFont(UiFont("MS Sans Serif", 11));
+  FormBuilder build(*this, kWindow);
 
-  FirstLinePanel = new PanelLabel(this, kPanelColors);
-  Place(FirstLinePanel, kFirstLinePanel);
-  FirstLinePanel->setFrameStyle(QFrame::NoFrame);
+  FirstLinePanel = build.PlainPanel(kFirstLinePanel, kPanelColors);
   FirstLinePanel->setFont(UiFont("MS Sans Serif", 11));
-  SecondLinePanel = new PanelLabel(this, kPanelColors);
-  Place(SecondLinePanel, kSecondLinePanel);
-  SecondLinePanel->setFrameStyle(QFrame::NoFrame);
+  SecondLinePanel = build.PlainPanel(kSecondLinePanel, kPanelColors);
 
-  YesButton = MakeButton(this, "&Yes", kYesLeft, "message_yes", kModalYes);
-  OkButton = MakeButton(this, "&OK", kInfoLeft, "message_ok", kModalOk);
-  NoButton = MakeButton(this, "&No", kNoLeft, "message_no", kModalNo);
+  YesButton = build.Button(kYesButton);
+  OkButton = build.Button(kOkButton);
+  NoButton = build.Button(kNoButton);
+  for (ColorButton* button : {YesButton, OkButton, NoButton}) button->SetNumGlyphs(2);
+  YesButton->SetModalResult(kModalYes);
+  OkButton->SetModalResult(kModalOk);
+  NoButton->SetModalResult(kModalNo);
   YesButton->SetDefault(true);
   OkButton->SetDefault(true);
   NoButton->SetCancel(true);
