@@ -27,6 +27,14 @@
 #include "gui/widgets/filtered_box.h"
 #include "gui/widgets/panel_label.h"
 
+// The program's fixed colours, each background with its text colour, so
+// that a dark desktop palette changes neither: white captions on the blue
+// windows, black figures on the panels' light blue and in the white boxes
+// (as in the lists beside them).
+inline constexpr ColorPair kWindowColors{8413248, kWhiteColor};
+inline constexpr ColorPair kPanelColors{16773352, kBlackColor};
+inline constexpr ColorPair kBoxColors{kWhiteColor, kBlackColor};
+
 // The window itself: client size, where it stands before it is centred, its
 // title (nullptr: set when shown) and its background with the captions' colour.
 struct WindowLayout {

@@ -21,13 +21,6 @@ using Trip::Control;
 namespace {
 
 // Layout of the main window, in client pixels.
-//
-// Each fixed background with its text colour, so that a dark desktop
-// palette changes neither: white captions on the blue, black figures on the
-// panels' light blue and in the white boxes, as in the lists beside them.
-constexpr ColorPair kWindowColors{8413248, kWhiteColor};
-constexpr ColorPair kPanelColors{16773352, kBlackColor};
-constexpr ColorPair kBoxColors{kWhiteColor, kBlackColor};
 constexpr WindowLayout kWindow{{516, 362}, {281, 204}, "Odrey - V 3.00    ", kWindowColors};
 
 constexpr BevelLayout kBevels[] = {

@@ -11,10 +11,7 @@
 
 namespace {
 
-// Layout, in client pixels. Both colours of each fixed background, so that
-// a dark desktop palette changes neither.
-constexpr ColorPair kWindowColors{8413248, kWhiteColor};
-constexpr ColorPair kPanelColors{kWhiteColor, kBlackColor};
+// Layout, in client pixels; the two lines are black on white, as a box is.
 constexpr WindowLayout kWindow{{276, 96}, {474, 367}, nullptr, kWindowColors};
 constexpr QRect kFirstLinePanel{8, 6, 260, 24};
 constexpr QRect kSecondLinePanel{8, 30, 260, 24};
@@ -57,9 +54,9 @@ MessageDialog::MessageDialog(const DesktopApplication& application, QWidget* par
   setModal(true);
   FormBuilder build(*this, kWindow);
 
-  FirstLinePanel = build.PlainPanel(kFirstLinePanel, kPanelColors);
+  FirstLinePanel = build.PlainPanel(kFirstLinePanel, kBoxColors);
   FirstLinePanel->setFont(UiFont("MS Sans Serif", 11));
-  SecondLinePanel = build.PlainPanel(kSecondLinePanel, kPanelColors);
+  SecondLinePanel = build.PlainPanel(kSecondLinePanel, kBoxColors);
 
   YesButton = build.Button(kYesButton);
   OkButton = build.Button(kOkButton);

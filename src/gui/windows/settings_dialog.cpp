@@ -16,13 +16,6 @@ using Settings::Control;
 namespace {
 
 // Layout of the settings dialog, in client pixels.
-//
-// Each fixed background with its text colour, so that a dark desktop
-// palette changes neither: white captions on the blue, black on the panel
-// and on the white boxes.
-constexpr ColorPair kWindowColors{8413248, kWhiteColor};
-constexpr ColorPair kPanelColors{16773352, kBlackColor};
-constexpr ColorPair kBoxColors{kWhiteColor, kBlackColor};
 constexpr WindowLayout kWindow{{444, 304}, {370, 242}, "  Change Default Settings", kWindowColors};
 
 constexpr BevelLayout kBevels[] = {
