@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a screen reader gets of the three windows over the accessibility bus
 # (AT-SPI): the main window as a frame, the settings dialog as a dialog, the
-# message dialog as an alert, and every box, list, result panel and button
-# named after the caption beside it (a list by the caption that labels it),
-# described by its hint, panels and boxes showing their figures as text.
+# message dialog as an alert; every box, list and button named after the
+# caption beside it and described by its hint; boxes and lists showing their
+# value as text, result panels their figure, labelled by their caption (a
+# reader names a label by its name alone, so a panel has none of its own).
 set -euo pipefail
 
 # lib.sh runs it on a session bus of its own, with the accessibility bus on it.
@@ -46,21 +47,21 @@ text | Fuel Used 1 - Ltrs | Fuel 1 Used in Litres. | labelled by: Fuel Used 1 - 
 text | Fuel Cost 1 | Fuel 1 Cost in £s | text: 0
 text | Fuel Used 2 - Ltrs | Fuel 2 Used in Litres. | labelled by: Fuel Used 2 - Ltrs | text: 0
 text | Fuel Cost 2 | Fuel 2 Cost in £s | text: 0
-combo box |   Miles | Select Miles or Kilometres. | labelled by: Trip Distance
-combo box | Total Fuel Cost | Total or per Litre - £ | labelled by: Fuel Cost 1
-combo box | Total Fuel Cost | Total or per Litre - £ | labelled by: Fuel Cost 2 
-label | Miles / Gallon | Miles per Gallon | labelled by: Miles / Gallon | text: 0
-label | Miles / Litre | Miles per Litre | labelled by: Miles / Litre | text: 0
-label | Kilometres / Litre | Kilometers per Litre | labelled by: Kilometres / Litre | text: 0
-label | Fuel Cost / 100 Miles | Fuel Cost per 100 Miles. | labelled by: Fuel Cost / 100 Miles | text: 0
-label | Fuel Cost / 100 Klmtr | Fuel Cost per 100 Kilometres. | labelled by: Fuel Cost / 100 Klmtr | text: 0
-label | Max Miles / Tank | Maximum Miles per Tank. | labelled by: Max Miles / Tank | text: 0
-label | Max Kilometres / Tank | Maximum Kilometres per Tank. | labelled by: Max Kilometres / Tank | text: 0
-label | Current Tank Sizes | Current Tanks - Litres. | labelled by: Current Tank Sizes | text: 55.00
-label | Currency | Metric Currency | labelled by: Currency | text: UK Sterling
-label | Total Fuel Cost | Combined Total Cost. | labelled by: Total Fuel Cost | text: 0
-label | Fuel Cost Saving | Fuel cost saving using Fuel 2. | labelled by: Fuel Cost Saving | text: 0
-label | Vehicle Number | Vehicle Number. | text: Mazda Bongo
+combo box | Trip Distance | Select Miles or Kilometres. | labelled by: Trip Distance | text:   Miles
+combo box | Fuel Cost 1 | Total or per Litre - £ | labelled by: Fuel Cost 1 | text: Total Fuel Cost
+combo box | Fuel Cost 2 | Total or per Litre - £ | labelled by: Fuel Cost 2  | text: Total Fuel Cost
+label |  | Miles per Gallon | labelled by: Miles / Gallon | text: 0
+label |  | Miles per Litre | labelled by: Miles / Litre | text: 0
+label |  | Kilometers per Litre | labelled by: Kilometres / Litre | text: 0
+label |  | Fuel Cost per 100 Miles. | labelled by: Fuel Cost / 100 Miles | text: 0
+label |  | Fuel Cost per 100 Kilometres. | labelled by: Fuel Cost / 100 Klmtr | text: 0
+label |  | Maximum Miles per Tank. | labelled by: Max Miles / Tank | text: 0
+label |  | Maximum Kilometres per Tank. | labelled by: Max Kilometres / Tank | text: 0
+label |  | Current Tanks - Litres. | labelled by: Current Tank Sizes | text: 55.00
+label |  | Metric Currency | labelled by: Currency | text: UK Sterling
+label |  | Combined Total Cost. | labelled by: Total Fuel Cost | text: 0
+label |  | Fuel cost saving using Fuel 2. | labelled by: Fuel Cost Saving | text: 0
+label |  | Vehicle Number. | labelled by: Vehicle Number | text: Mazda Bongo
 push button | Exit | Exit Program
 push button | Apply | Calculate Results
 push button | Clip | Copy Results to Windows Clipboard
@@ -90,7 +91,7 @@ label | Pump Price |
 label | Vehicle Number | 
 label | Metric Currency | 
 label | Estimated Price | 
-label | Current Program Location | Program and Configuration Folder. | labelled by: Current Program Location | text: FOLDER/TovyV300.cfg
+label |  | Program and Configuration Folder. | labelled by: Current Program Location | text: FOLDER/TovyV300.cfg
 text | Max MPG | Maximum MPG Warning | labelled by: Max MPG | text: 40.00
 text | Min MPG | Minimum MPG Warning | labelled by: Min MPG | text: 20.00
 text | Max Cost | Maximum Fuel Cost Warning | labelled by: Max Cost | text: 2.00
@@ -100,10 +101,10 @@ text | Tank Size 1 - Ltrs | Primary Tank Size. | labelled by:  Tank Size 1 - Ltr
 text | Tank Size 2 - Ltrs | Tank Size 2 - Ltrs | labelled by: Tank Size 2 - Ltrs | text: 0.00
 text | Vehicle Number | Vehicle Number | labelled by: Vehicle Number | text: Mazda Bongo
 text | Metric Currency | Metric Currency | labelled by: Metric Currency | text: UK Sterling
-combo box |   Miles | Miles or Kilometres. | labelled by: Odometer
-combo box | UK Gallons | Select US or UK Gallons | labelled by: MPG Selector
-combo box | Total Fuel Cost | Total or Per Litre. | labelled by:  Fuel Cost 1
-combo box | Total Fuel Cost | Total or Per Litre. | labelled by: Fuel Cost 2
+combo box | Odometer | Miles or Kilometres. | labelled by: Odometer | text:   Miles
+combo box | MPG Selector | Select US or UK Gallons | labelled by: MPG Selector | text: UK Gallons
+combo box | Fuel Cost 1 | Total or Per Litre. | labelled by:  Fuel Cost 1 | text: Total Fuel Cost
+combo box | Fuel Cost 2 | Total or Per Litre. | labelled by: Fuel Cost 2 | text: Total Fuel Cost
 push button | Close | 
 push button | Save | Save Default Values.
 push button | Help | Display Help.

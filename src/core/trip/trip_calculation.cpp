@@ -133,7 +133,7 @@ bool IsNearZero(Real48 value) {
   return v > -kNearZero && v < kNearZero;
 }
 
-void ApplyTrip(TripFigures& t, const Settings::SettingsRecord& settings,
+bool ApplyTrip(TripFigures& t, const Settings::SettingsRecord& settings,
                UserMessages::Messages& messages, MainWindowView& window) {
   constexpr Control kBoxes[] = {Control::DistanceBox, Control::Fuel1LitresBox,
                                 Control::Fuel1CostBox, Control::Fuel2LitresBox,
@@ -151,7 +151,7 @@ void ApplyTrip(TripFigures& t, const Settings::SettingsRecord& settings,
   t.TotalLitres = Real48(t.Fuel1Litres + t.Fuel2Litres);
   if (IsNearZero(t.TankTotalLitres)) t.TankTotalLitres = Real48(kTankFallback);
 
-  if (!InputsPass(t, messages, window)) return;
+  if (!InputsPass(t, messages, window)) return false;
 
   if (window.ItemIndex(Control::DistanceUnitList) > 0) {
     t.TripMiles = Real48(t.TripMiles * kKilometresToMiles);
@@ -172,12 +172,13 @@ void ApplyTrip(TripFigures& t, const Settings::SettingsRecord& settings,
     if (messages.Ask("Calculate with ZERO fuel cost ?.",
                      UserMessages::QuestionLine::ConfirmYesOrNo) == UserMessages::Answer::No) {
       window.SetFocus(IsNearZero(t.Fuel1Litres) ? Control::Fuel2CostBox : Control::Fuel1CostBox);
-      return;
+      return false;
     }
   }
 
   WorkOutEconomy(t, settings, window);
   WarnOutsideRanges(t, settings, messages, window);
+  return true;
 }
 
 void FilterTripKey(std::string_view box_text, char32_t& key) {

@@ -26,13 +26,14 @@ bool IsNearZero(runtime::Real48 value);
 // fails shows its message, puts the focus into its box and ends the run,
 // keeping what was stored so far. Text that is not a number throws
 // runtime::EConvertError and a value too large for a 6-byte real
-// runtime::EOverflow, which end the run the same way.
+// runtime::EOverflow, which end the run the same way. True when the run
+// worked out and showed every result.
 //
 //   Boxes "320", "40", "60", "0", "0", miles, totals, default settings:
 //   MilesPerGallonPanel "36.37", MilesPerLitrePanel "8.00", KmPerLitrePanel "12.87",
 //   CostPer100MilesPanel "18.75", CostPer100KmPanel "11.65", MilesPerTankPanel "440",
 //   KmPerTankPanel "708", TankLitresPanel "55.00".
-void ApplyTrip(TripFigures& trip, const Settings::SettingsRecord& settings,
+bool ApplyTrip(TripFigures& trip, const Settings::SettingsRecord& settings,
                UserMessages::Messages& messages, MainWindowView& window);
 
 // The main window's key filter: NumericEntry::FilterLocalisedKey with the

@@ -35,8 +35,8 @@ void TripModel::ShowSettings(MainWindowView& window) {
   window.SetText(Control::CurrencyPanel, settings.CurrencyName.Text());
 }
 
-void TripModel::ApplyClicked(MainWindowView& window) {
-  ApplyTrip(figures_, settings_.Record(), messages_, window);
+bool TripModel::ApplyClicked(MainWindowView& window) {
+  return ApplyTrip(figures_, settings_.Record(), messages_, window);
 }
 
 void TripModel::ClipClicked(MainWindowView& window, const runtime::Date& today) {

@@ -35,8 +35,9 @@ class TripModel {
   // else changes.
   void ShowSettings(MainWindowView& window);
 
-  // Apply: ApplyTrip (trip_calculation.h) on these figures.
-  void ApplyClicked(MainWindowView& window);
+  // Apply: ApplyTrip (trip_calculation.h) on these figures; true when every
+  // result was worked out and shown.
+  bool ApplyClicked(MainWindowView& window);
 
   // Clip: "Nothing to COPY - Apply first." until an Apply has shown its
   // results; otherwise builds the report for one fuel or two (fuel 2 counts

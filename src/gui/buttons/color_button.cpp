@@ -88,8 +88,14 @@ ColorButton::ColorButton(QWidget* parent) : QPushButton(parent) {
   setPalette(caption);
   glyph_painter_.OnSourceChange = [this] { update(); };
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* now) { FocusMoved(now); });
+  focus_watch_ = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { FocusMoved(now); });
+}
+
+// A button destroyed with the focus in it moves the focus on from the base
+// class's destructor, when it is no longer a ColorButton: it stops watching first.
+ColorButton::~ColorButton() {
+  disconnect(focus_watch_);
 }
 
 void ColorButton::SetColor(ColorCode color) {

@@ -85,6 +85,7 @@ class ColorButton : public QPushButton {
   // ButtonText, set here), KindCustom, glyph left, spacing 4, margin -1
   // (centred), one glyph image.
   explicit ColorButton(QWidget* parent = nullptr);
+  ~ColorButton() override;
 
   bool Cancel() const { return cancel_; }
   void SetCancel(bool cancel) { cancel_ = cancel; }
@@ -174,6 +175,8 @@ class ColorButton : public QPushButton {
 
   ColorCode face_color_ = kButtonFaceColor;
   ButtonGlyph glyph_painter_;
+  // Whether the focus is in this button's window is watched application-wide.
+  QMetaObject::Connection focus_watch_;
   ButtonStyle style_ = StyleAutoDetect;
   ColorButtonKind kind_ = KindCustom;
   GlyphLayout layout_ = GlyphLeft;

@@ -3,6 +3,9 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 
+#include "gui/widgets/accessible_controls.h"
+#include "gui/widgets/drop_down_list.h"
+#include "gui/widgets/filtered_box.h"
 #include "gui/widgets/panel_label.h"
 
 void NameAfterCaption(QWidget* control, const char* caption,
@@ -21,47 +24,11 @@ void NameAfterCaption(QWidget* control, const char* caption,
 namespace {
 constexpr const char* kAccessibleRoleProperty = "tovyAccessibleRole";
 
-// A panel reads as static text named by its caption, whose text (through the
-// text interface) is the figure it shows: read-only, no cursor, no selection.
-class AccessiblePanel : public QAccessibleWidget, public QAccessibleTextInterface {
- public:
-  explicit AccessiblePanel(QLabel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) return Shown();
-    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return Shown();
-    return QAccessibleWidget::text(kind);
-  }
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QString text(int start, int end) const override { return Shown().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(Shown().size()); }
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
- private:
-  QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
-};
-
 QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
   if (!object->isWidgetType()) return nullptr;
   if (auto* panel = dynamic_cast<PanelLabel*>(object)) return new AccessiblePanel(panel);
+  if (auto* box = dynamic_cast<FilteredBox*>(object)) return new AccessibleBox(box);
+  if (auto* list = dynamic_cast<DropDownList*>(object)) return new AccessibleList(list);
   const QVariant role = object->property(kAccessibleRoleProperty);
   if (!role.isValid()) return nullptr;
   return new QAccessibleWidget(static_cast<QWidget*>(object),

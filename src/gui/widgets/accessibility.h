@@ -16,9 +16,9 @@
 void NameAfterCaption(QWidget* control, const char* caption,
                       const std::map<QString, QLabel*>& captions);
 
-// Makes screen readers see a window in `role` (QAccessible::Window reads as
-// a frame, AlertMessage as an alert) instead of Qt's role for its class.
-// Call before the window is first shown.
+// Makes screen readers see a window or widget in `role` (QAccessible::Window
+// reads as a frame, AlertMessage as an alert, Notification as a notice)
+// instead of Qt's role for its class. Call before it is first shown.
 void SetAccessibleRole(QWidget* window, QAccessible::Role role);
 
 // Installs, once, the factory that gives panels and windows with a set role

@@ -6,8 +6,10 @@
 #include <QStyleOptionComboBox>
 
 #include "gui/app/resource_image.h"
+#include "gui/widgets/accessibility.h"
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
+  InstallAccessibleFactory();
   setEditable(false);
   // Room for the longest item ("Total Fuel Cost") in the designed 94 pixels.
   setStyleSheet(QStringLiteral(

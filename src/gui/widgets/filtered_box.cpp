@@ -1,6 +1,11 @@
 #include "gui/widgets/filtered_box.h"
 
-FilteredBox::FilteredBox(QWidget* parent) : QLineEdit(parent) {}
+#include "core/desktop/beep.h"
+#include "gui/widgets/accessibility.h"
+
+FilteredBox::FilteredBox(QWidget* parent) : QLineEdit(parent) {
+  InstallAccessibleFactory();
+}
 
 char32_t FilteredBox::TypedCharacter(const QKeyEvent& event) {
   const Qt::KeyboardModifiers mods = event.modifiers();
@@ -31,6 +36,14 @@ char32_t FilteredBox::TypedCharacter(const QKeyEvent& event) {
 }
 
 void FilteredBox::keyPressEvent(QKeyEvent* event) {
+  // Alt+S would otherwise type "s" past the filter: Qt inserts the text of
+  // a key held with Alt. Keys that type nothing (Alt+Left, say) go on.
+  if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty() &&
+      event->text().at(0).isPrint()) {
+    runtime::MessageBeep(runtime::kBeepDefault);
+    event->accept();
+    return;
+  }
   const char32_t typed = TypedCharacter(*event);
   char32_t key = typed;
   if (key != 0 && on_key_press_) {

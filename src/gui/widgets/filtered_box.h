@@ -3,6 +3,11 @@
 // Characters are what a key types: printable text, and Backspace (8), Enter
 // (13), Escape (27) and Ctrl+letter (1 to 26) as control characters. Keys
 // that type nothing (arrows, Delete, Home, Tab) never reach the handler.
+//
+// A key pressed with Alt, Super or Meta is a command, never text: the
+// window's access keys take theirs before the box sees them, and any other
+// such key types nothing and sounds the beep of a refused key. Without a
+// handler the box is a plain edit box with that rule alone.
 #pragma once
 
 #include <QKeyEvent>

@@ -52,8 +52,8 @@ FilteredBox* FormBuilder::NumberBox(const BoxLayout& layout, ColorPair colors,
   return box;
 }
 
-QLineEdit* FormBuilder::TextBox(const BoxLayout& layout, ColorPair colors) {
-  auto* box = new QLineEdit(&form_);
+FilteredBox* FormBuilder::TextBox(const BoxLayout& layout, ColorPair colors) {
+  auto* box = new FilteredBox(&form_);
   Box(box, layout, colors);
   return box;
 }

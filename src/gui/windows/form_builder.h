@@ -112,7 +112,8 @@ class FormBuilder {
 
   FilteredBox* NumberBox(const BoxLayout& layout, ColorPair colors,
                          FilteredBox::KeyPressHandler handler);
-  QLineEdit* TextBox(const BoxLayout& layout, ColorPair colors);
+  // A box for any text, with no filter but the one on command keys.
+  FilteredBox* TextBox(const BoxLayout& layout, ColorPair colors);
   DropDownList* List(const ListLayout& layout);
   PanelLabel* Panel(const PanelLayout& layout, ColorPair colors);
   // A panel with neither hint nor name, and no frame: a line of a message.

@@ -12,6 +12,7 @@
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
 #include "gui/widgets/placement.h"
+#include "gui/widgets/screen_reader_notice.h"
 #include "gui/windows/centred_position.h"
 #include "gui/windows/form_builder.h"
 #include "gui/windows/settings_dialog.h"
@@ -101,38 +102,51 @@ constexpr ListSpec kLists[] = {
 struct PanelSpec {
   Control id;
   PanelLayout layout;
+  bool spoken_result;  // announced to screen readers after Apply
 };
 constexpr PanelSpec kPanels[] = {
     {Control::MilesPerGallonPanel,
-     {{412, 86, 80, 22}, "Miles per Gallon", "Miles / Gallon", PanelFont::Bold12}},
+     {{412, 86, 80, 22}, "Miles per Gallon", "Miles / Gallon", PanelFont::Bold12},
+     true},
     {Control::MilesPerLitrePanel,
-     {{412, 110, 80, 22}, "Miles per Litre", "Miles / Litre", PanelFont::Bold12}},
+     {{412, 110, 80, 22}, "Miles per Litre", "Miles / Litre", PanelFont::Bold12},
+     true},
     {Control::KmPerLitrePanel,
-     {{412, 134, 80, 22}, "Kilometers per Litre", "Kilometres / Litre", PanelFont::Bold12}},
+     {{412, 134, 80, 22}, "Kilometers per Litre", "Kilometres / Litre", PanelFont::Bold12},
+     true},
     {Control::CostPer100MilesPanel,
-     {{412, 158, 80, 22}, "Fuel Cost per 100 Miles.", "Fuel Cost / 100 Miles", PanelFont::Bold12}},
+     {{412, 158, 80, 22}, "Fuel Cost per 100 Miles.", "Fuel Cost / 100 Miles", PanelFont::Bold12},
+     true},
     {Control::CostPer100KmPanel,
      {{412, 182, 80, 22},
       "Fuel Cost per 100 Kilometres.",
       "Fuel Cost / 100 Klmtr",
-      PanelFont::Bold12}},
+      PanelFont::Bold12},
+     true},
     {Control::MilesPerTankPanel,
-     {{412, 206, 80, 22}, "Maximum Miles per Tank.", "Max Miles / Tank", PanelFont::Bold12}},
+     {{412, 206, 80, 22}, "Maximum Miles per Tank.", "Max Miles / Tank", PanelFont::Bold12},
+     true},
     {Control::KmPerTankPanel,
      {{412, 230, 80, 22},
       "Maximum Kilometres per Tank.",
       "Max Kilometres / Tank",
-      PanelFont::Bold12}},
+      PanelFont::Bold12},
+     true},
     {Control::TankLitresPanel,
-     {{412, 254, 80, 22}, "Current Tanks - Litres.", "Current Tank Sizes", PanelFont::Bold12}},
+     {{412, 254, 80, 22}, "Current Tanks - Litres.", "Current Tank Sizes", PanelFont::Bold12},
+     true},
     {Control::CurrencyPanel,
-     {{412, 278, 80, 22}, "Metric Currency", "Currency", PanelFont::Regular11}},
+     {{412, 278, 80, 22}, "Metric Currency", "Currency", PanelFont::Regular11},
+     false},
     {Control::TotalCostPanel,
-     {{30, 286, 94, 22}, "Combined Total Cost.", "Total Fuel Cost", PanelFont::Bold12}},
+     {{30, 286, 94, 22}, "Combined Total Cost.", "Total Fuel Cost", PanelFont::Bold12},
+     true},
     {Control::SavingPanel,
-     {{172, 286, 94, 21}, "Fuel cost saving using Fuel 2.", "Fuel Cost Saving", PanelFont::Bold12}},
+     {{172, 286, 94, 21}, "Fuel cost saving using Fuel 2.", "Fuel Cost Saving", PanelFont::Bold12},
+     true},
     {Control::VehicleNamePanel,
-     {{212, 328, 100, 22}, "Vehicle Number.", "Vehicle Number", PanelFont::Window}},
+     {{212, 328, 100, 22}, "Vehicle Number.", "Vehicle Number", PanelFont::Window},
+     false},
 };
 
 constexpr QSize kButtonSize{84, 32};
@@ -158,6 +172,8 @@ constexpr ButtonLayout kSetupButton{{{426, 324}, kButtonSize},
                                     4,
                                     Qt::ClickFocus,
                                     "main_setup"};
+
+constexpr const char* kVehicleCaption = "Vehicle Number";
 
 constexpr QRect kTitleBanner{144, 18, 345, 28};
 constexpr QRect kFuelGauge{184, 68, 65, 65};
@@ -220,6 +236,13 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   ApplyButton = build.Button(kApplyButton);
   ClipButton = build.Button(kClipButton);
   SetupButton = build.Button(kSetupButton);
+  // Heard, never drawn: the vehicle's name has no caption on the window, so
+  // screen readers get one; and Apply's results are announced.
+  auto* vehicle_caption = new QLabel(Utf8(kVehicleCaption), this);
+  vehicle_caption->hide();
+  vehicle_caption->setBuddy(VehicleNamePanel);
+  ResultsNotice = new ScreenReaderNotice(this);
+
   connect(ExitButton, &ColorButton::OnClick, this, &MainWindow::ExitClicked);
   connect(ApplyButton, &ColorButton::OnClick, this, &MainWindow::ApplyClicked);
   connect(ClipButton, &ColorButton::OnClick, this, &MainWindow::ClipClicked);
@@ -266,7 +289,19 @@ void MainWindow::ShowSettings() {
 }
 
 void MainWindow::ApplyClicked() {
-  application_.Guard([this] { model_.ApplyClicked(*this); });
+  bool worked_out = false;
+  application_.Guard([this, &worked_out] { worked_out = model_.ApplyClicked(*this); });
+  if (worked_out) ResultsNotice->Say(ResultsSpoken());
+}
+
+QString MainWindow::ResultsSpoken() const {
+  QStringList results;
+  for (const PanelSpec& spec : kPanels) {
+    if (!spec.spoken_result) continue;
+    results << Utf8(spec.layout.name).trimmed() + QLatin1Char(' ') +
+                   static_cast<const QLabel*>(controls_.at(spec.id))->text();
+  }
+  return results.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 void MainWindow::ClipClicked() {

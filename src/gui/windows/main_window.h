@@ -16,6 +16,7 @@
 #include "gui/widgets/filtered_box.h"
 #include "gui/widgets/named_controls.h"
 #include "gui/widgets/panel_label.h"
+#include "gui/widgets/screen_reader_notice.h"
 
 class DesktopApplication;
 class SettingsDialog;
@@ -44,6 +45,10 @@ class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Tr
   void NumericKeyPressed(FilteredBox& box, char32_t& key);
   void SetupClicked();
   void ExitClicked();
+  // The results as Apply announces them: each caption and its figure, from
+  // miles per gallon to the saving ("Miles / Gallon 36.37, ...,
+  // Fuel Cost Saving 0.").
+  QString ResultsSpoken() const;
 
   FilteredBox *DistanceBox, *Fuel1LitresBox, *Fuel1CostBox, *Fuel2LitresBox, *Fuel2CostBox;
   DropDownList *DistanceUnitList, *Fuel1CostModeList, *Fuel2CostModeList;
@@ -52,6 +57,8 @@ class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Tr
   PanelLabel *CurrencyPanel, *TotalCostPanel, *SavingPanel, *VehicleNamePanel;
   ColorButton *ExitButton, *ApplyButton, *ClipButton, *SetupButton;
   QLabel *TitleBanner, *FuelGauge;
+  // Where Apply's results are announced to screen readers.
+  ScreenReaderNotice* ResultsNotice;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,411 @@
+#include "gui/widgets/accessible_controls.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <vector>
+
+#include "gui/widgets/drop_down_list.h"
+#include "gui/widgets/filtered_box.h"
+#include "gui/widgets/panel_label.h"
+
+namespace {
+
+// Where each word of `text` starts: the first at 0 (with any blanks in
+// front), every other at a non-blank after a blank.
+std::vector<int> WordStarts(const QString& text) {
+  std::vector<int> starts{0};
+  for (int i = 1; i < text.size(); ++i) {
+    if (!text[i].isSpace() && text[i - 1].isSpace()) starts.push_back(i);
+  }
+  return starts;
+}
+
+// The word holding `offset` (0 <= offset < size), as an index into starts.
+std::size_t WordIndex(const std::vector<int>& starts, int offset) {
+  std::size_t index = 0;
+  while (index + 1 < starts.size() && starts[index + 1] <= offset) ++index;
+  return index;
+}
+
+QString Span(const QString& text, int from, int to, int* start, int* end) {
+  *start = from;
+  *end = to;
+  return text.mid(from, to - from);
+}
+
+QString Nothing(int* start, int* end) {
+  *start = *end = -1;
+  return {};
+}
+
+bool IsWord(QAccessible::TextBoundaryType type) {
+  return type == QAccessible::WordBoundary;
+}
+
+}  // namespace
+
+QString BoundedTextAt(const QString& text, int offset, QAccessible::TextBoundaryType type,
+                      int* start, int* end) {
+  const int size = static_cast<int>(text.size());
+  if (offset == -1) offset = size;
+  if (offset < 0 || offset > size) return Nothing(start, end);
+  if (type == QAccessible::CharBoundary) {
+    return offset < size ? Span(text, offset, offset + 1, start, end)
+                         : Span(text, size, size, start, end);
+  }
+  if (IsWord(type)) {
+    if (size == 0) return Span(text, 0, 0, start, end);
+    const std::vector<int> starts = WordStarts(text);
+    const std::size_t index = WordIndex(starts, std::min(offset, size - 1));
+    const int to = index + 1 < starts.size() ? starts[index + 1] : size;
+    return Span(text, starts[index], to, start, end);
+  }
+  return Span(text, 0, size, start, end);  // one sentence, paragraph and line
+}
+
+QString BoundedTextBefore(const QString& text, int offset, QAccessible::TextBoundaryType type,
+                          int* start, int* end) {
+  const int size = static_cast<int>(text.size());
+  if (offset == -1) offset = size;
+  if (offset < 0 || offset > size) return Nothing(start, end);
+  if (type == QAccessible::CharBoundary) {
+    return offset > 0 ? Span(text, offset - 1, offset, start, end) : Span(text, 0, 0, start, end);
+  }
+  if (IsWord(type) && size > 0) {
+    const std::vector<int> starts = WordStarts(text);
+    const std::size_t index = WordIndex(starts, std::min(offset, size - 1));
+    if (index > 0) return Span(text, starts[index - 1], starts[index], start, end);
+  }
+  return Span(text, 0, 0, start, end);
+}
+
+QString BoundedTextAfter(const QString& text, int offset, QAccessible::TextBoundaryType type,
+                         int* start, int* end) {
+  const int size = static_cast<int>(text.size());
+  if (offset == -1) offset = size;
+  if (offset < 0 || offset > size) return Nothing(start, end);
+  if (type == QAccessible::CharBoundary) {
+    return offset + 1 < size ? Span(text, offset + 1, offset + 2, start, end)
+                             : Span(text, size, size, start, end);
+  }
+  if (IsWord(type) && size > 0) {
+    const std::vector<int> starts = WordStarts(text);
+    const std::size_t index = WordIndex(starts, std::min(offset, size - 1));
+    if (index + 1 < starts.size()) {
+      const int to = index + 2 < starts.size() ? starts[index + 2] : size;
+      return Span(text, starts[index + 1], to, start, end);
+    }
+  }
+  return Span(text, size, size, start, end);
+}
+
+// ---------------------------------------------------------------------------
+
+AccessibleBox::AccessibleBox(FilteredBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+  addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+  addControllingSignal(QStringLiteral("returnPressed()"));
+}
+
+FilteredBox* AccessibleBox::Box() const {
+  return static_cast<FilteredBox*>(widget());
+}
+
+QAccessible::State AccessibleBox::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  if (Box()->isReadOnly()) {
+    state.readOnly = true;
+  } else {
+    state.editable = true;
+  }
+  state.selectableText = true;
+  return state;
+}
+
+QString AccessibleBox::text(QAccessible::Text kind) const {
+  if (kind == QAccessible::Value) return Box()->text();
+  return QAccessibleWidget::text(kind);
+}
+
+void AccessibleBox::setText(QAccessible::Text kind, const QString& text) {
+  if (kind == QAccessible::Value) {
+    Box()->setText(text);
+    return;
+  }
+  QAccessibleWidget::setText(kind, text);
+}
+
+void* AccessibleBox::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  if (type == QAccessible::EditableTextInterface) {
+    return static_cast<QAccessibleEditableTextInterface*>(this);
+  }
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QString AccessibleBox::text(int start, int end) const {
+  return Box()->text().mid(start, end - start);
+}
+
+int AccessibleBox::characterCount() const {
+  return static_cast<int>(Box()->text().size());
+}
+
+void AccessibleBox::selection(int index, int* start, int* end) const {
+  *start = *end = 0;
+  if (index != 0 || !Box()->hasSelectedText()) return;
+  *start = Box()->selectionStart();
+  *end = *start + static_cast<int>(Box()->selectedText().size());
+}
+
+int AccessibleBox::selectionCount() const {
+  return Box()->hasSelectedText() ? 1 : 0;
+}
+
+void AccessibleBox::addSelection(int start, int end) {
+  setSelection(0, start, end);
+}
+
+void AccessibleBox::removeSelection(int index) {
+  if (index == 0) Box()->deselect();
+}
+
+void AccessibleBox::setSelection(int index, int start, int end) {
+  if (index == 0) Box()->setSelection(start, end - start);
+}
+
+int AccessibleBox::cursorPosition() const {
+  return Box()->cursorPosition();
+}
+
+void AccessibleBox::setCursorPosition(int position) {
+  Box()->setCursorPosition(position);
+}
+
+// The box draws its text from the left of its contents, two pixels in, in
+// one line centred on its height; the boxes are wide enough for what they
+// take, so it never scrolls.
+QRect AccessibleBox::characterRect(int offset) const {
+  const QString shown = Box()->text();
+  if (offset < 0 || offset >= shown.size()) return {};
+  QStyleOptionFrame option;
+  option.initFrom(Box());
+  option.rect = Box()->contentsRect();
+  option.lineWidth = Box()->hasFrame()
+                         ? Box()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Box())
+                         : 0;
+  const QRect contents =
+      Box()->style()->subElementRect(QStyle::SE_LineEditContents, &option, Box()) -
+      Box()->textMargins();
+  const QFontMetrics metrics(Box()->font());
+  const int left = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
+  const int top = contents.top() + (contents.height() - metrics.height() + 1) / 2;
+  const QRect local(left, top, metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+  return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int AccessibleBox::offsetAtPoint(const QPoint& point) const {
+  for (int offset = 0; offset < characterCount(); ++offset) {
+    if (characterRect(offset).contains(point)) return offset;
+  }
+  return -1;
+}
+
+void AccessibleBox::scrollToSubstring(int start, int end) {
+  Box()->setCursorPosition(end);
+  Box()->setCursorPosition(start);
+}
+
+QString AccessibleBox::attributes(int, int* start, int* end) const {
+  // One run over the whole text, with no attributes: nothing in a box
+  // changes font, colour or language part-way.
+  *start = 0;
+  *end = characterCount();
+  return {};
+}
+
+QString AccessibleBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                        int* end) const {
+  if (offset == -2) offset = cursorPosition();
+  return BoundedTextBefore(Box()->text(), offset, type, start, end);
+}
+
+QString AccessibleBox::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                    int* end) const {
+  if (offset == -2) offset = cursorPosition();
+  return BoundedTextAt(Box()->text(), offset, type, start, end);
+}
+
+QString AccessibleBox::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                       int* end) const {
+  if (offset == -2) offset = cursorPosition();
+  return BoundedTextAfter(Box()->text(), offset, type, start, end);
+}
+
+void AccessibleBox::deleteText(int start, int end) {
+  Box()->setText(Box()->text().remove(start, end - start));
+}
+
+void AccessibleBox::insertText(int offset, const QString& text) {
+  Box()->setText(Box()->text().insert(offset, text));
+}
+
+void AccessibleBox::replaceText(int start, int end, const QString& text) {
+  Box()->setText(Box()->text().replace(start, end - start, text));
+}
+
+// ---------------------------------------------------------------------------
+
+AccessibleList::AccessibleList(DropDownList* list)
+    : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+QString AccessibleList::Shown() const {
+  return static_cast<const DropDownList*>(widget())->currentText();
+}
+
+QAccessible::State AccessibleList::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  const auto* list = static_cast<const DropDownList*>(widget());
+  state.expandable = true;
+  const bool open = list->view() != nullptr && list->view()->isVisible();
+  state.expanded = open;
+  state.collapsed = !open;
+  return state;
+}
+
+QString AccessibleList::text(QAccessible::Text kind) const {
+  if (kind == QAccessible::Value) return Shown();
+  // The caption it was named after; Qt would give the selected item.
+  if (kind == QAccessible::Name) return widget()->accessibleName();
+  return QAccessibleWidget::text(kind);
+}
+
+// The open list, as Qt's combo boxes give it.
+int AccessibleList::childCount() const {
+  return static_cast<const DropDownList*>(widget())->view() != nullptr ? 1 : 0;
+}
+
+QAccessibleInterface* AccessibleList::child(int index) const {
+  QAbstractItemView* view = static_cast<const DropDownList*>(widget())->view();
+  if (index != 0 || view == nullptr) return nullptr;
+  return QAccessible::queryAccessibleInterface(view);
+}
+
+int AccessibleList::indexOfChild(const QAccessibleInterface* candidate) const {
+  return candidate != nullptr && candidate == child(0) ? 0 : -1;
+}
+
+void* AccessibleList::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QString AccessibleList::text(int start, int end) const {
+  return Shown().mid(start, end - start);
+}
+
+int AccessibleList::characterCount() const {
+  return static_cast<int>(Shown().size());
+}
+
+// The item is drawn in the field left of the arrow: the style's edit field.
+QRect AccessibleList::characterRect(int offset) const {
+  const QString shown = Shown();
+  if (offset < 0 || offset >= shown.size()) return {};
+  const auto* list = static_cast<const DropDownList*>(widget());
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  option.editable = false;
+  const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, list);
+  const QFontMetrics metrics(list->font());
+  const QRect local(field.left() + metrics.horizontalAdvance(shown.left(offset)),
+                    field.top() + (field.height() - metrics.height()) / 2,
+                    metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+  return QRect(list->mapToGlobal(local.topLeft()), local.size());
+}
+
+int AccessibleList::offsetAtPoint(const QPoint& point) const {
+  for (int offset = 0; offset < characterCount(); ++offset) {
+    if (characterRect(offset).contains(point)) return offset;
+  }
+  return -1;
+}
+
+QString AccessibleList::attributes(int, int* start, int* end) const {
+  *start = 0;
+  *end = characterCount();
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+
+AccessiblePanel::AccessiblePanel(PanelLabel* panel)
+    : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+QString AccessiblePanel::Shown() const {
+  return static_cast<const QLabel*>(widget())->text();
+}
+
+QString AccessiblePanel::text(QAccessible::Text kind) const {
+  if (kind == QAccessible::Value) return Shown();
+  // A figure panel has no name of its own: a reader names a label by its
+  // name alone, and would then never read the figure; the caption that
+  // labels it names it. A panel of text alone (a message's line) is named
+  // by its text, as a label is.
+  if (kind == QAccessible::Name) return widget()->accessibleName().isEmpty() ? Shown() : QString();
+  return QAccessibleWidget::text(kind);
+}
+
+void* AccessiblePanel::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QString AccessiblePanel::text(int start, int end) const {
+  return Shown().mid(start, end - start);
+}
+
+int AccessiblePanel::characterCount() const {
+  return static_cast<int>(Shown().size());
+}
+
+// The figure is drawn centred in the panel's contents.
+QPoint AccessiblePanel::TextOrigin() const {
+  const auto* panel = static_cast<const QLabel*>(widget());
+  const QFontMetrics metrics(panel->font());
+  const QRect contents = panel->contentsRect();
+  const int width = metrics.horizontalAdvance(Shown());
+  return {contents.left() + (contents.width() - width) / 2,
+          contents.top() + (contents.height() - metrics.height()) / 2};
+}
+
+QRect AccessiblePanel::characterRect(int offset) const {
+  const QString shown = Shown();
+  if (offset < 0 || offset >= shown.size()) return {};
+  const QFontMetrics metrics(widget()->font());
+  const QPoint origin = TextOrigin();
+  const QRect local(origin.x() + metrics.horizontalAdvance(shown.left(offset)), origin.y(),
+                    metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+  return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int AccessiblePanel::offsetAtPoint(const QPoint& point) const {
+  for (int offset = 0; offset < characterCount(); ++offset) {
+    if (characterRect(offset).contains(point)) return offset;
+  }
+  return -1;
+}
+
+QString AccessiblePanel::attributes(int, int* start, int* end) const {
+  *start = 0;
+  *end = characterCount();
+  return {};
+}
+
+QString AccessiblePanel::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                      int* end) const {
+  return BoundedTextAt(Shown(), offset, type, start, end);
+}

@@ -1,0 +1,142 @@
+// What screen readers get of the program's boxes, lists and panels, over the
+// accessibility bus. Qt's own interfaces fall short for a reader:
+//
+//  - a line edit reports a text-attribute run of no characters at each
+//    offset, and a reader that walks the runs (Orca does, to split the line
+//    by language) loses the last character: "0300" is spoken "030", "0"
+//    not at all. Its word and character look-ups at the end of the text
+//    never return, and the program stops answering the reader;
+//  - a combo box on Linux is named by its selected item, not its caption;
+//  - a label is read by its name, so a panel named after its caption never
+//    gives its figure, and with no character positions a flat review
+//    cannot place its text.
+//
+// These interfaces give each box one run over its whole text and bounded
+// look-ups, each list its caption as its name and its item as its text, and
+// each panel its figure as its text with the places of its characters and,
+// when it shows a figure, no name of its own: its caption, which labels it,
+// names it.
+#pragma once
+
+#include <QAccessibleWidget>
+
+class DropDownList;
+class FilteredBox;
+class PanelLabel;
+
+// A box's text, its selection and caret, and its editing.
+class AccessibleBox : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public QAccessibleEditableTextInterface {
+ public:
+  explicit AccessibleBox(FilteredBox* box);
+
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text kind) const override;
+  void setText(QAccessible::Text kind, const QString& text) override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // QAccessibleTextInterface
+  QString text(int start, int end) const override;
+  int characterCount() const override;
+  void selection(int index, int* start, int* end) const override;
+  int selectionCount() const override;
+  void addSelection(int start, int end) override;
+  void removeSelection(int index) override;
+  void setSelection(int index, int start, int end) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int start, int end) override;
+  QString attributes(int offset, int* start, int* end) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override;
+
+  // QAccessibleEditableTextInterface
+  void deleteText(int start, int end) override;
+  void insertText(int offset, const QString& text) override;
+  void replaceText(int start, int end, const QString& text) override;
+
+ private:
+  FilteredBox* Box() const;
+};
+
+// A list: named by its caption, its selected item as its value and text.
+class AccessibleList : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AccessibleList(DropDownList* list);
+
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text kind) const override;
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // QAccessibleTextInterface: the selected item, read only.
+  QString text(int start, int end) const override;
+  int characterCount() const override;
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override;
+
+ private:
+  QString Shown() const;
+};
+
+// A panel: its figure as its text, read only.
+class AccessiblePanel : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AccessiblePanel(PanelLabel* panel);
+
+  QString text(QAccessible::Text kind) const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  QString text(int start, int end) const override;
+  int characterCount() const override;
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override;
+
+ private:
+  QString Shown() const;
+  // Where the text starts in the panel, and the metrics it is drawn with.
+  QPoint TextOrigin() const;
+};
+
+// The look-ups of a single-line text, bounded at both ends: characters,
+// words (each from its first character to the next word's), and the line.
+// Past the end a character look-up gives nothing and a word look-up the
+// last word.
+//
+//   BoundedTextAt("Mazda Bongo", 3, Word)  == "Mazda " (0 to 6)
+//   BoundedTextAt("0300", 4, Char)         == ""       (4 to 4)
+QString BoundedTextAt(const QString& text, int offset, QAccessible::TextBoundaryType type,
+                      int* start, int* end);
+QString BoundedTextBefore(const QString& text, int offset, QAccessible::TextBoundaryType type,
+                          int* start, int* end);
+QString BoundedTextAfter(const QString& text, int offset, QAccessible::TextBoundaryType type,
+                         int* start, int* end);
