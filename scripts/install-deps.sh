@@ -16,6 +16,7 @@ if [ "${1:-run}" = test ]; then
   packages+=(lintian file)  # the .deb's lint
   packages+=(acl strace)  # shared files with access lists; the save's system calls
   packages+=(qt6ct)  # a dark desktop palette for scripts/screenshots.sh --dark
+  packages+=(orca speech-dispatcher openbox)  # a real screen reader, under a window manager
 fi
 
 missing=()
