@@ -132,6 +132,33 @@ e2e_answer " Information." Return
 
 e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
 e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
+
+# The distance's text as a reader walks it: one attribute run over all of
+# it (a run that stops short loses the last figure), and every look-up
+# answered, up to one past the end. Tab back to it selects it all.
+xdotool key shift+Tab
+sleep 0.3
+cat >"$e2e_tmp/text.txt" <<'EOF'
+text: 320 | caret 3 | selections [(0, 3)]
+run 0: 0-3
+run 1: 0-3
+run 2: 0-3
+line 0: '320' 0-3
+word 0: '320' 0-3
+char 0: '3' 0-1
+line 1: '320' 0-3
+word 1: '320' 0-3
+char 1: '2' 1-2
+line 2: '320' 0-3
+word 2: '320' 0-3
+char 2: '0' 2-3
+line 3: '320' 0-3
+word 3: '320' 0-3
+char 3: '' 3-3
+EOF
+timeout 60 /usr/bin/python3 "$(dirname "$0")/atspi_text.py" tovycalc "Odrey - V 3.00" text "Trip Distance" \
+  >"$e2e_tmp/actual.txt" || e2e_fail "the distance's text over AT-SPI (exit $?)"
+e2e_compare "the distance's text over AT-SPI" "$e2e_tmp/text.txt" "$e2e_tmp/actual.txt"
 e2e_press "Odrey - V 3.00" Apply  # without a cost: a question
 e2e_wait_window "Confirmation." >/dev/null
 cat >"$e2e_tmp/question.txt" <<'EOF'
