@@ -45,6 +45,11 @@ char32_t Utf8Next(std::string_view text, std::size_t& at) {
     if (at >= text.size() || !IsContinuation(static_cast<unsigned char>(text[at]))) return 0xFFFD;
     c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
   }
+  // A character written in more bytes than it needs ("\xC0\x80" for a NUL),
+  // a surrogate or a code past U+10FFFF is no character: taken whole, it
+  // would slip a NUL or a "£" past whoever checked the bytes.
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0xFFFD;
   return c;
 }
 

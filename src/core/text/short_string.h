@@ -23,7 +23,9 @@ std::size_t Utf8Length(std::string_view text);
 std::string Utf8Left(std::string_view text, std::size_t count);
 
 // The code point at text[at], moving `at` past it; U+FFFD for a malformed
-// sequence (one byte is then consumed, or the bytes read so far).
+// sequence (one byte is then consumed, or the bytes read so far), and for a
+// whole sequence that is no character: an overlong form ("\xC0\x80"), a
+// surrogate, or a code past U+10FFFF.
 char32_t Utf8Next(std::string_view text, std::size_t& at);
 
 // UTF-8 text as code points.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/short_string.h"
+
 namespace {
 
 // The code point of every byte, 00 to FF. The five bytes the code page leaves
@@ -104,6 +106,66 @@ TEST(Cp1252Test, ACodePointWithoutAByteIsOneQuestionMark) {
     SCOPED_TRACE(Label(c));
     EXPECT_EQ(runtime::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");
   }
+}
+
+TEST(Cp1252Test, AMalformedSequenceIsOneQuestionMark) {
+  // Each malformed sequence is one "?", never a byte passed through as it
+  // came: a lone A3 is no "£". A sequence cut short is the lead byte and the
+  // continuation bytes read before the break; what broke it is read afresh.
+  struct Case {
+    std::string_view text;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"\xA3", "?"},              // a lone continuation byte
+      {"q\x80\xBFz", "q??z"},     // two of them
+      {"\xC2\xA3\xA3", "\xA3?"},  // "£" and one continuation too many
+      {"q\xC3", "q?"},            // cut short at the end: 2 bytes
+      {"q\xE2\x82", "q?"},        // 3 bytes ("€" less its last)
+      {"q\xF0\x9F\x98", "q?"},    // 4 bytes
+      {"\xC3z", "?z"},            // cut short in the middle
+      {"\xE2\x82z", "?z"},
+      {"\xE2\x82\xC3\xA9", "?\xE9"},  // broken by the lead byte of "é"
+      {"\xE2\xC2\xA3z", "?\xA3z"},    // broken by the lead byte of "£"
+      {"\xF8q\xFF", "?q?"},           // bytes no UTF-8 sequence starts with
+  };
+  for (const Case& c : cases) {
+    std::string hex;
+    for (const char ch : c.text) hex += Label(static_cast<unsigned char>(ch)).substr(2) + " ";
+    SCOPED_TRACE(hex);
+    EXPECT_EQ(runtime::Utf8ToCp1252(c.text), c.bytes);
+  }
+}
+
+TEST(Cp1252Test, ASequenceThatIsNoCharacterIsOneQuestionMark) {
+  // Well formed but no character: a NUL, a "c" or a "£" written in more
+  // bytes than they need must not come through as that byte.
+  struct Case {
+    std::string_view text;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {std::string_view("\xC0\x80", 2), "?"},  // NUL in two bytes
+      {"\xC1\xA3", "?"},                       // "c" in two bytes
+      {"\xE0\x82\xA3", "?"},                   // "\xA3" (the pound's code) in three
+      {"\xF0\x80\x80\xA3", "?"},               // ... and in four
+      {"\xED\xA0\x80z", "?z"},                 // a surrogate
+      {"\xF4\x90\x80\x80", "?"},               // past U+10FFFF
+      {"\xE0\xA0\x80", "?"},                   // the least of three: U+0800, not in the code page
+  };
+  for (const Case& c : cases) {
+    std::string hex;
+    for (const char ch : c.text) hex += Label(static_cast<unsigned char>(ch)).substr(2) + " ";
+    SCOPED_TRACE(hex);
+    EXPECT_EQ(runtime::Utf8ToCp1252(c.text), c.bytes);
+  }
+  // The least of each length is a character: decoded, not refused.
+  std::size_t at = 0;
+  EXPECT_EQ(runtime::Utf8Next("\xE0\xA0\x80", at), U'\u0800');
+  at = 0;
+  EXPECT_EQ(runtime::Utf8Next("\xF0\x90\x80\x80", at), U'\U00010000');
+  at = 0;
+  EXPECT_EQ(runtime::Utf8Next("\xC2\x80", at), U'\u0080');
 }
 
 }  // namespace
