@@ -13,6 +13,7 @@ fi
 if [ "${1:-run}" = test ]; then
   packages+=(dbus at-spi2-core python3-pyatspi)  # the screen readers' view (AT-SPI)
   packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
+  packages+=(x11-utils)  # xprop: a desktop's panels (_NET_WORKAREA) for the placement test
   packages+=(lintian file)  # the .deb's lint
   packages+=(acl strace)  # shared files with access lists; the save's system calls
   packages+=(qt6ct)  # a dark desktop palette for scripts/screenshots.sh --dark

@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"99999.9900001", '5', kMain, true}, KeyCase{"00000000000.", '.', kMain, true},
         KeyCase{"9999.9", '9', kSettings, true}, KeyCase{"1000", '0', kSettings, false},
         KeyCase{"9999.99", '1', kSettings, false},
+        // A "." cut off at the 12th character brings no "0" with it: what is
+        // left, "00000000001e", ends early and is no number, while a second
+        // point cut off leaves "0000000000.5", which is. A digit cut off does
+        // not complete the exponent either; below the cut the "0" after the
+        // "." is judged, and "1e.0" is no number.
+        KeyCase{"00000000001e", '.', kMain, false}, KeyCase{"0000000000.5", '.', kMain, true},
+        KeyCase{"00000000001e", '1', kMain, false}, KeyCase{"1e", '.', kMain, false},
         // Pasted text that is no number, or far too large, refuses further digits.
         KeyCase{"abc", '1', kMain, false}, KeyCase{"9e99999", '9', kMain, false}));
 

@@ -309,6 +309,8 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
     EXPECT_EQ(ReplaceWhole(f, {9, 9}), 28);
     f.Discard();
     EXPECT_EQ(runtime::TakeFileError(), 0) << "Discard leaves no code";
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(fs.open_files(), 0) << "the new file is closed, not only forgotten";
     EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(NamesIn(), std::vector<std::string>{"old.bin"});
   }

@@ -83,6 +83,16 @@ class StoppingDisk final : public SteppingFileSystem {
   bool stopped_ = false;
 };
 
+// The descriptors this process holds open, as the system lists them: a file
+// a failed save forgot to close stays among them.
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
 // The names in the current folder other than the settings file: what a save
 // may have left behind.
 std::vector<std::string> OtherNames() {
@@ -120,10 +130,12 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
     SCOPED_TRACE(room);
     recorder_.shown.clear();
     SmallDisk disk(room);
+    const std::size_t descriptors = OpenDescriptors();
     {
       runtime::ScopedFileSystem use(disk);
       store_.Write();
     }
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "the failed new file is closed";
     ASSERT_EQ(recorder_.shown.size(), 1u);
     EXPECT_EQ(recorder_.shown[0].line1, "File Write Error");
     EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
@@ -139,10 +151,12 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
     recorder_.shown.clear();
     for (const std::string& name : OtherNames()) std::filesystem::remove(name);
     NoReplaceDisk disk(failing);
+    const std::size_t descriptors = OpenDescriptors();
     {
       runtime::ScopedFileSystem use(disk);
       store_.Write();
     }
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "no file or folder stays open";
     EXPECT_EQ(disk.removals, 2);
     EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     std::vector<std::string> lines;

@@ -18,6 +18,7 @@
 #include "support/failing_file_system.h"
 #include "support/fake_settings_window.h"
 #include "support/message_recorder.h"
+#include "support/pass_through_file_system.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -667,22 +668,122 @@ INSTANTIATE_TEST_SUITE_P(
                                        "File Create Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The real disk, writing down each step in order with what it names: a
+// folder or file by the step that gave it ("folder" from OpenFolderOf, "file"
+// from CreateUnique, OpenExisting or OpenInPlace), "closed" once let go.
+class StepLog final : public testing_support::PassThroughFileSystem {
+ public:
+  std::vector<std::string> steps;
+
+  int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
+    const int code = Real().OpenFolderOf(name, folder, leaf);
+    if (code == 0) held_[folder] = "folder";
+    return Log("OpenFolderOf " + name + " -> " + Of(folder) + " " + leaf, code);
+  }
+  void ReleaseFolder(Handle folder) override {
+    Log("ReleaseFolder " + Of(folder), 0);
+    held_.erase(folder);
+    Real().ReleaseFolder(folder);
+  }
+  int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
+    return Log("Examine " + Of(folder) + " " + name, Real().Examine(folder, name, facts));
+  }
+  int ListFolder(Handle folder, std::vector<std::string>& names) override {
+    return Log("ListFolder " + Of(folder), Real().ListFolder(folder, names));
+  }
+  int OpenExisting(Handle folder, const std::string& name, Handle& handle) override {
+    return Opened("OpenExisting " + Of(folder) + " " + name,
+                  Real().OpenExisting(folder, name, handle), handle);
+  }
+  int Create(Handle folder, const std::string& name, Handle& handle) override {
+    return Opened("Create " + Of(folder) + " " + name, Real().Create(folder, name, handle), handle);
+  }
+  int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
+    return Opened("OpenInPlace " + Of(folder) + " " + name,
+                  Real().OpenInPlace(folder, name, handle), handle);
+  }
+  int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
+    return Log("Read " + Of(handle), Real().Read(handle, buffer, size, done));
+  }
+  int Write(Handle handle, const void* buffer, std::size_t size, std::size_t& done) override {
+    return Log("Write " + Of(handle) + " " + std::to_string(size),
+               Real().Write(handle, buffer, size, done));
+  }
+  int Truncate(Handle handle, std::uint64_t size) override {
+    return Log("Truncate " + Of(handle), Real().Truncate(handle, size));
+  }
+  int Flush(Handle handle) override { return Log("Flush " + Of(handle), Real().Flush(handle)); }
+  int Close(Handle handle) override {
+    const std::string what = "Close " + Of(handle);
+    held_.erase(handle);
+    return Log(what, Real().Close(handle));
+  }
+  int CheckWritable(Handle folder, const std::string& name) override {
+    return Log("CheckWritable " + Of(folder) + " " + name, Real().CheckWritable(folder, name));
+  }
+  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+                   std::string& name) override {
+    const int code = Real().CreateUnique(folder, beside, handle, name);
+    if (code == 0) held_[handle] = "file";
+    return Log("CreateUnique " + Of(folder) + " " + beside + " -> " + Of(handle) + " " + name,
+               code);
+  }
+  int Replace(Handle folder, const std::string& from, const std::string& to) override {
+    return Log("Replace " + Of(folder) + " " + from + " -> " + to,
+               Real().Replace(folder, from, to));
+  }
+  int SyncFolder(Handle folder) override {
+    return Log("SyncFolder " + Of(folder), Real().SyncFolder(folder));
+  }
+  int Remove(Handle folder, const std::string& name) override {
+    return Log("Remove " + Of(folder) + " " + name, Real().Remove(folder, name));
+  }
+
+ private:
+  std::string Of(Handle handle) const {
+    const auto it = held_.find(handle);
+    return it != held_.end() ? it->second : "closed";
+  }
+  int Log(const std::string& step, int code) {
+    steps.push_back(code == 0 ? step : step + " failed");
+    return code;
+  }
+  int Opened(const std::string& step, int code, Handle handle) {
+    if (code == 0) held_[handle] = "file";
+    return Log(step + (code == 0 ? " -> file" : ""), code);
+  }
+  std::map<Handle, std::string> held_;
+};
+
 TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   WriteBytes(kFile, BytesOf(Defaults()));
   store_.Record().MinCost = Real48(0.75L);
-  FailingFileSystem fs;
-  runtime::ScopedFileSystem use(fs);
-  store_.Write();
+  runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  StepLog fs;
+  {
+    runtime::ScopedFileSystem use(fs);
+    store_.Write();
+  }
+  runtime::SetUniqueNameSource({});
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_FALSE(store_.LastStepFailed());
   EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
-  EXPECT_EQ(fs.calls(FileStep::CreateUnique), 1);
-  EXPECT_EQ(fs.calls(FileStep::Flush), 1);
-  EXPECT_EQ(fs.calls(FileStep::Replace), 1);
-  EXPECT_EQ(fs.calls(FileStep::SyncFolder), 1) << "the rename itself must reach the disk";
-  EXPECT_EQ(fs.calls(FileStep::Remove), 0);
-  EXPECT_EQ(fs.last_name(), "TovyV300.cfg") << "the file the store is bound to";
+  // The new file's bytes reach the disk before it replaces the old file, and
+  // the folder, holding the rename, reaches it after: a power cut at any
+  // moment leaves the old file or the new one, whole.
+  EXPECT_EQ(fs.steps, (std::vector<std::string>{
+                          "OpenFolderOf TovyV300.cfg -> folder TovyV300.cfg",
+                          "CheckWritable folder TovyV300.cfg",
+                          "Examine folder TovyV300.cfg",
+                          "CreateUnique folder TovyV300.cfg -> file TovyV300.cfg.AAAAAA.tmp",
+                          "Write file 80",
+                          "Flush file",
+                          "Close file",
+                          "Replace folder TovyV300.cfg.AAAAAA.tmp -> TovyV300.cfg",
+                          "SyncFolder folder",
+                          "ReleaseFolder folder",
+                      }));
 }
 
 TEST_F(SettingsEditingTest, WriteConfigCreatesAMissingFile) {

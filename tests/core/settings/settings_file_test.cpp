@@ -232,6 +232,33 @@ TEST_F(ReadSettingsTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
   EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
 }
 
+TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndSave) {
+  // TovyV300.cfg -> conf/link -> "settings": the second link's text names
+  // conf/settings, the file beside it, never one in the current folder.
+  std::filesystem::create_directory("conf");
+  std::filesystem::create_symlink("conf/link", kFile);
+  std::filesystem::create_symlink("settings", "conf/link");
+
+  store_.Read();
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_EQ(ReadBytes("conf/settings"), kDefaultFile) << "the first start creates it there";
+
+  Settings::SettingsBytes custom{};
+  const Bytes custom_file = CustomFile();
+  std::copy(custom_file.begin(), custom_file.end(), custom.begin());
+  store_.Record() = Settings::FromBytes(custom);
+  store_.Write();
+
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_FALSE(store_.LastStepFailed());
+  EXPECT_EQ(ReadBytes("conf/settings"), custom_file);
+  EXPECT_EQ(testing_support::NamesIn(), (std::vector<std::string>{"TovyV300.cfg", "conf"}))
+      << "no settings file of its own in the current folder";
+  EXPECT_EQ(testing_support::NamesIn("conf"), (std::vector<std::string>{"link", "settings"}));
+  EXPECT_EQ(std::filesystem::read_symlink(kFile), "conf/link");
+  EXPECT_EQ(std::filesystem::read_symlink("conf/link"), "settings");
+}
+
 TEST_F(ReadSettingsTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
   Bytes file = kDefaultFile;
   // Vehicle "A", NUL, "B", tab, "C"; the currency's length byte past 12,
@@ -281,6 +308,26 @@ TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
   store.CheckFileStep(UserMessages::FileStep::Write);
   EXPECT_FALSE(store.LastStepFailed());
   EXPECT_TRUE(recorder.shown.empty());
+}
+
+TEST_F(ReadSettingsTest, ASaveIsNotBlamedForACodeAnEarlierFileStepLeft) {
+  WriteBytes(kFile, kDefaultFile);
+  store_.Read();
+  // Another file of the program's fails to open, and no one takes its code.
+  runtime::TypedFile other;
+  other.Assign("missing.txt");
+  other.Reset(1);
+  store_.Record().TankSize1 = runtime::Real48(60.0L);
+  Bytes expected = kDefaultFile;
+  expected[19] = 0x70;  // TankSize1 60 = 1.111b x 2^5: 86 00 00 00 00 70
+
+  store_.Write();
+
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_FALSE(store_.LastStepFailed());
+  EXPECT_EQ(ReadBytes(kFile), expected);
+  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(runtime::TakeFileError(), 0);
 }
 
 TEST(Name12Test, NamesAreSingleByteWindowsTextCutToTwelve) {

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -129,6 +130,7 @@ struct ProbeStart {
   std::string groups;         // supplementary groups (setpriv --groups), none if empty
   bool no_file_size = false;  // as under "ulimit -f 0"
   std::string trace;          // strace's system calls into this file, if set
+  bool trace_paths = false;   // each descriptor in the trace with its path (strace -y)
 };
 
 ProbeStart InTeam() {
@@ -144,6 +146,11 @@ ProbeStart WithoutFileRoom() {
 ProbeStart Traced(const fs::path& trace) {
   ProbeStart start;
   start.trace = trace.string();
+  return start;
+}
+ProbeStart TracedWithPaths(const fs::path& trace) {
+  ProbeStart start = Traced(trace);
+  start.trace_paths = true;
   return start;
 }
 
@@ -174,6 +181,7 @@ class Probe {
                    "-e",
                    "trace=openat,write,fsync,fdatasync,fchmod,fchown,fsetxattr,rename,renameat,"
                    "renameat2,unlinkat,ftruncate"};
+        if (start.trace_paths) command.push_back("-y");
       }
       const std::vector<std::string> as_user = {
           "setpriv", std::string("--reuid=") + user, std::string("--regid=") + user,
@@ -752,6 +760,158 @@ TEST_F(SettingsSafetyTest, APrivateFilesNewCopyIsPrivateFromItsCreationAndReplac
   EXPECT_EQ(steps, (std::vector<std::string>{"create", "mode", "write", "sync file", "rename",
                                              "sync folder"}));
 }
+
+// What a traced run did to files, in order, each file and folder named by
+// the full path strace -y gives its descriptor:
+//   "create new P"  openat with O_CREAT|O_EXCL   "create P"  with O_CREAT alone
+//   "write N P"     N bytes asked for             "sync P"    fsync or fdatasync
+//   "truncate P"    "rename P -> Q"               "remove P"
+// and " failed" after a call that failed. Opening without creating is left
+// out; a call of these kinds in any other form is kept whole.
+std::vector<std::string> FileChangesIn(const fs::path& trace) {
+  const std::string fd = R"((?:AT_FDCWD|\d+)<([^>]*)>)";
+  const std::string name = R"#("([^"]*)")#";
+  const std::string result = R"(\) = (-?\d+).*$)";
+  const std::regex open("^openat\\(" + fd + ", " + name + ", ([A-Z_|]+).*" + result);
+  const std::regex write("^write\\(" + fd + ", .*, (\\d+)" + result);
+  const std::regex sync("^f(?:data)?sync\\(" + fd + result);
+  const std::regex truncate("^ftruncate\\(" + fd + ", .*" + result);
+  const std::regex rename_at("^renameat2?\\(" + fd + ", " + name + ", " + fd + ", " + name +
+                             "(?:, [^)]*)?" + result);
+  const std::regex rename("^rename\\(" + name + ", " + name + result);
+  const std::regex remove("^unlinkat\\(" + fd + ", " + name + ", .*" + result);
+  const std::regex any(
+      "^(openat|write|fsync|fdatasync|ftruncate|rename|renameat|renameat2|"
+      "unlinkat)\\(.*");
+  std::vector<std::string> changes;
+  for (const std::string& call : TracedCalls(trace)) {
+    std::smatch m;
+    std::string change;
+    if (std::regex_match(call, m, open)) {
+      const std::string flags = m[3];
+      if (flags.find("O_CREAT") == std::string::npos) continue;
+      const bool only_new = flags.find("O_EXCL") != std::string::npos;
+      change = (only_new ? "create new " : "create ") + m[1].str() + "/" + m[2].str();
+    } else if (std::regex_match(call, m, write)) {
+      change = "write " + m[2].str() + " " + m[1].str();
+    } else if (std::regex_match(call, m, sync)) {
+      change = "sync " + m[1].str();
+    } else if (std::regex_match(call, m, truncate)) {
+      change = "truncate " + m[1].str();
+    } else if (std::regex_match(call, m, rename_at)) {
+      change = "rename " + m[1].str() + "/" + m[2].str() + " -> " + m[3].str() + "/" + m[4].str();
+    } else if (std::regex_match(call, m, rename)) {
+      change = "rename " + m[1].str() + " -> " + m[2].str();
+    } else if (std::regex_match(call, m, remove)) {
+      change = "remove " + m[1].str() + "/" + m[2].str();
+    } else if (std::regex_match(call, any)) {
+      changes.push_back(call);
+      continue;
+    } else {
+      continue;
+    }
+    if (m[m.size() - 1].str().rfind('-', 0) == 0) change += " failed";
+    changes.push_back(change);
+  }
+  return changes;
+}
+
+// Where the settings file lives: the folders and links laid for a case, and
+// the file the name leads to, on the work folder's disk or on a small one
+// of its own.
+struct ReplaceLayout {
+  const char* name;
+  bool other_disk;
+  // Lays the user's links in `work` (none at all for the plain case); gives
+  // the file "TovyV300.cfg" leads to, which is not there yet.
+  std::function<fs::path(const fs::path& work, const fs::path& disk)> lay;
+};
+void PrintTo(const ReplaceLayout& layout, std::ostream* os) {
+  *os << layout.name;
+}
+
+class TracedReplaceTest : public SettingsSafetyTest,
+                          public ::testing::WithParamInterface<ReplaceLayout> {
+ protected:
+  void TearDown() override {
+    if (disk_mounted_) ::umount2((root_ / "disk").c_str(), MNT_DETACH);
+    SettingsSafetyTest::TearDown();
+  }
+  bool disk_mounted_ = false;
+};
+
+// The system calls themselves, as the real program makes them: at the first
+// start and at a save, a new file is made under a name no one had, beside the
+// file the name leads to (a rename works within one file system only),
+// written, synced, renamed over that file, and then that file's folder is
+// synced, in this order and nothing else is changed.
+TEST_P(TracedReplaceTest, ANewFileBesideTheTargetIsWrittenSyncedRenamedAndItsFolderSynced) {
+  const ReplaceLayout& layout = GetParam();
+  const fs::path disk = root_ / "disk";
+  fs::create_directory(disk);
+  if (layout.other_disk) {
+    if (::mount("tovy", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+      GTEST_SKIP() << "cannot mount a small tmpfs here";
+    }
+    disk_mounted_ = true;
+  }
+  Own(disk, kUser, 0755);
+  const fs::path target = layout.lay(work_, disk);
+  const Snapshot laid = Work();
+  const std::string folder = fs::canonical(target.parent_path()).string();
+  const std::string file = folder + "/" + target.filename().string();
+  const std::string aside = file + ".AAAAAA.tmp";
+  const std::vector<std::string> replace = {"create new " + aside, "write 80 " + aside,
+                                            "sync " + aside, "rename " + aside + " -> " + file,
+                                            "sync " + folder};
+
+  struct Run {
+    std::vector<std::string> args;
+    Bytes after;
+  };
+  for (const Run& run : {Run{{"--names", "AAAAAA", "start"}, kDefaults},
+                         Run{{"--names", "AAAAAA", "save", "Van"}, kDefaultsVan}}) {
+    SCOPED_TRACE(run.args[2]);
+    const fs::path trace = root_ / "control" / ("trace." + run.args[2]);
+    const Outcome outcome = RunAs(kUser, work_, run.args, TracedWithPaths(trace));
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.out, "") << "what the user is shown";
+    EXPECT_EQ(Describe(target), File("0644", kUser, run.after));
+    EXPECT_EQ(FileChangesIn(trace), replace);
+  }
+  Snapshot work_after = laid;
+  if (!layout.other_disk)
+    work_after[target.lexically_relative(work_).string()] = File("0644", kUser, kDefaultsVan);
+  EXPECT_EQ(Work(), work_after) << "the links as laid, and nothing in the wrong folder";
+  if (layout.other_disk) {
+    EXPECT_EQ(Take(disk), (Snapshot{{"settings", File("0644", kUser, kDefaultsVan)}}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsAnOrdinaryUser, TracedReplaceTest,
+    ::testing::Values(ReplaceLayout{"NoLink", false,
+                                    [](const fs::path& work, const fs::path&) {
+                                      return work / kFile;
+                                    }},
+                      // TovyV300.cfg -> conf/link -> "settings", which names conf/settings.
+                      ReplaceLayout{"RelativeLinkInASubfolder", false,
+                                    [](const fs::path& work, const fs::path&) {
+                                      fs::create_directory(work / "conf");
+                                      Own(work / "conf", kUser, 0755);
+                                      fs::create_symlink("conf/link", work / kFile);
+                                      Own(work / kFile, kUser, 0);
+                                      fs::create_symlink("settings", work / "conf" / "link");
+                                      Own(work / "conf" / "link", kUser, 0);
+                                      return work / "conf" / "settings";
+                                    }},
+                      ReplaceLayout{"LinkToAFileOnAnotherDisk", true,
+                                    [](const fs::path& work, const fs::path& disk) {
+                                      fs::create_symlink(disk / "settings", work / kFile);
+                                      Own(work / kFile, kUser, 0);
+                                      return disk / "settings";
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A team folder its members may rename in, holding the user's own link to a
 // file in a subfolder; the user's private folder holds a file of the same name.

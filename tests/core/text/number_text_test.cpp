@@ -286,6 +286,28 @@ TEST(StrToFloatTest, AcceptsNumbers) {
   EXPECT_EQ(StrToFloat("-1e99999999999999999999", fs), -std::numeric_limits<Extended>::infinity());
 }
 
+TEST(StrToFloatTest, AZeroKeepsItsSign) {
+  // "-" makes a negative zero, as IEEE arithmetic has one; it still shows as
+  // a plain "0.00", zero showing no "-".
+  const LocaleFormat fs = FormatWith(".", ",");
+  struct SignCase {
+    const char* text;
+    bool negative;
+  };
+  const SignCase cases[] = {
+      {"-0", true},       {" -0.000 ", true}, {"-.0e5", true}, {"-0e-99999", true},
+      {"-1e-5000", true},  // below the smallest Extended: underflows to -0
+      {"0", false},       {"+0", false},      {"0.0", false},  {"1e-5000", false},
+  };
+  for (const SignCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Extended value = StrToFloat(c.text, fs);
+    EXPECT_EQ(value, 0.0L);
+    EXPECT_EQ(std::signbit(value), c.negative);
+    EXPECT_EQ(FloatToStrF(value, ffNumber, 6, 2, fs), "0.00");
+  }
+}
+
 TEST(StrToFloatTest, RejectsEverythingElse) {
   const LocaleFormat fs = FormatWith(".", ",");
   const char* cases[] = {

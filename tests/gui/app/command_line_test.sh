@@ -72,6 +72,32 @@ for option in --version -v; do
   folder_empty "$option"
 done
 
+# Qt's standard options as QGuiApplication and QApplication take them, each
+# with a value for those that need one.
+qt_options=(
+  "-platform offscreen" "-platformpluginpath /nowhere" "-platformtheme bogus" "-plugin bogus"
+  "-qwindowgeometry 200x100+10+10" "-geometry 200x100" "-qwindowicon icon.png" "-icon icon.png"
+  "-qwindowtitle Trip" "-title Trip" "-display :987" "-session s1" "-style Fusion"
+  "-stylesheet look.qss" "-name trip" "-qmljsdebugger port:3768"
+  -reverse -widgetcount -nograb -dograb -testability -sync
+)
+
+# --help-all is --help followed by every one of Qt's options, a value named
+# VALUE, in the order above.
+run -- --help
+help_text=$out
+run -- --help-all
+[ "$code" = 0 ] || fail "--help-all: exit code $code"
+expected="$help_text"$'\n\nQt options:'
+for option in "${qt_options[@]}"; do
+  expected+=$'\n'"  ${option%% *}"
+  [ "${option%% *}" = "$option" ] || expected+=" VALUE"
+done
+[ "$out" = "$expected" ] ||
+  fail "--help-all: stdout differs: $(diff <(echo "$expected") <(echo "$out") | tr '\n' ' ')"
+[ -z "$err" ] || fail "--help-all: stderr '$err'"
+folder_empty "--help-all"
+
 # Refused: an unknown option, an argument, a Qt option without its value.
 while IFS='|' read -r args first_line; do
   # shellcheck disable=SC2086
@@ -105,6 +131,17 @@ DISPLAY=:987|
 |-display :987
 QT_QPA_PLATFORM=xcb|-style Fusion
 CASES
+
+# Each of Qt's options reaches Qt, which finds no display here: it is not
+# refused as unknown. (-platform offscreen starts the program: see the end.)
+for option in "${qt_options[@]}"; do
+  [ "$option" = "-platform offscreen" ] && continue
+  # shellcheck disable=SC2086  # "-option value"
+  run -- $option
+  [ "$code" = 1 ] || fail "$option: exit code $code, stderr '$err'"
+  [ "$err" = "$no_display" ] || fail "$option: stderr '$err'"
+  folder_empty "$option"
+done
 
 # Qt cannot start for another reason than the display: Qt's own reason, in
 # one line, and exit code 1. An unknown platform, asked for either way (a

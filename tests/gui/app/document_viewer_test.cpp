@@ -83,6 +83,39 @@ class DocumentViewerTest : public QObject {
     QVERIFY(HasDocumentViewer(document_));
   }
 
+  // Each list xdg-open reads, on its own, names the viewer: mimeapps.list in
+  // the user's and the system's configuration folders, and mimeapps.list,
+  // defaults.list and mimeinfo.cache in the user's and the system's
+  // application folders.
+  void everyListXdgOpenReadsCounts_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QByteArray>("section");
+    const QByteArray chosen = "[Default Applications]\n";
+    QTest::newRow("user's configuration") << "home/.config/mimeapps.list" << chosen;
+    QTest::newRow("system's configuration") << "etc/xdg/mimeapps.list" << chosen;
+    QTest::newRow("user's applications: mimeapps.list")
+        << "home/.local/share/applications/mimeapps.list" << chosen;
+    QTest::newRow("user's applications: defaults.list")
+        << "home/.local/share/applications/defaults.list" << chosen;
+    QTest::newRow("user's applications: mimeinfo.cache")
+        << "home/.local/share/applications/mimeinfo.cache" << QByteArray("[MIME Cache]\n");
+    QTest::newRow("system's applications: mimeapps.list")
+        << "usr/share/applications/mimeapps.list" << chosen;
+    QTest::newRow("system's applications: defaults.list")
+        << "usr/share/applications/defaults.list" << chosen;
+    QTest::newRow("system's applications: mimeinfo.cache")
+        << "usr/share/applications/mimeinfo.cache" << QByteArray("[MIME Cache]\n");
+  }
+
+  void everyListXdgOpenReadsCounts() {
+    QFETCH(QString, list);
+    QFETCH(QByteArray, section);
+    Write(root_->path() + "/usr/share/applications/viewer.desktop", "[Desktop Entry]\n");
+    QVERIFY(!HasDocumentViewer(document_));  // installed, but named by no list
+    Write(root_->path() + "/" + list, section + "application/vnd.ms-htmlhelp=viewer.desktop;\n");
+    QVERIFY(HasDocumentViewer(document_));
+  }
+
   void aRemovedAssociationIsNone() {
     Write(root_->path() + "/usr/share/applications/xchm.desktop", "[Desktop Entry]\n");
     Write(root_->path() + "/home/.config/mimeapps.list",

@@ -1,5 +1,6 @@
 // Help through the desktop's own help desk, on real folders: a folder whose
-// name is not UTF-8, a folder or FIFO under the document's name, a document
+// name is not UTF-8, what the desk takes for the document (a file, a link, a
+// folder, a device), a folder or FIFO under the document's name, a document
 // an ordinary user may not read, an opener (a script on the PATH) that fails,
 // and an opener's failure that comes while a message is showing.
 //
@@ -158,6 +159,40 @@ class HelpDeskTest : public QObject {
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
     QCOMPARE(viewer_asked_, QStringList());
     QCOMPARE(opened, QStringList());
+  }
+
+  // What the desk's own look finds under the document's name on the real file
+  // system: only a regular file, or a link to one, is the document.
+  void theDeskLooksAtWhatTheNameLeadsTo_data() {
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("found");
+    const int readable = static_cast<int>(Help::HelpFile::Readable);
+    const int missing = static_cast<int>(Help::HelpFile::Missing);
+    QTest::newRow("a file") << "file" << readable;
+    QTest::newRow("a link to a file") << "link to file" << readable;
+    QTest::newRow("nothing") << "nothing" << missing;
+    QTest::newRow("a folder") << "folder" << missing;
+    QTest::newRow("a link to a folder") << "link to folder" << missing;
+    QTest::newRow("a link to nothing") << "dangling link" << missing;
+    QTest::newRow("a link to a device") << "link to device" << missing;
+  }
+
+  void theDeskLooksAtWhatTheNameLeadsTo() {
+    QFETCH(QString, made);
+    QFETCH(int, found);
+    const QString work = QDir::currentPath();
+    QVERIFY(QDir().mkdir(work + "/elsewhere"));
+    Write(work + "/elsewhere/help.chm", "ITSF");
+    if (made == u"file") Write(work + "/Tovyhelp.chm", "ITSF");
+    if (made == u"folder") QVERIFY(QDir().mkdir(work + "/Tovyhelp.chm"));
+    const QString target = made == u"link to file"     ? work + "/elsewhere/help.chm"
+                           : made == u"link to folder" ? work + "/elsewhere"
+                           : made == u"dangling link"  ? work + "/elsewhere/none.chm"
+                           : made == u"link to device" ? QStringLiteral("/dev/null")
+                                                       : QString();
+    if (!target.isEmpty()) QVERIFY(QFile::link(target, work + "/Tovyhelp.chm"));
+    const std::string path = QFile::encodeName(work + "/Tovyhelp.chm").toStdString();
+    QCOMPARE(static_cast<int>(DesktopHelpDesk().Look(path)), found);
   }
 
   // A FIFO named Tovyhelp.chm, with no writer ever coming, is not the

@@ -17,10 +17,6 @@ namespace {
 
 constexpr ColorCode kFaceColor = 16768460;
 
-QRgb Rgb(ColorCode color) {
-  return ColorToRGB(color) | 0xFF000000;
-}
-
 // The image a glyph object keeps for `state`, built on `face`.
 QImage StateImage(ButtonGlyph& glyph, GlyphState state, ColorCode face = kFaceColor) {
   const int slot = glyph.StateImageIndex(state, face);
@@ -271,8 +267,8 @@ class ButtonGlyphTest : public QObject {
     QVERIFY2(SamePixels(
                  StateImage(glyph, GlyphDisabled), strip.size(),
                  [&](int x, int y) {
-                   if (black(x, y)) return Rgb(kButtonShadowColor);
-                   if (black(x - 1, y - 1)) return Rgb(kButtonHighlightColor);
+                   if (black(x, y)) return kShadow;
+                   if (black(x - 1, y - 1)) return kHighlight;
                    return kFace;
                  },
                  &miss),
@@ -293,9 +289,9 @@ class ButtonGlyphTest : public QObject {
     QCOMPARE(up.pixel(0, 0), kFace);
     QCOMPARE(up.pixel(1, 1), kBlack);
     const QImage disabled = StateImage(glyph, GlyphDisabled);
-    QCOMPARE(disabled.pixel(1, 1), Rgb(kButtonShadowColor));
-    QCOMPARE(disabled.pixel(2, 1), Rgb(kButtonShadowColor));
-    QCOMPARE(disabled.pixel(3, 2), Rgb(kButtonHighlightColor));
+    QCOMPARE(disabled.pixel(1, 1), kShadow);
+    QCOMPARE(disabled.pixel(2, 1), kShadow);
+    QCOMPARE(disabled.pixel(3, 2), kHighlight);
     QCOMPARE(disabled.pixel(0, 0), kFace);
   }
 
@@ -318,8 +314,8 @@ class ButtonGlyphTest : public QObject {
                  StateImage(glyph, GlyphDisabled), image1.size(),
                  [&](int x, int y) {
                    const QRgb drawn = image1.pixel(x, y);
-                   if (drawn == kWhite) return Rgb(kButtonHighlightColor);
-                   if (drawn == kGray) return Rgb(kButtonShadowColor);
+                   if (drawn == kWhite) return kHighlight;
+                   if (drawn == kGray) return kShadow;
                    if (drawn == kOlive) return kFace;
                    return drawn;
                  },

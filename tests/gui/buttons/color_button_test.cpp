@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMetaClassInfo>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "gui/app/application.h"
@@ -21,10 +22,6 @@ Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 namespace {
 
 constexpr ColorCode kFaceColor = 16768460;
-
-QRgb Rgb(ColorCode color) {
-  return ColorToRGB(color) | 0xFF000000;
-}
 
 QImage Grab(QWidget& widget) {
   return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -273,15 +270,33 @@ class ButtonWithColorTest : public QObject {
     button.SetColor(kFaceColor);
     const QImage look = Grab(button);
     const int r = 83, b = 31;
-    QCOMPARE(look.pixel(0, 0), Rgb(kLightColor));
-    QCOMPARE(look.pixel(r, 0), Rgb(kDarkShadowColor));
-    QCOMPARE(look.pixel(0, b), Rgb(kDarkShadowColor));
-    QCOMPARE(look.pixel(r, b), Rgb(kDarkShadowColor));
-    QCOMPARE(look.pixel(1, 1), Rgb(kButtonHighlightColor));
-    QCOMPARE(look.pixel(r - 1, b - 1), Rgb(kButtonShadowColor));
+    QCOMPARE(look.pixel(0, 0), kLight3D);
+    QCOMPARE(look.pixel(r, 0), kDarkShadow);
+    QCOMPARE(look.pixel(0, b), kDarkShadow);
+    QCOMPARE(look.pixel(r, b), kDarkShadow);
+    QCOMPARE(look.pixel(1, 1), kHighlight);
+    QCOMPARE(look.pixel(r - 1, b - 1), kShadow);
     QCOMPARE(look.pixel(2, 2), kFace);
     QCOMPARE(look.pixel(r - 2, b - 2), kFace);
     QCOMPARE(CountPixels(look, kFace), 80 * 28);  // the face from the third pixel in
+    // The two rings of the edge pixel by pixel: each ring's top row and left
+    // column light up to the pixel before its far corner, its bottom row and
+    // right column (the top-right and bottom-left corners too) dark; 3-D
+    // light over dark shadow outside, highlight over shadow inside.
+    QStringList wrong;
+    for (int y = 0; y <= b; ++y) {
+      for (int x = 0; x <= r; ++x) {
+        const int ring = std::min({x, y, r - x, b - y});
+        if (ring > 1) continue;
+        const bool light = (y == ring && x < r - ring) || (x == ring && y < b - ring);
+        const QRgb expected =
+            ring == 0 ? (light ? kLight3D : kDarkShadow) : (light ? kHighlight : kShadow);
+        if (look.pixel(x, y) != expected) {
+          wrong << QStringLiteral("(%1, %2) #%3").arg(x).arg(y).arg(look.pixel(x, y), 8, 16);
+        }
+      }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
   }
 
   void pressedLookMovesTheContentOnePixel() {
@@ -292,8 +307,8 @@ class ButtonWithColorTest : public QObject {
     const QPoint up = FirstPixel(Grab(button), kRed);
     button.setDown(true);
     const QImage look = Grab(button);
-    QCOMPARE(look.pixel(0, 0), Rgb(kButtonShadowColor));
-    QCOMPARE(look.pixel(83, 31), Rgb(kButtonShadowColor));
+    QCOMPARE(look.pixel(0, 0), kShadow);
+    QCOMPARE(look.pixel(83, 31), kShadow);
     QCOMPARE(look.pixel(1, 1), kFace);
     QVERIFY(up.x() > 0);
     QCOMPARE(FirstPixel(look, kRed), up + QPoint(1, 1));
@@ -310,9 +325,9 @@ class ButtonWithColorTest : public QObject {
     button->SetDefault(true);  // no control has the focus: the default is active
     QVERIFY(button->ShowsActive());
     const QImage look = Grab(*button);
-    QCOMPARE(look.pixel(0, 0), Rgb(kWindowFrameColor));
-    QCOMPARE(look.pixel(83, 31), Rgb(kWindowFrameColor));
-    QCOMPARE(look.pixel(1, 1), Rgb(kLightColor));
+    QCOMPARE(look.pixel(0, 0), kFrame);
+    QCOMPARE(look.pixel(83, 31), kFrame);
+    QCOMPARE(look.pixel(1, 1), kLight3D);
     const QRgb inverted = qRgb(255 - 204, 255 - 221, 255 - 255);
     QCOMPARE(look.pixel(4, 4), inverted);
     QCOMPARE(look.pixel(5, 4), kFace);
@@ -343,8 +358,7 @@ class ButtonWithColorTest : public QObject {
     QVERIFY(CountPixels(look, kWhite) > 20);
     QCOMPARE(look.pixel(2, 2), kFace);
     // The glyph is the strip's own disabled image: its gray became shadow.
-    QVERIFY(CountPixels(look, Rgb(kButtonShadowColor)) >
-            CountPixels(enabled, Rgb(kButtonShadowColor)));
+    QVERIFY(CountPixels(look, kShadow) > CountPixels(enabled, kShadow));
   }
 
   void writingTheSameColourKeepsTheImagesAnotherRebuildsThem() {

@@ -16,6 +16,13 @@ constexpr QRgb kGreen = 0xFF008000;
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kFace = 0xFFCCDDFF;  // 16768460, the program's button face
 
+// The system colours of a button's edges, written out: Windows 10's defaults.
+constexpr QRgb kFrame = 0xFF646464;       // window frame: 100, 100, 100
+constexpr QRgb kLight3D = 0xFFE3E3E3;     // 3-D light: 227, 227, 227
+constexpr QRgb kDarkShadow = 0xFF696969;  // 3-D dark shadow: 105, 105, 105
+constexpr QRgb kHighlight = 0xFFFFFFFF;   // button highlight: 255, 255, 255
+constexpr QRgb kShadow = 0xFFA0A0A0;      // button shadow: 160, 160, 160
+
 inline QRgb ColourOfLetter(QChar letter) {
   switch (letter.unicode()) {
     case 'o':

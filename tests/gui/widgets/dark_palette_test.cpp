@@ -1,6 +1,7 @@
 // Every text of the three windows contrasts with what it is drawn on, under
 // the default palette and under a dark desktop palette, measured from the
-// rendered pixels.
+// rendered pixels; the boxes keep their black on white in a window that is
+// not the active one.
 //
 // A text's pixels are found by rendering its spot of the window twice, with
 // the text and without it (button glyphs are taken off for both, so that
@@ -278,6 +279,56 @@ class DarkPaletteTest : public QObject {
     }
     qInfo("%lld texts, lowest contrast %.2f", static_cast<long long>(readings.size()), lowest);
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+  }
+
+  // A window that is not the active one keeps its boxes' colours: the main
+  // window's boxes stay black on white while the settings dialog is up, under
+  // the dark palette too, whose own field colour is (0x3d, 0x3d, 0x3d).
+  void boxesKeepTheirColoursInAnInactiveWindow_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("default palette") << false;
+    QTest::newRow("dark palette") << true;
+  }
+
+  void boxesKeepTheirColoursInAnInactiveWindow() {
+    QFETCH(bool, dark);
+    if (dark) {
+      QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+      QApplication::setPalette(DarkerPalette());
+    }
+    MainWindow& main_window = program_->StartMainWindow();
+    SettingsDialog& settings_dialog = program_->SettingsDialog();
+    main_window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main_window));
+    settings_dialog.PrepareToShow();
+    settings_dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&settings_dialog));
+    QVERIFY(!main_window.isActiveWindow());
+
+    const QList<QLineEdit*> boxes = main_window.findChildren<QLineEdit*>();
+    QCOMPARE(boxes.size(), 5);
+    for (QLineEdit* box : boxes) {
+      // Its text black on white: contrast 21 where the glyphs are solid.
+      const Reading reading = ReadText(&main_window, box);
+      QVERIFY2(
+          reading.contrast >= 20,
+          qPrintable(QStringLiteral("%1: contrast %2").arg(reading.what).arg(reading.contrast)));
+      // The field inside the box's 2-pixel frame, its text taken out: white.
+      const QString text = box->text();
+      box->setText(QString());
+      const QImage field = Shot(&main_window, box).copy(box->rect().adjusted(2, 2, -2, -2));
+      box->setText(text);
+      int white = 0;
+      for (int y = 0; y < field.height(); ++y) {
+        for (int x = 0; x < field.width(); ++x) white += field.pixel(x, y) == qRgb(255, 255, 255);
+      }
+      QVERIFY2(white == field.width() * field.height(),
+               qPrintable(QStringLiteral("%1: %2 of %3 field pixels white")
+                              .arg(reading.what)
+                              .arg(white)
+                              .arg(field.width() * field.height())));
+    }
+    settings_dialog.hide();
   }
 
  private:

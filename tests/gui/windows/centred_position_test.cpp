@@ -19,6 +19,16 @@ TEST(FormCenterTest, CentresClientAreasFromTheReferencesOuterCorner) {
   EXPECT_EQ(CenteredPosition({10, 10, 101, 51}, 21, 11), (Position{50, 30}));
   // A dialog larger than its reference lands above and left of it.
   EXPECT_EQ(CenteredPosition({100, 100, 200, 100}, 400, 300), (Position{0, 0}));
+  // Each size is halved on its own, so an even reference and an odd dialog
+  // land one further right and down than half their difference would put
+  // them: 516 / 2 - 275 / 2 = 258 - 137 = 121, not 241 / 2 = 120;
+  // 362 / 2 - 95 / 2 = 181 - 47 = 134, not 267 / 2 = 133.
+  EXPECT_EQ(CenteredPosition({0, 0, 516, 362}, 275, 95), (Position{121, 134}));
+  // 10 + 100 - 20 = 90, not 10 + 159 / 2 = 89; 20 + 50 - 10 = 60, not 20 + 79 / 2 = 59.
+  EXPECT_EQ(CenteredPosition({10, 20, 200, 100}, 41, 21), (Position{90, 60}));
+  // An odd reference and a larger even dialog: 100 + 100 - 200 = 0, not
+  // 100 + -199 / 2 = 1; 100 + 50 - 150 = 0 likewise.
+  EXPECT_EQ(CenteredPosition({100, 100, 201, 101}, 400, 300), (Position{0, 0}));
 }
 
 TEST(FormCenterTest, CentresTheMainWindowOnTheScreenByTheRoomLeftOver) {
