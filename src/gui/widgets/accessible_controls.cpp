@@ -14,11 +14,14 @@
 namespace {
 
 // Where each word of `text` starts: the first at 0 (with any blanks in
-// front), every other at a non-blank after a blank.
+// front: "  Miles" is one word), every other at a non-blank after a blank.
 std::vector<int> WordStarts(const QString& text) {
   std::vector<int> starts{0};
-  for (int i = 1; i < text.size(); ++i) {
-    if (!text[i].isSpace() && text[i - 1].isSpace()) starts.push_back(i);
+  bool word_seen = false;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i].isSpace()) continue;
+    if (word_seen && text[i - 1].isSpace()) starts.push_back(i);
+    word_seen = true;
   }
   return starts;
 }
@@ -332,6 +335,21 @@ int AccessibleList::offsetAtPoint(const QPoint& point) const {
     if (characterRect(offset).contains(point)) return offset;
   }
   return -1;
+}
+
+QString AccessibleList::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                         int* end) const {
+  return BoundedTextBefore(Shown(), offset, type, start, end);
+}
+
+QString AccessibleList::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                     int* end) const {
+  return BoundedTextAt(Shown(), offset, type, start, end);
+}
+
+QString AccessibleList::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                        int* end) const {
+  return BoundedTextAfter(Shown(), offset, type, start, end);
 }
 
 QString AccessibleList::attributes(int, int* start, int* end) const {

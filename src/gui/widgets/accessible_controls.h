@@ -92,6 +92,12 @@ class AccessibleList : public QAccessibleWidget, public QAccessibleTextInterface
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* start, int* end) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override;
 
  private:
   QString Shown() const;

@@ -1,5 +1,6 @@
 // Apply and the key filter through the real main window, offscreen: keys
-// typed into the boxes, Apply clicked, dialogs answered.
+// typed into the boxes, Apply clicked, dialogs answered, results announced.
+#include <QAccessible>
 #include <QClipboard>
 #include <QtTest>
 
@@ -10,10 +11,33 @@
 #include "gui/app/fonts.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
+#include "gui/windows/settings_dialog.h"
 #include "support/modal.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
 #include "support/worked_trips.h"
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+ public:
+  EventCounter(QWidget* widget, QEvent::Type type, int* count) : type_(type), count_(count) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) ++*count_;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  int* count_;
+};
+
+}  // namespace
 
 using testing_support::ProgramUnderTest;
 using testing_support::TempFolder;
@@ -272,6 +296,122 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(window_->Model().Report().text),
              QApplication::clipboard()->text());
     QCOMPARE(window_->focusWidget(), window_->DistanceBox);
+  }
+
+  // Alt+A is Apply's access key wherever the focus is; Alt with a key that
+  // is no access key types nothing into the box and beeps.
+  void altKeysInTheDistanceBox() {
+    TypeInto(window_->DistanceBox, "320");
+    TypeInto(window_->Fuel1LitresBox, "40");
+    TypeInto(window_->Fuel1CostBox, "60");
+    window_->DistanceBox->setFocus();
+    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
+    AnswerNext();
+    QTest::keyClick(window_->DistanceBox, Qt::Key_A, Qt::AltModifier);
+    // A button's access key clicks it a moment later, as it shows itself pressed.
+    QTRY_COMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+    testing_support::CancelModalAnswers();
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(window_->TotalCostPanel->text(), QString("60.00"));
+    QCOMPARE(window_->DistanceBox->text(), QString("320"));
+    QCOMPARE(beeps_, 0);
+
+    TypeInto(window_->DistanceBox, "300");
+    beeps_ = 0;
+    QTest::keyClick(window_->DistanceBox, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(window_->DistanceBox->text(), QString("300"));
+    QCOMPARE(beeps_, 1);
+  }
+
+  void altKeysTypeNothingIntoTheSettingsNames() {
+    SettingsDialog& dialog = program_->SettingsDialog();
+    QStringList after;
+    WhenModalShows([&](QWidget*) {
+      beeps_ = 0;
+      for (QLineEdit* box : {dialog.VehicleNameBox, dialog.CurrencyBox}) {
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        after << box->text();
+      }
+      dialog.reject();
+    });
+    window_->SetupButton->click();
+    QCOMPARE(after, QStringList({"Mazda Bongo", "UK Sterling"}));
+    QCOMPARE(beeps_, 2);
+  }
+
+  // Each result, caption and figure, is announced when Apply has worked
+  // them all out.
+  void applyAnnouncesTheResults() {
+    ScreenReaderNotice* notice = window_->ResultsNotice;
+    QAccessibleInterface* notice_access = QAccessible::queryAccessibleInterface(notice);
+    QVERIFY(notice_access != nullptr);
+    QCOMPARE(notice_access->role(), QAccessible::Notification);
+    QVERIFY(!notice->isVisible());
+    int shown = 0;
+    EventCounter shows(notice, QEvent::Show, &shown);
+
+    TypeInto(window_->DistanceBox, "320");
+    TypeInto(window_->Fuel1LitresBox, "40");
+    TypeInto(window_->Fuel1CostBox, "60");
+    ClickApply();
+    const QString spoken(
+        "Miles / Gallon 36.37, Miles / Litre 8.00, Kilometres / Litre 12.87, "
+        "Fuel Cost / 100 Miles 18.75, Fuel Cost / 100 Klmtr 11.65, Max Miles / Tank 440, "
+        "Max Kilometres / Tank 708, Current Tank Sizes 55.00, Total Fuel Cost 60.00, "
+        "Fuel Cost Saving 0.");
+    QCOMPARE(messages_, QStringList());
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->accessibleName(), spoken);
+    QCOMPARE(notice_access->text(QAccessible::Name), spoken);
+    QCOMPARE(shown, 1);
+
+    // An Apply that a check stops says nothing again.
+    TypeInto(window_->DistanceBox, "0");
+    ClickApply();
+    QCOMPARE(messages_, QStringList{"No - Trip Distance - Entered."});
+    QCOMPARE(shown, 1);
+    QCOMPARE(notice->accessibleName(), spoken);
+
+    // The same results worked out again are announced again.
+    TypeInto(window_->DistanceBox, "320");
+    ClickApply();
+    QCOMPARE(shown, 2);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->accessibleName(), spoken);
+  }
+
+  void anApplyThatStopsAnnouncesNothing_data() {
+    QTest::addColumn<QStringList>("typed");  // distance, litres and cost of fuel 1
+    QTest::addColumn<int>("answer");         // the key that answers the message
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no distance") << QStringList{"0", "40", "60"} << int(Qt::Key_Return)
+                                 << "No - Trip Distance - Entered.";
+    QTest::newRow("zero cost answered No") << QStringList{"320", "40", "0"} << int(Qt::Key_Escape)
+                                           << "Calculate with ZERO fuel cost ?.";
+  }
+
+  void anApplyThatStopsAnnouncesNothing() {
+    QFETCH(QStringList, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    TypeInto(window_->DistanceBox, typed[0]);
+    TypeInto(window_->Fuel1LitresBox, typed[1]);
+    TypeInto(window_->Fuel1CostBox, typed[2]);
+    int shown = 0;
+    EventCounter shows(window_->ResultsNotice, QEvent::Show, &shown);
+    WhenModalShows([this, answer](QWidget* modal) {
+      messages_ << program_->MessageDialog().FirstLinePanel->text();
+      QTest::keyClick(modal, static_cast<Qt::Key>(answer));
+    });
+    QTest::mouseClick(window_->ApplyButton, Qt::LeftButton);
+    testing_support::CancelModalAnswers();
+    QCOMPARE(messages_, QStringList{message});
+    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
+    QVERIFY(!window_->ResultsNotice->isVisible());
+    QCOMPARE(window_->ResultsNotice->accessibleName(), QString());
+    QCOMPARE(shown, 0);
   }
 
  private:

@@ -1,6 +1,7 @@
 // The main window through its real Qt form, offscreen.
 #include "gui/windows/main_window.h"
 
+#include <QAccessible>
 #include <QtTest>
 #include <filesystem>
 
@@ -135,6 +136,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
     QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
     QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+  }
+
+  // The vehicle's name has no caption on the window: screen readers get one
+  // that is never drawn, as its label.
+  void theVehicleNameIsLabelledByACaptionNeverDrawn() {
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window_->VehicleNamePanel);
+    QVERIFY(panel != nullptr);
+    QStringList labels;
+    for (const auto& [label, relation] : panel->relations(QAccessible::Label)) {
+      labels << label->text(QAccessible::Name);
+      QVERIFY(label->object()->isWidgetType());
+      QVERIFY(static_cast<QWidget*>(label->object())->isHidden());
+    }
+    QCOMPARE(labels, QStringList{"Vehicle Number"});
+    QCOMPARE(panel->text(QAccessible::Name), QString());
+    QCOMPARE(panel->textInterface()->text(0, 11), QString("Mazda Bongo"));
   }
 
   void aFileErrorAtStartIsShownBeforeTheWindowAndStartGoesOn() {
