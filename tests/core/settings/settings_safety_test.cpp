@@ -173,6 +173,11 @@ class Probe {
       }
       std::vector<std::string> command;
       if (!start.trace.empty()) {
+        // LeakSanitizer cannot work under ptrace (it then ends the probe with
+        // an error): a traced probe of the sanitizer build runs without it.
+        const char* asan = ::getenv("ASAN_OPTIONS");
+        const std::string options = asan != nullptr ? std::string(asan) + ":" : std::string();
+        ::setenv("ASAN_OPTIONS", (options + "detect_leaks=0").c_str(), 1);
         command = {"strace",
                    "-f",
                    "-qq",
@@ -793,6 +798,8 @@ std::vector<std::string> FileChangesIn(const fs::path& trace) {
       const bool only_new = flags.find("O_EXCL") != std::string::npos;
       change = (only_new ? "create new " : "create ") + m[1].str() + "/" + m[2].str();
     } else if (std::regex_match(call, m, write)) {
+      // A pipe is no file: the sanitizer build's run-time writes to its own.
+      if (m[1].str().rfind("pipe:[", 0) == 0) continue;
       change = "write " + m[2].str() + " " + m[1].str();
     } else if (std::regex_match(call, m, sync)) {
       change = "sync " + m[1].str();
