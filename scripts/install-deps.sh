@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Usage: scripts/install-deps.sh [run|test]
+# only those that are missing. Usage: scripts/install-deps.sh [run|test|bench]
 set -euo pipefail
 
 # The build makes every target, tests and measuring tools included, so it
@@ -9,6 +9,9 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev li
   fonts-liberation fontconfig fp-utils-3.2.2)  # chmcmd compiles the help document
 if [ "${1:-run}" = run ]; then
   packages+=(xchm xdg-utils file)  # open the help document
+fi
+if [ "${1:-run}" = bench ]; then
+  packages+=(xvfb xdotool valgrind)  # scripts/startup_benchmark.sh: callgrind's count
 fi
 if [ "${1:-run}" = test ]; then
   packages+=(dbus at-spi2-core python3-pyatspi)  # the screen readers' view (AT-SPI)

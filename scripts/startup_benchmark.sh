@@ -3,6 +3,9 @@
 # build/tovycalc against a bare Qt window, side by side under Xvfb, with warm
 # font caches and no accessibility bridge: scripts/startup_benchmark.sh [RUNS]
 # TOVY_BUILD_DIR=FOLDER measures a build made there instead of building build/.
+# Wall-clock ratios wander from run to run, so the instructions each executes
+# until its window is mapped are counted too, with callgrind (valgrind is
+# installed for this script only).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
@@ -12,6 +15,7 @@ if [ -z "$build" ]; then
   build="$here/build"
 fi
 build=$(cd "$build" && pwd)
+"$here/scripts/install-deps.sh" bench
 fc-cache >/dev/null 2>&1 || true
 
 work=$(mktemp -d)
@@ -42,3 +46,27 @@ printf '%-12s %12s %14s\n' "tovycalc" "$prog_ms" "$prog_kb"
 awk -v a="$prog_ms" -v b="$bare_ms" -v c="$prog_kb" -v d="$bare_kb" \
   'BEGIN {printf "%-12s %12.2f %14.2f\n", "ratio", a/b, c/d}'
 echo "($runs runs each, medians)"
+
+# Instructions until the window is mapped: the program runs under callgrind,
+# and the count so far is dumped once its window is on the screen.
+instructions() {  # PROGRAM WINDOW_TITLE
+  local out="$work/callgrind.out"
+  rm -f "$out"*
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$1" >/dev/null 2>&1 &
+  local pid=$!
+  for _ in $(seq 1200); do
+    xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  callgrind_control --dump "$pid" >/dev/null 2>&1
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  grep -h '^summary:\|^totals:' "$out".* 2>/dev/null | head -n1 | awk '{print $2}'
+}
+bare_ir=$(instructions "$build/bare_window" "Bare window")
+prog_ir=$(instructions "$build/tovycalc" "Odrey - V 3.00")
+printf '%-12s %18s\n' "" "instructions (Ir)"
+printf '%-12s %18s\n' "bare window" "$bare_ir"
+printf '%-12s %18s\n' "tovycalc" "$prog_ir"
+awk -v a="$prog_ir" -v b="$bare_ir" 'BEGIN {printf "%-12s %18.2f\n", "ratio", a/b}'
+echo "(to the window mapped, counted by callgrind)"
