@@ -127,7 +127,7 @@ void DesktopApplication::Initialize(int& argc, char** argv) {
 int DesktopApplication::Run() {
   if (main_form_ != nullptr) main_form_->show();
   // Every window takes the program's icon from the application, set once the
-  // main window is on the screen: decoding its seven sizes need not hold up
+  // event loop runs: handing its sizes to the window system need not hold up
   // the first sight of the window.
   QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
   return QApplication::exec();

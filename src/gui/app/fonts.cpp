@@ -1,7 +1,13 @@
 #include "gui/app/fonts.h"
 
+#include <cstring>
+
 namespace {
 constexpr const char* kMetricSubstitute = "Liberation Sans";
+
+bool IsWindowsFamily(const char* family) {
+  return std::strcmp(family, "Arial") == 0 || std::strcmp(family, "MS Sans Serif") == 0;
+}
 }  // namespace
 
 void InstallFontSubstitutes() {
@@ -10,7 +16,10 @@ void InstallFontSubstitutes() {
 }
 
 QFont UiFont(const char* family, int pixel_size, bool bold) {
-  QFont font(QString::fromLatin1(family));
+  // Named directly: a family missing from the font database sends Qt through
+  // fontconfig's fallback search (about 2.5 M instructions per font) before
+  // it tries the substitutes.
+  QFont font{QString::fromLatin1(IsWindowsFamily(family) ? kMetricSubstitute : family)};
   font.setPixelSize(pixel_size);
   font.setBold(bold);
   return font;

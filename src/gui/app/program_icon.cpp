@@ -5,13 +5,24 @@
 #include <QPixmap>
 #include <array>
 #include <map>
+#include <string>
 
+#include "gui/app/embedded_pictures.h"
 #include "gui/app/resource_image.h"
 
 namespace {
 
-// The sizes in resources/icons, smallest first.
+// The sizes in resources/icons, smallest first; the first kOfferedSizes are
+// compiled in as pixels and offered to the window system.
 constexpr std::array kIconSizes{16, 24, 32, 48, 64, 128, 256};
+constexpr std::size_t kOfferedSizes = 5;
+
+QPixmap IconOfSize(int side) {
+  if (side <= kIconSizes[kOfferedSizes - 1]) {
+    return EmbeddedPixmap("icons/tovycalc-" + std::to_string(side) + ".png");
+  }
+  return ResourcePixmap(QStringLiteral(":/icons/tovycalc-%1.png").arg(side), "png");
+}
 
 class ProgramIconEngine : public QIconEngine {
  public:
@@ -24,10 +35,8 @@ class ProgramIconEngine : public QIconEngine {
         break;
       }
     }
-    QPixmap& picture = decoded_[pick];  // each size decoded once, when first asked for
-    if (picture.isNull()) {
-      picture = ResourcePixmap(QStringLiteral(":/icons/tovycalc-%1.png").arg(pick), "png");
-    }
+    QPixmap& picture = decoded_[pick];  // each size made once, when first asked for
+    if (picture.isNull()) picture = IconOfSize(pick);
     if (picture.isNull() || picture.size() == size) return picture;
     return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
@@ -36,9 +45,11 @@ class ProgramIconEngine : public QIconEngine {
     painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
   }
 
+  // What a window given the icon hands the window system (all of them, as
+  // pixels): the sizes of title bars, task bars and task switchers.
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> sizes;
-    for (int side : kIconSizes) sizes.append(QSize(side, side));
+    for (std::size_t i = 0; i < kOfferedSizes; ++i) sizes.append(QSize(kIconSizes[i], kIconSizes[i]));
     return sizes;
   }
 

@@ -9,7 +9,7 @@
 // ReleaseImages (assigning the strip again does so).
 //
 //   ButtonGlyph glyph;
-//   glyph.AssignSource(QImage(":/glyphs/BBCOK.xpm"));   // 36 × 18: two images
+//   glyph.AssignSource(EmbeddedImage("glyphs/BBCOK.xpm"));   // 36 × 18: two images
 //   QRect text;
 //   glyph.PaintContent(painter, inside, text, face, GlyphUp, 4, -1, GlyphLeft, "&OK");
 #pragma once

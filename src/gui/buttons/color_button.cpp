@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <optional>
+#include <string>
 
-#include "gui/app/resource_image.h"
+#include "gui/app/embedded_pictures.h"
 
 namespace {
 
@@ -203,9 +204,7 @@ QImage ColorButton::KindGlyph(ColorButtonKind kind) {
   std::optional<QImage>& glyph = kind_glyphs[kind];
   if (!glyph) {
     const char* name = KindResourceNames[kind];
-    glyph = name == nullptr
-                ? QImage()
-                : ResourceImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(name)), "xpm");
+    glyph = name == nullptr ? QImage() : EmbeddedImage(std::string("glyphs/") + name + ".xpm");
   }
   return *glyph;
 }

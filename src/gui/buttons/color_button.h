@@ -6,7 +6,7 @@
 //   auto* button = new ColorButton(form);
 //   button->setText("&Apply");
 //   button->SetColor(16768460);                                // light blue
-//   button->SetGlyph(QImage(":/glyphs/main_apply.xpm"));       // 36 × 18: 2 images
+//   button->SetGlyph(EmbeddedImage("glyphs/main_apply.xpm"));  // 36 × 18: 2 images
 //   button->SetSpacing(4);
 //   QObject::connect(button, &ColorButton::OnClick, form, &Form::ApplyClick);
 //
@@ -75,7 +75,7 @@ class ColorButton : public QPushButton {
   enum ButtonStyle : quint8 { StyleAutoDetect, StyleWin31, StyleNew };
   Q_ENUM(ButtonStyle)
 
-  // Resource names of the kinds' stock glyph strips (":/glyphs/<name>.xpm"),
+  // Resource names of the kinds' stock glyph strips ("glyphs/<name>.xpm", compiled in),
   // indexed by kind; none for KindCustom.
   static constexpr std::array<const char*, 11> KindResourceNames = {
       nullptr,    "BBCOK",    "BBCCANCEL", "BBCHELP",   "BBCYES", "BBCNO",

@@ -2,8 +2,9 @@
 
 #include <QImage>
 #include <QPalette>
+#include <string>
 
-#include "gui/app/resource_image.h"
+#include "gui/app/embedded_pictures.h"
 
 ColorButton* MakeProgramButton(QWidget* parent, QRect geometry, const QString& caption,
                                const QFont& font, int spacing, const char* glyph) {
@@ -14,8 +15,7 @@ ColorButton* MakeProgramButton(QWidget* parent, QRect geometry, const QString& c
   button->setCursor(Qt::PointingHandCursor);
   button->SetColor(kProgramButtonColor);
   button->SetSpacing(spacing);
-  button->SetGlyph(
-      ResourceImage(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(glyph)), "xpm"));
+  button->SetGlyph(EmbeddedImage(std::string("glyphs/") + glyph + ".xpm"));
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, Qt::black);
   button->setPalette(palette);

@@ -1,6 +1,6 @@
 // The look every command button of the program shares: a colour bitmap
 // button with the light-blue face, the hand cursor, a black caption and a
-// glyph strip from the resources (":/glyphs/<name>.xpm").
+// glyph strip compiled into the program ("glyphs/<name>.xpm").
 //
 //   auto* save = MakeProgramButton(this, {186, 272, 76, 26}, "Save",
 //                                  UiFont("MS Sans Serif", 11), 8, "settings_save");

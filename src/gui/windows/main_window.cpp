@@ -8,7 +8,7 @@
 #include "core/trip/trip_calculation.h"
 #include "gui/app/application.h"
 #include "gui/app/help_desk.h"
-#include "gui/app/resource_image.h"
+#include "gui/app/embedded_pictures.h"
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
 #include "gui/widgets/placement.h"
@@ -194,10 +194,10 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
 
   TitleBanner = new QLabel(this);
   Place(TitleBanner, kTitleBanner);
-  TitleBanner->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/title_banner.png"), "png"));
+  TitleBanner->setPixmap(EmbeddedPixmap("pictures/title_banner.png"));
   FuelGauge = new QLabel(this);
   Place(FuelGauge, kFuelGauge);
-  FuelGauge->setPixmap(ResourcePixmap(QStringLiteral(":/pictures/fuel_gauge.png"), "png"));
+  FuelGauge->setPixmap(EmbeddedPixmap("pictures/fuel_gauge.png"));
 
   build.Captions(kCaptions);
   const auto key_pressed = [this](FilteredBox& box, char32_t& key) { NumericKeyPressed(box, key); };

@@ -1,6 +1,6 @@
-// The program's icon offers every size installed under resources/icons, each
-// read at its own size rather than scaled from another, and a window given it
-// offers them all to the window system.
+// The program's icon gives every size installed under resources/icons, each
+// read at its own size rather than scaled from another; a window given it
+// hands the window system the sizes of title bars, task bars and switchers.
 #include "gui/app/program_icon.h"
 
 #include <QtTest>
@@ -13,15 +13,14 @@ class ProgramIconTest : public QObject {
  private slots:
   void initTestCase() { InitResources(); }
 
-  void everyInstalledSize() {
-    const QList<int> installed{16, 24, 32, 48, 64, 128, 256};  // resources/icons
+  void offersTheSmallSizesAndGivesEveryInstalledOne() {
     QList<int> offered;
     for (const QSize& size : ProgramIcon().availableSizes()) {
       QCOMPARE(size.width(), size.height());
       offered << size.width();
     }
-    QCOMPARE(offered, installed);
-    for (int side : installed) {
+    QCOMPARE(offered, QList<int>({16, 24, 32, 48, 64}));
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {  // resources/icons
       const QImage drawn = ProgramIcon().pixmap(QSize(side, side)).toImage();
       const QImage file(QStringLiteral("%1/icons/tovycalc-%2.png").arg(TOVY_RESOURCES).arg(side));
       QVERIFY2(!file.isNull(), qPrintable(QString::number(side)));

@@ -166,7 +166,7 @@ class ButtonWithColorTest : public QObject {
     QCOMPARE(button.ModalResult(), result);
     QCOMPARE(button.text(), QString());  // the program has no kind captions
     QCOMPARE(button.Glyph().size(), strip);
-    QCOMPARE(button.Glyph(), QImage(QStringLiteral(":/glyphs/%1.xpm").arg(resource)));
+    QCOMPARE(button.Glyph(), QImage(QStringLiteral(TOVY_RESOURCES "/glyphs/%1.xpm").arg(resource)));
     QCOMPARE(button.NumGlyphs(), 2);
     QCOMPARE(button.Kind(), kind);
     QCOMPARE(button.GlyphPainter().TransparentColor(), kOliveColor);
@@ -348,7 +348,7 @@ class ButtonWithColorTest : public QObject {
     font.setStyleStrategy(QFont::NoAntialias);
     button.setFont(font);
     button.setText(QStringLiteral("&Save"));
-    button.SetGlyph(QImage(QStringLiteral(":/glyphs/settings_save.xpm")));
+    button.SetGlyph(QImage(QStringLiteral(TOVY_RESOURCES "/glyphs/settings_save.xpm")));
     const QImage enabled = Grab(button);
     QVERIFY(CountPixels(enabled, kBlack) > 0);
     button.setEnabled(false);

@@ -37,7 +37,7 @@ class GlyphStripsTest : public QObject {
   void strips() {
     QFETCH(QString, name);
     QFETCH(int, height);
-    const QImage strip(QStringLiteral(":/glyphs/%1.xpm").arg(name));
+    const QImage strip(QStringLiteral(TOVY_RESOURCES "/glyphs/%1.xpm").arg(name));
     QCOMPARE(strip.size(), QSize(36, height));
     QCOMPARE(strip.pixel(0, height - 1), kOlive);
 
