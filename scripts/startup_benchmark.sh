@@ -4,8 +4,8 @@
 # font caches and no accessibility bridge: scripts/startup_benchmark.sh [RUNS]
 # TOVY_BUILD_DIR=FOLDER measures a build made there instead of building build/.
 # Wall-clock ratios wander from run to run, so the instructions each executes
-# until its window is mapped are counted too, with callgrind (valgrind is
-# installed for this script only).
+# until its window is shown and until its first frame are counted too, with
+# callgrind (valgrind is installed for this script only).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
@@ -47,26 +47,33 @@ awk -v a="$prog_ms" -v b="$bare_ms" -v c="$prog_kb" -v d="$bare_kb" \
   'BEGIN {printf "%-12s %12.2f %14.2f\n", "ratio", a/b, c/d}'
 echo "($runs runs each, medians)"
 
-# Instructions until the window is mapped: the program runs under callgrind,
-# and the count so far is dumped once its window is on the screen.
-instructions() {  # PROGRAM WINDOW_TITLE
+# Instructions to two points, counted by callgrind: until the window is
+# shown (asked to be mapped) and until its first frame is on the screen (the
+# first flush of its backing store). Each run stops at a point in the code,
+# not at a time, so the counts do not depend on the machine's load.
+instructions() {  # PROGRAM FUNCTION
   local out="$work/callgrind.out"
   rm -f "$out"*
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$1" >/dev/null 2>&1 &
+  valgrind --tool=callgrind --callgrind-out-file="$out" --dump-after="$2" "$1" >/dev/null 2>&1 &
   local pid=$!
   for _ in $(seq 1200); do
-    xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 && break
+    [ -s "$out.1" ] && break
     sleep 0.1
   done
-  callgrind_control --dump "$pid" >/dev/null 2>&1
+  sleep 0.5  # the dump is written in full
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  grep -h '^summary:\|^totals:' "$out".* 2>/dev/null | head -n1 | awk '{print $2}'
+  grep -h '^summary:\|^totals:' "$out.1" 2>/dev/null | head -n1 | awk '{print $2}'
 }
-bare_ir=$(instructions "$build/bare_window" "Bare window")
-prog_ir=$(instructions "$build/tovycalc" "Odrey - V 3.00")
-printf '%-12s %18s\n' "" "instructions (Ir)"
-printf '%-12s %18s\n' "bare window" "$bare_ir"
-printf '%-12s %18s\n' "tovycalc" "$prog_ir"
-awk -v a="$prog_ir" -v b="$bare_ir" 'BEGIN {printf "%-12s %18.2f\n", "ratio", a/b}'
-echo "(to the window mapped, counted by callgrind)"
+shown='QWindow::setVisible*'
+frame='QBackingStore::flush*'
+bare_shown=$(instructions "$build/bare_window" "$shown")
+prog_shown=$(instructions "$build/tovycalc" "$shown")
+bare_frame=$(instructions "$build/bare_window" "$frame")
+prog_frame=$(instructions "$build/tovycalc" "$frame")
+printf '%-12s %18s %18s\n' "" "Ir to shown" "Ir to first frame"
+printf '%-12s %18s %18s\n' "bare window" "$bare_shown" "$bare_frame"
+printf '%-12s %18s %18s\n' "tovycalc" "$prog_shown" "$prog_frame"
+awk -v a="$prog_shown" -v b="$bare_shown" -v c="$prog_frame" -v d="$bare_frame" \
+  'BEGIN {printf "%-12s %18.3f %18.3f\n", "ratio", a/b, c/d}'
+echo "(instructions counted by callgrind)"

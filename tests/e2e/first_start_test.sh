@@ -20,6 +20,17 @@ if xdotool search --onlyvisible --name "File System" >/dev/null 2>&1; then
   e2e_fail "a file error was shown"
 fi
 
+# The icon reaches the window system once the window is painted: the sizes
+# of title bars, task bars and switchers, 16 to 64 pixels.
+icons=""
+for _ in $(seq 50); do
+  icons=$(xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ -n "$icons" ] && break
+  sleep 0.1
+done
+[ "$icons" = "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " ] ||
+  e2e_fail "window icon sizes: '$icons'"
+
 # Exit is the first button, 84 x 32 at (10, 324).
 e2e_press "Odrey - V 3.00" Exit
 e2e_wait_exit

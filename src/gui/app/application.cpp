@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "core/text/cp1252.h"
@@ -103,6 +106,36 @@ void StartQApplication(int& argc, char** argv) {
   held_messages.clear();
 }
 
+// Calls `then` once from the event loop, after `window` is first painted, or
+// a second after it is made if the window is never painted (started
+// minimised, say). Owned by the window.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget& window, std::function<void()> then)
+      : QObject(&window), then_(std::move(then)) {
+    window.installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { Fire(); });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] { Fire(); });
+    }
+    return false;
+  }
+
+ private:
+  void Fire() {
+    if (!then_) return;
+    std::function<void()> then = std::move(then_);
+    then_ = nullptr;
+    then();
+  }
+
+  std::function<void()> then_;
+};
+
 }  // namespace
 
 void DesktopApplication::Initialize(int& argc, char** argv) {
@@ -125,11 +158,16 @@ void DesktopApplication::Initialize(int& argc, char** argv) {
 }
 
 int DesktopApplication::Run() {
-  if (main_form_ != nullptr) main_form_->show();
   // Every window takes the program's icon from the application, set once the
-  // event loop runs: handing its sizes to the window system need not hold up
-  // the first sight of the window.
-  QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
+  // main window's first frame is painted: handing its sizes to the window
+  // system need not hold up the first sight of the window.
+  const auto set_icon = [] { QApplication::setWindowIcon(ProgramIcon()); };
+  if (main_form_ != nullptr) {
+    new AfterFirstPaint(*main_form_, set_icon);
+    main_form_->show();
+  } else {
+    QTimer::singleShot(0, set_icon);
+  }
   return QApplication::exec();
 }
 

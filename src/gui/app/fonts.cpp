@@ -1,5 +1,6 @@
 #include "gui/app/fonts.h"
 
+#include <QGuiApplication>
 #include <cstring>
 
 namespace {
@@ -9,6 +10,14 @@ bool IsWindowsFamily(const char* family) {
   return std::strcmp(family, "Arial") == 0 || std::strcmp(family, "MS Sans Serif") == 0;
 }
 }  // namespace
+
+ScopedApplicationFont::ScopedApplicationFont(const QFont& font) : saved_(QGuiApplication::font()) {
+  QGuiApplication::setFont(font.resolve(saved_));
+}
+
+ScopedApplicationFont::~ScopedApplicationFont() {
+  QGuiApplication::setFont(saved_);
+}
 
 void InstallFontSubstitutes() {
   QFont::insertSubstitution(QStringLiteral("Arial"), QLatin1String(kMetricSubstitute));

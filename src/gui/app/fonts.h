@@ -11,6 +11,22 @@
 
 QFont UiFont(const char* family, int pixel_size, bool bold = false);
 
+// While it lives, the application font is `font` (what it leaves unset
+// taken from the application font): for the moments when Qt lays text out in
+// the application font although the widget will draw with its own, such as a
+// new line edit's empty text. Only Qt Gui's font is swapped: the widgets'
+// class fonts stay, and no widget is told.
+class ScopedApplicationFont {
+ public:
+  explicit ScopedApplicationFont(const QFont& font);
+  ~ScopedApplicationFont();
+  ScopedApplicationFont(const ScopedApplicationFont&) = delete;
+  ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
+
+ private:
+  QFont saved_;
+};
+
 // Makes Qt draw the two Windows family names with Liberation Sans wherever a
 // font is asked for by them and not through UiFont.
 void InstallFontSubstitutes();

@@ -1,6 +1,13 @@
 // A drop-down list without a typing field; selecting an index outside the
-// list leaves no item selected. Its field is black on white whatever the
-// palette; its open list takes both colours from the palette.
+// list leaves no item selected.
+//
+// Its field is drawn by the list itself, the same in every state and
+// whatever the palette or style: the item's text in black on white, 2 pixels
+// in from a 1-pixel #7a7a7a border, and at the right a 14-pixel button face
+// of #e8e8e8 behind a 1-pixel #b0b0b0 line, with the arrow picture centred
+// on it. Its open list is black on #efefef, the item under the pointer or
+// selected white in a grey frame, under any palette. No style sheet is used:
+// one costs every list the style sheet machinery at start-up.
 #pragma once
 
 #include <QComboBox>
@@ -10,7 +17,11 @@ class DropDownList : public QComboBox {
  public:
   explicit DropDownList(QWidget* parent);
   void SetItemIndex(int index);
+  // Colours the open list (made only when it is first needed) and opens it.
+  void showPopup() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Sizes the open list as it is shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

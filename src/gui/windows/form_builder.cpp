@@ -44,16 +44,24 @@ void FormBuilder::Box(QLineEdit* box, const BoxLayout& layout, ColorPair colors)
   }
 }
 
+FilteredBox* FormBuilder::NewBox() {
+  // A new line edit lays its empty text out in the application's font before
+  // it takes the form's: with the form's font standing in, no font is loaded
+  // that the window never draws with.
+  ScopedApplicationFont stand_in(form_.font());
+  return new FilteredBox(&form_);
+}
+
 FilteredBox* FormBuilder::NumberBox(const BoxLayout& layout, ColorPair colors,
                                     FilteredBox::KeyPressHandler handler) {
-  auto* box = new FilteredBox(&form_);
+  auto* box = NewBox();
   box->SetKeyPressHandler(std::move(handler));
   Box(box, layout, colors);
   return box;
 }
 
 FilteredBox* FormBuilder::TextBox(const BoxLayout& layout, ColorPair colors) {
-  auto* box = new FilteredBox(&form_);
+  auto* box = NewBox();
   Box(box, layout, colors);
   return box;
 }
@@ -61,7 +69,9 @@ FilteredBox* FormBuilder::TextBox(const BoxLayout& layout, ColorPair colors) {
 DropDownList* FormBuilder::List(const ListLayout& layout) {
   auto* list = new DropDownList(&form_);
   Place(list, layout.geometry);
-  if (layout.arial) list->setFont(UiFont("Arial", 11));
+  // Set only where it differs from the form's: a list given a font builds
+  // its open list at once rather than when it is first opened.
+  if (layout.arial && list->font() != UiFont("Arial", 11)) list->setFont(UiFont("Arial", 11));
   list->addItems({Utf8(layout.items[0]), Utf8(layout.items[1])});
   list->setToolTip(Utf8(layout.hint));
   NameAfterCaption(list, layout.name, captions_);

@@ -121,6 +121,7 @@ class FormBuilder {
   ColorButton* Button(const ButtonLayout& layout);
 
  private:
+  FilteredBox* NewBox();
   void Box(QLineEdit* box, const BoxLayout& layout, ColorPair colors);
 
   QWidget& form_;

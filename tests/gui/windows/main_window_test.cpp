@@ -93,6 +93,22 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->windowFlags() & Qt::WindowCloseButtonHint);
   }
 
+  // The boxes are made with the window's font standing in for the
+  // application's; afterwards the application's is as it was, for tooltips
+  // and menus.
+  void makingTheWindowLeavesTheApplicationFontAsItWas() {
+    QFont before = QApplication::font();
+    before.setPointSize(17);
+    before.setItalic(true);
+    QApplication::setFont(before);
+    Create();
+    QCOMPARE(QApplication::font(), before);
+    QCOMPARE(QFont(), before);
+    QCOMPARE(window_->DistanceBox->font().pixelSize(), 12);
+    QCOMPARE(window_->DistanceUnitList->font().pixelSize(), 11);
+    QApplication::setFont(QFont());
+  }
+
   void tabGoesThroughTheBoxesAndApply() {
     Create();
     window_->show();
