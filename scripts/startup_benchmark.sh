@@ -63,9 +63,9 @@ instructions() {  # PROGRAM FUNCTION
   sleep 0.5  # the dump is written in full
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  grep -h '^summary:\|^totals:' "$out.1" 2>/dev/null | head -n1 | awk '{print $2}'
+  { grep -h '^summary:\|^totals:' "$out.1" 2>/dev/null || echo 'summary: n/a'; } | head -n1 | awk '{print $2}'
 }
-shown='QWindow::setVisible*'
+shown='QWindowPrivate::setVisible*'
 frame='QBackingStore::flush*'
 bare_shown=$(instructions "$build/bare_window" "$shown")
 prog_shown=$(instructions "$build/tovycalc" "$shown")
