@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
           << image.bytesPerLine() << ", " << int(image.format()) << ", kPixels" << n << ", "
           << colors << "},\n";
   }
-  out << "constexpr EmbeddedPicture kPictures[] = {\n" << rows << "};\n\n}  // namespace\n\n"
+  out << "constexpr EmbeddedPicture kPictures[] = {\n"
+      << rows << "};\n\n}  // namespace\n\n"
       << "std::span<const EmbeddedPicture> EmbeddedPictureTable() {\n  return kPictures;\n}\n";
   out.flush();
 

@@ -1,8 +1,8 @@
 #include "gui/app/application.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>

@@ -49,7 +49,8 @@ class ProgramIconEngine : public QIconEngine {
   // pixels): the sizes of title bars, task bars and task switchers.
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> sizes;
-    for (std::size_t i = 0; i < kOfferedSizes; ++i) sizes.append(QSize(kIconSizes[i], kIconSizes[i]));
+    for (std::size_t i = 0; i < kOfferedSizes; ++i)
+      sizes.append(QSize(kIconSizes[i], kIconSizes[i]));
     return sizes;
   }
 
