@@ -76,6 +76,10 @@ expect() {
   printf '%s\n' "--- $step" >>"$e2e_tmp/transcript.txt"
   cat "$e2e_tmp/heard.txt" >>"$e2e_tmp/transcript.txt"
   [ -n "${E2E_RECORD:-}" ] && return 0  # only writing the transcript
+  # Orca ends an utterance with a full stop or not depending on whether the
+  # next one came before it had finished ("dialog." or "dialog"): compared
+  # without the line's last full stop. The words are the program's.
+  sed -i 's/\.$//' "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
   e2e_compare "what Orca says after: $step" "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
 }
 keys() {
