@@ -47,6 +47,9 @@ class FailingFileSystem final : public PassThroughFileSystem {
     return Opened(
         Pass(FileStep::OpenInPlace, [&] { return Real().OpenInPlace(folder, name, handle); }));
   }
+  int Seek(Handle handle, std::uint64_t offset) override {
+    return Pass(FileStep::Seek, [&] { return Real().Seek(handle, offset); });
+  }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     done = 0;
     return Pass(FileStep::Read, [&] { return Real().Read(handle, buffer, size, done); });
@@ -74,6 +77,11 @@ class FailingFileSystem final : public PassThroughFileSystem {
                    std::string& name) override {
     return Opened(Pass(FileStep::CreateUnique,
                        [&] { return Real().CreateUnique(folder, beside, handle, name); }));
+  }
+  int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
+                     std::string& name) override {
+    return Opened(Pass(FileStep::CreateKeepsake,
+                       [&] { return Real().CreateKeepsake(folder, beside, handle, name); }));
   }
   int Replace(Handle folder, const std::string& from, const std::string& to) override {
     return Pass(FileStep::Replace, [&] { return Real().Replace(folder, from, to); });

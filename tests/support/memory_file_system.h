@@ -52,6 +52,10 @@ class MemoryFileSystem final : public runtime::FileSystem {
     if (!files.count(name)) return ENOENT;
     return OpenAs(name, true, handle);
   }
+  int Seek(Handle handle, std::uint64_t offset) override {
+    open_.at(handle).position = offset;
+    return 0;
+  }
   int Truncate(Handle handle, std::uint64_t size) override {
     files[open_.at(handle).name].resize(size);
     return 0;
@@ -85,6 +89,14 @@ class MemoryFileSystem final : public runtime::FileSystem {
                    std::string& name) override {
     do {
       name = beside + "." + std::to_string(100000 + next_) + ".tmp";
+      ++next_;
+    } while (files.count(name) != 0);
+    return Create(folder, name, handle);
+  }
+  int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
+                     std::string& name) override {
+    do {
+      name = beside + "." + std::to_string(100000 + next_) + ".old";
       ++next_;
     } while (files.count(name) != 0);
     return Create(folder, name, handle);

@@ -27,6 +27,7 @@ class PassThroughFileSystem : public runtime::FileSystem {
   int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
     return Real().OpenInPlace(folder, name, handle);
   }
+  int Seek(Handle handle, std::uint64_t offset) override { return Real().Seek(handle, offset); }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     return Real().Read(handle, buffer, size, done);
   }
@@ -42,6 +43,10 @@ class PassThroughFileSystem : public runtime::FileSystem {
   int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
                    std::string& name) override {
     return Real().CreateUnique(folder, beside, handle, name);
+  }
+  int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
+                     std::string& name) override {
+    return Real().CreateKeepsake(folder, beside, handle, name);
   }
   int Replace(Handle folder, const std::string& from, const std::string& to) override {
     return Real().Replace(folder, from, to);

@@ -15,6 +15,7 @@ enum class FileStep {
   OpenExisting,
   Create,
   OpenInPlace,
+  Seek,
   Read,
   Write,
   Truncate,
@@ -22,6 +23,7 @@ enum class FileStep {
   Close,
   CheckWritable,
   CreateUnique,
+  CreateKeepsake,
   Replace,
   SyncFolder,
   Remove,
@@ -54,6 +56,10 @@ class SteppingFileSystem : public PassThroughFileSystem {
     BeforeStep(FileStep::OpenInPlace);
     return Real().OpenInPlace(f, n, h);
   }
+  int Seek(Handle h, std::uint64_t o) override {
+    BeforeStep(FileStep::Seek);
+    return Real().Seek(h, o);
+  }
   int Read(Handle h, void* b, std::size_t s, std::size_t& d) override {
     BeforeStep(FileStep::Read);
     return Real().Read(h, b, s, d);
@@ -81,6 +87,10 @@ class SteppingFileSystem : public PassThroughFileSystem {
   int CreateUnique(Handle f, const std::string& b, Handle& h, std::string& n) override {
     BeforeStep(FileStep::CreateUnique);
     return Real().CreateUnique(f, b, h, n);
+  }
+  int CreateKeepsake(Handle f, const std::string& b, Handle& h, std::string& n) override {
+    BeforeStep(FileStep::CreateKeepsake);
+    return Real().CreateKeepsake(f, b, h, n);
   }
   int Replace(Handle f, const std::string& from, const std::string& to) override {
     BeforeStep(FileStep::Replace);

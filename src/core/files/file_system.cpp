@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <random>
 #include <utility>
 
@@ -22,6 +24,8 @@ namespace {
 constexpr int kMostLinks = 40;       // as the system itself follows
 constexpr int kMostNameTries = 100;  // names taken by others before giving up
 constexpr std::size_t kUniquePartLength = 6;
+constexpr const char kAsideSuffix[] = ".tmp";     // a new file on its way in
+constexpr const char kKeepsakeSuffix[] = ".old";  // old bytes kept for the user
 constexpr const char kUniqueLetters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -76,23 +80,120 @@ mode_t CurrentUmask() {
   return 022;
 }
 
-// Copies the extended attributes of `name` in `folder` (access lists among
-// them) to the open file `fd`. Those the file system refuses are skipped: the
-// permissions are already the old file's.
-void CopyExtendedAttributes(int folder, const std::string& name, int fd) {
-  const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
-  std::string names(4096, '\0');
-  const ssize_t length = ::llistxattr(path.c_str(), names.data(), names.size());
-  if (length <= 0) return;
-  names.resize(static_cast<std::size_t>(length));
-  for (std::size_t at = 0; at < names.size();) {
-    const std::string attribute = names.c_str() + at;
-    at += attribute.size() + 1;
-    std::string value(65536, '\0');
-    const ssize_t size = ::lgetxattr(path.c_str(), attribute.c_str(), value.data(), value.size());
-    if (size < 0) continue;
-    ::fsetxattr(fd, attribute.c_str(), value.data(), static_cast<std::size_t>(size), 0);
+// An extended attribute's names and values (access lists among them).
+using Attributes = std::map<std::string, std::string>;
+
+// How often a list or value is asked for again when it grew in between.
+constexpr int kMostAttributeTries = 8;
+
+// Reads every extended attribute this user can see through `list` and `get`
+// (the listxattr and getxattr of one file), with buffers that grow to what
+// they hold. A file system without extended attributes has none.
+template <class List, class Get>
+int ReadAttributes(const List& list, const Get& get, Attributes& attributes) {
+  attributes.clear();
+  std::string names;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kMostAttributeTries) return ERANGE;
+    const ssize_t size = list(nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? 0 : errno;
+    names.assign(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = size == 0 ? 0 : list(names.data(), names.size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return errno;
+    names.resize(static_cast<std::size_t>(got));
+    break;
   }
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    if (name.empty()) continue;
+    std::string value;
+    for (int attempt = 0;; ++attempt) {
+      if (attempt == kMostAttributeTries) return ERANGE;
+      const ssize_t size = get(name.c_str(), nullptr, 0);
+      if (size < 0 && errno == ENODATA) break;  // removed in between
+      if (size < 0) return errno;
+      value.assign(static_cast<std::size_t>(size), '\0');
+      const ssize_t got = size == 0 ? 0 : get(name.c_str(), value.data(), value.size());
+      if (got < 0 && errno == ERANGE) continue;
+      if (got < 0 && errno == ENODATA) break;
+      if (got < 0) return errno;
+      value.resize(static_cast<std::size_t>(got));
+      attributes[name] = std::move(value);
+      break;
+    }
+  }
+  return 0;
+}
+
+// The extended attributes of `name` in `folder`, not following a link.
+int AttributesOf(int folder, const std::string& name, Attributes& attributes) {
+  const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+  return ReadAttributes(
+      [&](char* list, std::size_t size) { return ::llistxattr(path.c_str(), list, size); },
+      [&](const char* attribute, void* value, std::size_t size) {
+        return ::lgetxattr(path.c_str(), attribute, value, size);
+      },
+      attributes);
+}
+
+// The extended attributes of the open file `fd`.
+int AttributesOf(int fd, Attributes& attributes) {
+  return ReadAttributes([fd](char* list, std::size_t size) { return ::flistxattr(fd, list, size); },
+                        [fd](const char* attribute, void* value, std::size_t size) {
+                          return ::fgetxattr(fd, attribute, value, size);
+                        },
+                        attributes);
+}
+
+// Gives the new file `fd` exactly the group, permissions and extended
+// attributes (`attributes`, read from the old file) of the old file `old`,
+// and checks that it has them: kOldAccessNotCarried when any of it cannot be
+// given. Attributes the file got from elsewhere (an access list inherited
+// from the folder's default list) are taken away first.
+int CarryOldAccess(int fd, const struct stat& old, const Attributes& attributes) {
+  // The group first: changing it clears the set-group-ID bit that the mode
+  // then restores. A group the user is not in is refused.
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return kOldAccessNotCarried;
+  Attributes given;
+  if (AttributesOf(fd, given) != 0) return kOldAccessNotCarried;
+  for (const auto& entry : given) {
+    if (attributes.count(entry.first) == 0 && ::fremovexattr(fd, entry.first.c_str()) != 0) {
+      return kOldAccessNotCarried;
+    }
+  }
+  for (const auto& [attribute, value] : attributes) {
+    if (::fsetxattr(fd, attribute.c_str(), value.data(), value.size(), 0) != 0) {
+      return kOldAccessNotCarried;
+    }
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) return kOldAccessNotCarried;
+  // What the file now has, not what was asked for: the system may drop a
+  // set-group-ID bit or keep an attribute without a word.
+  struct stat made {};
+  if (::fstat(fd, &made) != 0 || made.st_gid != old.st_gid ||
+      (made.st_mode & 07777) != (old.st_mode & 07777)) {
+    return kOldAccessNotCarried;
+  }
+  if (AttributesOf(fd, given) != 0 || given != attributes) return kOldAccessNotCarried;
+  return 0;
+}
+
+// Creates a new file, readable and writable by its owner alone, under the
+// name `beside` + "." + six letters or digits + `suffix` that nothing had.
+int CreateUniquelyNamed(int folder, const std::string& beside, const char* suffix, int& fd,
+                        std::string& name) {
+  for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
+    const std::string candidate = beside + "." + RandomNamePart() + suffix;
+    fd = ::openat(folder, candidate.c_str(),
+                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;  // someone's name: never touched
+    if (fd < 0) return errno;
+    name = candidate;
+    return 0;
+  }
+  return EEXIST;
 }
 
 // The text of the link open as `fd` (the `links`-th of a walk), if this
@@ -237,7 +338,12 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
-    return OpenRegular(folder, name, O_WRONLY, handle);
+    return OpenRegular(folder, name, O_RDWR, handle);
+  }
+
+  int Seek(Handle handle, std::uint64_t offset) override {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return EINVAL;
+    return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
   }
 
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
@@ -292,32 +398,33 @@ class PosixFileSystem final : public FileSystem {
     struct stat old {};
     const bool has_old =
         ::fstatat(folder, beside.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
-    for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
-      const std::string candidate = beside + "." + RandomNamePart() + ".tmp";
-      const int fd = ::openat(folder, candidate.c_str(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd < 0 && errno == EEXIST) continue;  // someone's name: never touched
-      if (fd < 0) return errno;
-      // Private until here; now the old file's access. The group first:
-      // changing it clears the set-group-ID bit that the mode then restores.
-      int code = 0;
-      if (has_old) {
-        [[maybe_unused]] const int not_a_member = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        code = ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
-        if (code == 0) CopyExtendedAttributes(folder, beside, fd);
-      } else {
-        code = ::fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
-      }
-      if (code != 0) {
-        ::unlinkat(folder, candidate.c_str(), 0);
-        ::close(fd);
-        return code;
-      }
-      handle = fd;
-      name = candidate;
-      return 0;
+    Attributes attributes;
+    if (has_old && AttributesOf(folder, beside, attributes) != 0) return kOldAccessNotCarried;
+    int fd = -1;
+    std::string made;
+    if (const int code = CreateUniquelyNamed(folder, beside, kAsideSuffix, fd, made); code != 0) {
+      return code;
     }
-    return EEXIST;
+    // Private until here; now the old file's access, or a new file's.
+    int code = 0;
+    if (has_old) {
+      code = CarryOldAccess(fd, old, attributes);
+    } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
+      code = errno;
+    }
+    if (code != 0) {
+      ::unlinkat(folder, made.c_str(), 0);
+      ::close(fd);
+      return code;
+    }
+    handle = fd;
+    name = made;
+    return 0;
+  }
+
+  int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
+                     std::string& name) override {
+    return CreateUniquelyNamed(folder, beside, kKeepsakeSuffix, handle, name);
   }
 
   int Replace(Handle folder, const std::string& from, const std::string& to) override {
@@ -381,7 +488,7 @@ void SetUniqueNameSource(std::function<std::string()> source) {
 }
 
 bool IsUniqueNameBeside(const std::string& name, const std::string& beside) {
-  const std::string tail = ".tmp";
+  const std::string tail = kAsideSuffix;
   if (name.size() != beside.size() + 1 + kUniquePartLength + tail.size()) return false;
   if (name.compare(0, beside.size(), beside) != 0 || name[beside.size()] != '.') return false;
   if (name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return false;

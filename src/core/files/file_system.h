@@ -32,6 +32,10 @@
 
 namespace runtime {
 
+// CreateUnique's answer when a new file could not be given everything the
+// old one has (not an errno value).
+inline constexpr int kOldAccessNotCarried = 10'001;
+
 // What a name in a folder is, not following a link.
 struct FileFacts {
   enum class Kind { Missing, Regular, Folder, Link, Other };
@@ -70,8 +74,12 @@ class FileSystem {
   virtual int OpenExisting(Handle folder, const std::string& name, Handle& handle) = 0;
   // Creates the file, or empties an existing one, for reading and writing.
   virtual int Create(Handle folder, const std::string& name, Handle& handle) = 0;
-  // Opens an existing regular file for writing without emptying it.
+  // Opens an existing regular file for reading and writing without emptying
+  // it (refused as OpenExisting refuses), so that what it held can be read
+  // before it is overwritten and put back if the overwrite fails.
   virtual int OpenInPlace(Handle folder, const std::string& name, Handle& handle) = 0;
+  // Moves the place of the next Read or Write to `offset` bytes from the start.
+  virtual int Seek(Handle handle, std::uint64_t offset) = 0;
   // Reads up to `size` bytes; `done` is what arrived (less at the end of file).
   virtual int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) = 0;
   // Writes all `size` bytes or fails.
@@ -88,12 +96,25 @@ class FileSystem {
   virtual int CheckWritable(Handle folder, const std::string& name) = 0;
   // Creates a new empty file for reading and writing under a name no file,
   // folder or link had: `beside` + "." + six letters or digits + ".tmp". It
-  // is made readable by its owner alone, and only then given the group,
-  // permissions and extended attributes (access lists) of the regular file
-  // `beside`, if one is there, or a new file's permissions (0666 less the
-  // umask), so no one else can open it on the way. `name` is the name it got.
+  // is made readable by its owner alone, and only then given exactly the
+  // group, permissions, access list and extended attributes of the regular
+  // file `beside`, if one is there (an access list the folder's default
+  // gave it is taken away when `beside` has none), or a new file's
+  // permissions (0666 less the umask), so no one else can open it on the
+  // way. `name` is the name it got.
+  //
+  // When the new file cannot be given all of that (a group this user is not
+  // in, an attribute only a privileged user may set, a file system that
+  // refuses one), it is removed again and kOldAccessNotCarried is the
+  // answer: the caller then writes the old file in place instead.
   virtual int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
                            std::string& name) = 0;
+  // Creates a new file, readable and writable by its owner alone, under a
+  // name no file, folder or link had: `beside` + "." + six letters or digits
+  // + ".old". For keeping a file's old bytes where the user finds them; a
+  // start never removes such a file.
+  virtual int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
+                             std::string& name) = 0;
   // Puts `from` in the place of `to` in one step, replacing `to`.
   virtual int Replace(Handle folder, const std::string& from, const std::string& to) = 0;
   // Makes the last Replace in `folder` survive a power cut.

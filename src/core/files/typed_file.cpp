@@ -60,6 +60,7 @@ void TypedFile::BlockWrite(const void* buffer, int count, int& done) {
   done = 0;
   if (!Step(open_ ? 0 : kFileNotOpen) || count <= 0) return;
   std::size_t bytes = 0;
+  if (in_place_) overwritten_ = true;
   Step(fs_->Write(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
   written_ += bytes;
   done = static_cast<int>(bytes / record_size_);
@@ -68,7 +69,10 @@ void TypedFile::BlockWrite(const void* buffer, int count, int& done) {
 void TypedFile::Flush() {
   if (!Step(open_ ? 0 : kFileNotOpen)) return;
   // A file written in place may have been longer than what replaces it.
-  if (in_place_ && !Step(fs_->Truncate(handle_, written_))) return;
+  if (in_place_) {
+    overwritten_ = true;
+    if (!Step(fs_->Truncate(handle_, written_))) return;
+  }
   Step(fs_->Flush(handle_));
 }
 
@@ -92,14 +96,30 @@ void TypedFile::RewriteAside(std::size_t record_size) {
     signals_held_.emplace();
     // Only the owner's own file with a single name is replaced by a new one:
     // a new file would be this user's, and other names would keep the old.
-    in_place_ = old.kind == FileFacts::Kind::Regular && (!old.mine || old.links > 1);
+    const bool regular = old.kind == FileFacts::Kind::Regular;
+    in_place_ = regular && (!old.mine || old.links > 1);
     std::string aside;
-    made = in_place_ ? Step(fs_->OpenInPlace(folder, leaf, handle_))
-                     : Step(fs_->CreateUnique(folder, leaf, handle_, aside));
+    if (!in_place_) {
+      const int code = fs_->CreateUnique(folder, leaf, handle_, aside);
+      // A new file that cannot have the old one's group, access list or
+      // attributes would take them from everyone who had them.
+      in_place_ = regular && code == kOldAccessNotCarried;
+      made = in_place_ || Step(code);
+    }
+    if (in_place_) {
+      made = Step(fs_->OpenInPlace(folder, leaf, handle_));
+      if (made) {
+        // Kept before the first write, to be put back if the replace fails.
+        made = Step(ReadFromStart(old_bytes_)) &&
+               Step(old_bytes_.size() > kMostBytesInPlace ? EFBIG : fs_->Seek(handle_, 0));
+        if (!made) fs_->Close(handle_);
+      }
+    }
     aside_ = std::move(aside);
   }
   if (!made) {
     in_place_ = false;
+    old_bytes_.clear();
     signals_held_.reset();
     fs_->ReleaseFolder(folder);
     return;
@@ -109,6 +129,7 @@ void TypedFile::RewriteAside(std::size_t record_size) {
   folder_ = folder;
   target_ = std::move(leaf);
   written_ = 0;
+  overwritten_ = false;
 }
 
 void TypedFile::Commit() {
@@ -121,19 +142,78 @@ void TypedFile::Commit() {
   EndReplace();
 }
 
-std::string TypedFile::Discard() {
-  if (!replacing_) return {};
+DiscardOutcome TypedFile::Discard() {
+  DiscardOutcome outcome;
+  if (!replacing_) return outcome;
+  if (in_place_ && overwritten_ && !PutBackOldBytes()) {
+    outcome.old_bytes_lost = true;
+    outcome.keepsake = KeepOldBytesAside();
+  }
   if (open_) {
     open_ = false;
     fs_->Close(handle_);
   }
-  std::string left;
   if (!aside_.empty() && fs_->Remove(folder_, aside_) != 0 && fs_->Remove(folder_, aside_) != 0) {
-    left = aside_;
+    outcome.unremoved = aside_;
   }
   aside_.clear();
   EndReplace();
-  return left;
+  return outcome;
+}
+
+int TypedFile::ReadFromStart(std::vector<unsigned char>& bytes) {
+  bytes.assign(kMostBytesInPlace + 1, 0);
+  std::size_t done = 0;
+  const int code = fs_->Seek(handle_, 0);
+  const int read = code != 0 ? code : fs_->Read(handle_, bytes.data(), bytes.size(), done);
+  bytes.resize(read == 0 ? done : 0);
+  return read;
+}
+
+bool TypedFile::PutBackOldBytes() {
+  // A close that failed let the file go: it is opened again, in the held folder.
+  if (!open_) {
+    if (fs_->OpenInPlace(folder_, target_, handle_) != 0) return false;
+    open_ = true;
+  }
+  const std::vector<unsigned char>& old = old_bytes_;
+  std::vector<unsigned char> now;
+  bool done = ReadFromStart(now) == 0;
+  if (done) {
+    // Only the bytes that differ are written: under a file size limit the
+    // save may have written no further than that limit, and neither may this.
+    std::size_t first = 0;
+    while (first < old.size() && first < now.size() && now[first] == old[first]) ++first;
+    std::size_t end = old.size();
+    while (end > first && end <= now.size() && now[end - 1] == old[end - 1]) --end;
+    std::size_t written = 0;
+    if (first < end) {
+      done = fs_->Seek(handle_, first) == 0 &&
+             fs_->Write(handle_, old.data() + first, end - first, written) == 0;
+    }
+    if (done && now.size() > old.size()) done = fs_->Truncate(handle_, old.size()) == 0;
+    done = done && fs_->Flush(handle_) == 0;
+    // Read back: only what the file holds now says the old bytes are back.
+    done = done && ReadFromStart(now) == 0 && now == old;
+  }
+  open_ = false;
+  return fs_->Close(handle_) == 0 && done;
+}
+
+std::string TypedFile::KeepOldBytesAside() {
+  FileSystem::Handle keepsake = -1;
+  std::string name;
+  if (fs_->CreateKeepsake(folder_, target_, keepsake, name) != 0) return {};
+  std::size_t written = 0;
+  bool kept = fs_->Write(keepsake, old_bytes_.data(), old_bytes_.size(), written) == 0 &&
+              fs_->Flush(keepsake) == 0;
+  kept = fs_->Close(keepsake) == 0 && kept;
+  if (kept) kept = fs_->SyncFolder(folder_) == 0;
+  if (!kept) {
+    fs_->Remove(folder_, name);
+    return {};
+  }
+  return name;
 }
 
 void TypedFile::EndReplace() {
@@ -142,6 +222,9 @@ void TypedFile::EndReplace() {
   folder_ = -1;
   replacing_ = false;
   in_place_ = false;
+  overwritten_ = false;
+  old_bytes_.clear();
+  old_bytes_.shrink_to_fit();
   signals_held_.reset();
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/files/file_system.h"
 #include "core/process/signal_hold.h"
@@ -26,6 +27,22 @@ namespace runtime {
 constexpr int kFileNotOpen = 103;
 // Code of a step that needs the file closed (Commit) on an open one.
 constexpr int kFileStillOpen = EBUSY;
+// The largest file a replace writes in place: what it held is kept in memory
+// until the replace has ended, to be put back if it fails.
+constexpr std::size_t kMostBytesInPlace = 64 * 1024;
+
+// What Discard left behind for the user to know of; all empty and false when
+// the old file is as it was and nothing new is left.
+struct DiscardOutcome {
+  // A new file that could not be removed.
+  std::string unremoved;
+  // The file written in place could not be given its old bytes back: it may
+  // hold part of the new ones.
+  bool old_bytes_lost = false;
+  // Then the new file that holds the old bytes ("TovyV300.cfg.k3Xq9Z.old"),
+  // empty when none could be made.
+  std::string keepsake;
+};
 
 class TypedFile {
  public:
@@ -55,10 +72,14 @@ class TypedFile {
   //   - a new file under a unique name beside the file the bound name leads
   //     to (through links), when that file is this user's own with one name,
   //     or is not there yet;
-  //   - the file itself, from its start, when it is another user's or has
-  //     other names (hard links), so that its owner, group, permissions,
-  //     access lists and other names stay; Flush then cuts it to what was
-  //     written.
+  //   - the file itself, from its start, when it is another user's, has
+  //     other names (hard links), or has a group, access list or extended
+  //     attribute that a new file of this user's could not be given, so that
+  //     its owner, group, permissions, attributes and other names stay;
+  //     Flush then cuts it to what was written. What it held is read first
+  //     and kept (a file of more than kMostBytesInPlace bytes, or one that
+  //     cannot be read, is refused as Rewrite would refuse it), so that
+  //     Discard can put it back.
   // The folder is held from here on: every step lands in it. SIGTERM, SIGHUP
   // and SIGINT wait until Commit or Discard.
   void RewriteAside(std::size_t record_size);
@@ -66,11 +87,16 @@ class TypedFile {
   // makes that survive a power cut. A link in the bound name's place stays a
   // link; the file it leads to is the one replaced.
   void Commit();
-  // Closes and removes the new file of RewriteAside, if it is still there
-  // (a failed removal is tried once more); leaves no result code. The old
-  // file is as it was, but for one written in place. Gives the name of a new
-  // file it could not remove, empty when none is left.
-  std::string Discard();
+  // Ends a replace that failed, leaving the old file as it was: closes and
+  // removes the new file of RewriteAside, if it is still there (a failed
+  // removal is tried once more), or, for a file written in place, writes its
+  // old bytes back where they differ, cuts it to its old length, pushes that
+  // to the disk and reads it back to be sure. Leaves no result code. When
+  // the old bytes cannot be put back they are kept in a new file beside it.
+  //
+  //   f.RewriteAside(80); f.BlockWrite(&record, 1, n);   // fails half-way
+  //   DiscardOutcome left = f.Discard();   // the file holds its old bytes again
+  DiscardOutcome Discard();
 
   // Removes new files that an earlier replace of the bound name left behind
   // (a power cut, a kill), when they are certainly such files: named as
@@ -89,6 +115,12 @@ class TypedFile {
   void Open(std::size_t record_size, OpenStep open);
   // Lets the held folder and signals go once a replace has ended.
   void EndReplace();
+  // Reads what the open file holds from its start, kMostBytesInPlace + 1
+  // bytes at most.
+  int ReadFromStart(std::vector<unsigned char>& bytes);
+  // Discard's two ways of keeping the old bytes of a file written in place.
+  bool PutBackOldBytes();
+  std::string KeepOldBytesAside();
 
   std::string name_;
   std::size_t record_size_ = 1;
@@ -97,11 +129,13 @@ class TypedFile {
   bool open_ = false;
   // A replace between RewriteAside and Commit or Discard.
   bool replacing_ = false;
-  FileSystem::Handle folder_ = -1;  // the folder it lands in, held
-  std::string target_;              // the name in that folder it replaces
-  std::string aside_;               // the new file while it exists
-  bool in_place_ = false;           // writing the file itself
-  std::uint64_t written_ = 0;       // bytes written in place
+  FileSystem::Handle folder_ = -1;        // the folder it lands in, held
+  std::string target_;                    // the name in that folder it replaces
+  std::string aside_;                     // the new file while it exists
+  bool in_place_ = false;                 // writing the file itself
+  std::uint64_t written_ = 0;             // bytes written in place
+  std::vector<unsigned char> old_bytes_;  // what the file written in place held
+  bool overwritten_ = false;              // a write or cut in place was tried
   std::optional<SignalHold> signals_held_;
 };
 

@@ -88,6 +88,11 @@ void Messages::ShowFileError(FileStep step, FileNamed file) {
         file == FileNamed::SettingsFile ? ProgramFiles::kSettingsFileName : "Undefined Error."});
 }
 
+void Messages::ShowFileError(FileStep step, const ShortString& second_line) {
+  runtime::MessageBeep(runtime::kBeepWarning);
+  Show({MessageKind::Information, " File System.", FileStepText(step), second_line});
+}
+
 MessageContent ContentOf(const Message& message) {
   MessageContent content;
   content.caption = message.caption;

@@ -114,6 +114,10 @@ class Messages {
   // " File System.", the step's line and the file's; sounds the warning
   // beep first.
   void ShowFileError(FileStep step, FileNamed file = FileNamed::SettingsFile);
+  // The same, with the caller's second line in place of the file's name.
+  //
+  //   ShowFileError(FileStep::Write, "TovyV300.cfg half-written");
+  void ShowFileError(FileStep step, const ShortString& second_line);
 
   // The answer the last message closed with.
   Answer LastAnswer() const { return last_answer_; }

@@ -103,9 +103,19 @@ void SettingsStore::FinishReplace() {
   step(FileStep::Write, [&] { file_.Commit(); });
   last_step_failed_ = failed.has_value();
   if (!last_step_failed_) return;
-  const std::string left = file_.Discard();
-  messages_.ShowFileError(*failed);
-  if (!left.empty()) messages_.ShowNotice("Could not remove " + left, kLeftoverLine2);
+  const runtime::DiscardOutcome left = file_.Discard();
+  if (!left.old_bytes_lost) {
+    messages_.ShowFileError(*failed);
+  } else {
+    messages_.ShowFileError(*failed, kHalfWrittenLine2);
+    if (!left.keepsake.empty()) {
+      messages_.ShowNotice(kKeepsakeLine1, left.keepsake);
+    } else {
+      messages_.ShowNotice(kNoKeepsakeLine1, kNoKeepsakeLine2);
+    }
+  }
+  if (!left.unremoved.empty())
+    messages_.ShowNotice("Could not remove " + left.unremoved, kLeftoverLine2);
 }
 
 }  // namespace Settings

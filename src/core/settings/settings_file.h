@@ -22,6 +22,14 @@ using ProgramFiles::kSettingsFileName;
 // The second line under "Could not remove <new file>" when a failed save
 // could not take its new file away.
 inline constexpr const char* kLeftoverLine2 = "Half-saved settings: delete it.";
+// The second line of the file error when a settings file written in place
+// could not be given its old bytes back after a failed save.
+inline constexpr const char* kHalfWrittenLine2 = "TovyV300.cfg half-written";
+// The message that follows it: where the old settings were kept, or that
+// they could not be kept anywhere.
+inline constexpr const char* kKeepsakeLine1 = "Old settings kept in";
+inline constexpr const char* kNoKeepsakeLine1 = "Old settings could not be kept.";
+inline constexpr const char* kNoKeepsakeLine2 = "Check them in Setup and Save.";
 
 // Puts the default values into `record` (the twelfth name byte and the
 // reserved bytes keep what they held).
@@ -72,8 +80,11 @@ class SettingsStore {
   // Finish writes the 80 bytes there, flushes them to the disk, closes the
   // file and puts it in the old one's place in one step (a link stays a link).
   // A failing step is shown as a file error (write and flush: write; close;
-  // replace: write) once the new file is removed; the old one stays as it
-  // was. A new file that cannot be removed is named in a second message.
+  // replace: write) once the new file is removed, or the file written in
+  // place has its old bytes back; the old one stays as it was. A new file
+  // that cannot be removed is named in a second message. When the old bytes
+  // cannot be put back, the file error says "TovyV300.cfg half-written" on
+  // its second line and a second message names the file that keeps them.
   // Nothing else in the folder is ever opened, written or removed.
   bool BeginReplace();
   void FinishReplace();

@@ -14,6 +14,8 @@
 //   --kill-at N        SIGKILL this process just before its file step N
 //                      (0 first) of the command's last phase
 //   --signal-at N:SIG  send signal number SIG to this process there instead
+//   --unit N           the save also sets the distance unit (the record's first byte) to N
+//   --lines 2          print both lines of each message, as "LINE1 | LINE2"
 //
 // The process starts as the program does (runtime::PrepareProcess).
 //
@@ -62,14 +64,20 @@ class ProbeFileSystem final : public testing_support::SteppingFileSystem {
   int steps_ = 0;
 };
 
+bool both_lines = false;
+
 void Print(const char* phase, testing_support::MessageRecorder& recorder) {
-  for (const auto& m : recorder.shown) std::cout << phase << ": " << m.line1 << "\n";
+  for (const auto& m : recorder.shown) {
+    std::cout << phase << ": " << m.line1;
+    if (both_lines) std::cout << " | " << m.line2;
+    std::cout << "\n";
+  }
   recorder.shown.clear();
 }
 
 int Usage() {
   std::cerr << "usage: settings_probe [--names A,B] [--hold FILE] [--hold-step STEP] "
-               "[--kill-at N] [--signal-at N:SIG] start|save NAME\n";
+               "[--kill-at N] [--signal-at N:SIG] [--unit N] [--lines 2] start|save NAME\n";
   return 2;
 }
 
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ProbeFileSystem probe;
   std::vector<std::string> names;
+  int unit = -1;
   std::size_t i = 0;
   for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
     if (args[i] == "--names") {
@@ -98,6 +107,10 @@ int main(int argc, char** argv) {
                                                      {"Replace", FileStep::Replace}};
       if (!steps.count(args[i + 1])) return Usage();
       probe.hold_step = steps.at(args[i + 1]);
+    } else if (args[i] == "--unit") {
+      unit = std::stoi(args[i + 1]);
+    } else if (args[i] == "--lines") {
+      both_lines = args[i + 1] == "2";
     } else if (args[i] == "--kill-at") {
       probe.signal_at = std::stoi(args[i + 1]);
     } else if (args[i] == "--signal-at") {
@@ -130,6 +143,7 @@ int main(int argc, char** argv) {
   store.Read();
   Print("start", recorder);
   store.Record().VehicleName.SetText(args[i + 1]);
+  if (unit >= 0) store.Record().DistanceUnit = static_cast<std::uint16_t>(unit);
   {
     runtime::ScopedFileSystem use(probe);
     store.Write();

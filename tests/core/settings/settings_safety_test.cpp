@@ -16,11 +16,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -127,10 +129,12 @@ struct Outcome {
 
 // How the probe's process is started beyond its user.
 struct ProbeStart {
-  std::string groups;         // supplementary groups (setpriv --groups), none if empty
-  bool no_file_size = false;  // as under "ulimit -f 0"
-  std::string trace;          // strace's system calls into this file, if set
-  bool trace_paths = false;   // each descriptor in the trace with its path (strace -y)
+  std::string groups;                      // supplementary groups (setpriv --groups), none if empty
+  bool no_file_size = false;               // as under "ulimit -f 0"
+  rlim_t file_size_limit = RLIM_INFINITY;  // bytes, as under "ulimit -f" (in blocks)
+  std::string inject;        // system call faults strace injects (its -e inject=), if set
+  std::string trace;         // strace's system calls into this file, if set
+  bool trace_paths = false;  // each descriptor in the trace with its path (strace -y)
 };
 
 ProbeStart InTeam() {
@@ -167,25 +171,26 @@ class Probe {
       ::close(pipe_fds[0]);
       ::close(pipe_fds[1]);
       if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      if (start.no_file_size) {
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &none);
+      if (start.no_file_size || start.file_size_limit != RLIM_INFINITY) {
+        const rlim_t bytes = start.no_file_size ? 0 : start.file_size_limit;
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
       }
       std::vector<std::string> command;
-      if (!start.trace.empty()) {
+      if (!start.trace.empty() || !start.inject.empty()) {
         // LeakSanitizer cannot work under ptrace (it then ends the probe with
         // an error): a traced probe of the sanitizer build runs without it.
         const char* asan = ::getenv("ASAN_OPTIONS");
         const std::string options = asan != nullptr ? std::string(asan) + ":" : std::string();
         ::setenv("ASAN_OPTIONS", (options + "detect_leaks=0").c_str(), 1);
-        command = {"strace",
-                   "-f",
-                   "-qq",
-                   "-o",
-                   start.trace,
-                   "-e",
-                   "trace=openat,write,fsync,fdatasync,fchmod,fchown,fsetxattr,rename,renameat,"
-                   "renameat2,unlinkat,ftruncate"};
+        command = {"strace", "-f", "-qq", "-o", start.trace.empty() ? "/dev/null" : start.trace};
+        if (!start.trace.empty()) {
+          command.insert(command.end(),
+                         {"-e",
+                          "trace=openat,write,fsync,fdatasync,fchmod,fchown,fsetxattr,rename,"
+                          "renameat,renameat2,unlinkat,ftruncate"});
+        }
+        if (!start.inject.empty()) command.insert(command.end(), {"-e", "inject=" + start.inject});
         if (start.trace_paths) command.push_back("-y");
       }
       const std::vector<std::string> as_user = {
@@ -285,6 +290,22 @@ std::string AccessOf(const fs::path& path) {
     ::pclose(out);
   }
   return text;
+}
+
+// Every extended attribute of a file, as root reads them (trusted.* too).
+std::map<std::string, std::string> AttributesOf(const fs::path& path) {
+  std::map<std::string, std::string> attributes;
+  std::string names(1 << 16, '\0');
+  const ssize_t length = ::llistxattr(path.c_str(), names.data(), names.size());
+  for (ssize_t at = 0; at < length;) {
+    const std::string name = names.c_str() + at;
+    at += static_cast<ssize_t>(name.size()) + 1;
+    std::string value(1 << 16, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    attributes[name] = value;
+  }
+  return attributes;
 }
 
 ino_t InodeOf(const fs::path& path) {
@@ -1053,6 +1074,217 @@ TEST_F(SettingsSafetyTest, ANewFileAnAppendOnlyFolderKeepsIsNamed) {
   EXPECT_EQ(save.out, "save: File Write Error\nsave: Could not remove TovyV300.cfg.AAAAAA.tmp\n");
   EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)},
                               {"TovyV300.cfg.AAAAAA.tmp", File("0644", kUser, kVan)}}));
+}
+
+// ----------------------------------------------------------------------------
+// A save written in place that fails half-way: another member's file in a
+// team folder is written in place, and a failure after the first write
+// leaves its old bytes, at its old length.
+
+struct InPlaceFailure {
+  const char* name;
+  Bytes old;
+  ProbeStart start;  // how the save is made to fail
+  std::string shown;
+  std::map<std::string, Bytes> left_beside;  // new files left, each the user's, 0600
+};
+void PrintTo(const InPlaceFailure& c, std::ostream* os) {
+  *os << c.name;
+}
+
+ProbeStart InTeamWith(rlim_t file_size_limit, const std::string& inject) {
+  ProbeStart start = InTeam();
+  start.file_size_limit = file_size_limit;
+  start.inject = inject;
+  return start;
+}
+
+// kOld followed by 120 bytes of a longer file's tail.
+Bytes Longer(const Bytes& record) {
+  Bytes bytes = record;
+  for (int i = 0; i < 120; ++i) bytes.push_back(static_cast<std::uint8_t>(0xA0 + i % 16));
+  return bytes;
+}
+
+const std::string kPutBack = "save: File Write Error | TovyV300.cfg\n";
+const std::string kHalfWritten = "save: File Write Error | TovyV300.cfg half-written\n";
+
+std::vector<InPlaceFailure> InPlaceFailures() {
+  return {
+      // The write stops at byte 40: the first 40 bytes were new (the save
+      // changes the unit in byte 0 and the name from byte 50).
+      {"UnderAFileSizeLimitOf40Bytes", kOld, InTeamWith(40, ""), kPutBack, {}},
+      {"WhenTheSyncFails", kOld, InTeamWith(RLIM_INFINITY, "fsync:error=EIO:when=1"), kPutBack, {}},
+      {"AShorterFileWhenTheSyncFails",
+       Bytes(kOld.begin(), kOld.begin() + 38),
+       InTeamWith(RLIM_INFINITY, "fsync:error=EIO:when=1"),
+       kPutBack,
+       {}},
+      {"WhenCuttingALongerFileFails",
+       Longer(kOld),
+       InTeamWith(RLIM_INFINITY, "ftruncate:error=EIO:when=1"),
+       kPutBack,
+       {}},
+      // Putting the old bytes back fails too: they are kept beside it.
+      {"WhenPuttingTheOldBytesBackFailsTheyAreKeptBeside",
+       kOld,
+       InTeamWith(RLIM_INFINITY, "fsync:error=EIO:when=1..2"),
+       kHalfWritten + "save: Old settings kept in | TovyV300.cfg.AAAAAA.old\n",
+       {{"TovyV300.cfg.AAAAAA.old", kOld}}},
+      {"WhenNothingCanBeSyncedTheUserIsTold",
+       kOld,
+       InTeamWith(RLIM_INFINITY, "fsync:error=EIO"),
+       kHalfWritten + "save: Old settings could not be kept. | Check them in Setup and Save.\n",
+       {}},
+  };
+}
+
+class InPlaceFailureTest : public SettingsSafetyTest,
+                           public ::testing::WithParamInterface<InPlaceFailure> {};
+
+TEST_P(InPlaceFailureTest, LeavesTheOldBytesAtTheOldLengthAndSaysSo) {
+  const InPlaceFailure& c = GetParam();
+  Own(work_, kOther, 02775);
+  Group(work_, kTeam);
+  Put(work_ / kFile, c.old, kOther, 0664);
+  Group(work_ / kFile, kTeam);
+  const std::string access = AccessOf(work_ / kFile);
+  const ino_t inode = InodeOf(work_ / kFile);
+
+  const Outcome save = RunAs(
+      kUser, work_, {"--names", "AAAAAA", "--unit", "1", "--lines", "2", "save", "Van"}, c.start);
+  EXPECT_EQ(save.signal, 0);
+  EXPECT_EQ(save.out, c.shown);
+  EXPECT_EQ(ReadBytes(work_ / kFile), c.old) << "bytes and length";
+  EXPECT_EQ(InodeOf(work_ / kFile), inode);
+  EXPECT_EQ(AccessOf(work_ / kFile), access);
+  Snapshot expected = {{kFile, File("0664", kOther, c.old)}};
+  for (const auto& [name, bytes] : c.left_beside) expected[name] = File("0600", kUser, bytes);
+  EXPECT_EQ(Work(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnotherMembersFile, InPlaceFailureTest,
+                         ::testing::ValuesIn(InPlaceFailures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsSafetyTest, AFileTooLargeToKeepInMemoryIsNotWrittenInPlace) {
+  Own(work_, kOther, 02775);
+  Group(work_, kTeam);
+  Bytes large = kOld;
+  large.resize(70'000, 0x5A);
+  Put(work_ / kFile, large, kOther, 0664);
+  Group(work_ / kFile, kTeam);
+
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out, "save: File Create Error\n");
+  EXPECT_EQ(ReadBytes(work_ / kFile), large);
+  EXPECT_EQ(Work().size(), 1u);
+}
+
+// ----------------------------------------------------------------------------
+// What the user's own file has beyond its bytes stays: a save replaces it by
+// a new file only when that file can have all of it, and writes it in place
+// otherwise.
+
+TEST_F(SettingsSafetyTest, AGroupTheUserIsNotInStaysTheFilesGroup) {
+  Put(work_ / kFile, kOld, kUser, 0660);
+  Group(work_ / kFile, kTeam);
+  const std::string access = AccessOf(work_ / kFile);
+  ASSERT_NE(access.find("# group: " + std::string(kTeam)), std::string::npos) << access;
+
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");  // not in the team
+  EXPECT_EQ(AccessOf(work_ / kFile), access) << "owner, group, mode and access list";
+  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+}
+
+struct AttributeCase {
+  const char* name;
+  const char* user;  // who saves
+  std::vector<std::string> attributes;
+};
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AttributeTest : public SettingsSafetyTest,
+                      public ::testing::WithParamInterface<AttributeCase> {};
+
+TEST_P(AttributeTest, EveryAttributeStaysWithTheSavedFile) {
+  const AttributeCase& c = GetParam();
+  Own(work_, c.user, 0755);
+  Put(work_ / kFile, kOld, c.user, 0644);
+  for (const std::string& attribute : c.attributes) {
+    const std::string value = "value of " + attribute;
+    ASSERT_EQ(
+        ::lsetxattr((work_ / kFile).c_str(), attribute.c_str(), value.data(), value.size(), 0), 0)
+        << attribute << ": " << std::strerror(errno);
+  }
+  const auto attributes = AttributesOf(work_ / kFile);
+  ASSERT_EQ(attributes.size(), c.attributes.size());
+
+  EXPECT_EQ(RunAs(c.user, work_, {"save", "Van"}).out, "");
+  EXPECT_EQ(AttributesOf(work_ / kFile), attributes);
+  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_EQ(Work().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserAndRoot, AttributeTest,
+    ::testing::Values(
+        // An ordinary user may read but not set security.*: the file is written in place.
+        AttributeCase{"SecurityAttributeOfAnOrdinaryUsersFile", kUser, {"security.tovy"}},
+        // Root may set them on a new file (an ordinary user never sees trusted.*).
+        AttributeCase{"TrustedAndSecurityAttributesOfRootsFile",
+                      "root",
+                      {"trusted.tovy", "security.tovy", "user.tovy"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsSafetyTest, FortyLongAttributesAndAnAccessListAreAllKept) {
+  // A small disk of its own: this one keeps more attributes per file than
+  // one disk block holds.
+  if (::mount("tovy", work_.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  mounted_ = true;
+  Own(work_, kUser, 0755);
+  Put(work_ / kFile, kOld, kUser, 0640);
+  ASSERT_EQ(Shell("setfacl -m u:" + std::string(kOther) + ":r " + (work_ / kFile).string()), 0);
+  std::size_t names_length = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name =
+        "user." + std::string(100, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    names_length += name.size() + 1;
+    const std::string value = std::to_string(i);
+    if (::lsetxattr((work_ / kFile).c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+      GTEST_SKIP() << "this tmpfs keeps no user.* attributes: " << std::strerror(errno);
+    }
+  }
+  ASSERT_GT(names_length, 4096u);
+  const auto attributes = AttributesOf(work_ / kFile);
+  ASSERT_EQ(attributes.size(), 41u) << "40 and the access list";
+  const std::string access = AccessOf(work_ / kFile);
+
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
+  EXPECT_EQ(AttributesOf(work_ / kFile), attributes);
+  EXPECT_EQ(AccessOf(work_ / kFile), access);
+  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+}
+
+TEST_F(SettingsSafetyTest, AFoldersDefaultAccessListGivesTheSavedFileNoNewEntry) {
+  // New files in the folder let the other user read them; this file had
+  // that entry taken away.
+  ASSERT_EQ(Shell("setfacl -d -m u:" + std::string(kOther) + ":r " + work_.string()), 0);
+  Put(work_ / kFile, kOld, kUser, 0600);
+  ASSERT_EQ(Shell("setfacl -b " + (work_ / kFile).string()), 0);
+  const std::string access = AccessOf(work_ / kFile);
+  ASSERT_EQ(access.find("user:" + std::string(kOther)), std::string::npos) << access;
+
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
+  EXPECT_EQ(AccessOf(work_ / kFile), access);
+  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_NE(Shell("setpriv --reuid=" + std::string(kOther) + " --regid=" + kOther +
+                  " --clear-groups cat " + (work_ / kFile).string()),
+            0)
+      << "the other user cannot read it";
 }
 
 }  // namespace
