@@ -26,11 +26,18 @@ auto& DocumentOpener() {
   return runtime::Replaceable<DocumentOpenerHook, void(const QString&)>();
 }
 
-// The bytes of a list file when it is a regular file (or a link to one) that
-// can be read; nothing otherwise. The look-up runs on the GUI thread, so a
-// FIFO or device in a list's place must not be opened for a blocking read:
-// it is looked at first, opened without blocking, and looked at again
-// through what was opened, in case it was swapped in between.
+// The most of a list file that is read. Real lists are a few kilobytes; a
+// huge (sparse) file or a /proc file, which says it is empty and gives
+// without end, in a list's place must not take the program's memory.
+constexpr qint64 kListReadLimit = 1 << 20;
+
+// The whole lines in the first kListReadLimit bytes of a list file when it
+// is a regular file (or a link to one) that can be read; nothing otherwise.
+// A line cut by the limit is dropped with those after it. The look-up runs
+// on the GUI thread, so a FIFO or device in a list's place must not be
+// opened for a blocking read: it is looked at first, opened without
+// blocking, and looked at again through what was opened, in case it was
+// swapped in between.
 std::optional<QByteArray> ReadRegularFile(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   struct stat info {};
@@ -43,7 +50,10 @@ std::optional<QByteArray> ReadRegularFile(const QString& path) {
     ::close(fd);
     return std::nullopt;
   }
-  return file.readAll();
+  // One byte past the limit tells whether the file goes on after it.
+  QByteArray text = file.read(kListReadLimit + 1);
+  if (text.size() > kListReadLimit) text.truncate(text.lastIndexOf('\n', kListReadLimit - 1) + 1);
+  return text;
 }
 
 // The desktop entries a list file (mimeapps.list, defaults.list,

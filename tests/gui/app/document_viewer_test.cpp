@@ -2,9 +2,10 @@
 // has a viewer when xdg-open is on the PATH and an installed desktop entry is
 // associated with its type, by a user's or the system's mimeapps.list, a
 // defaults.list or mimeinfo.cache, unless the association is removed. A list
-// that is a FIFO is passed over at once. OpenDocument runs the desktop's
-// opener (a script the test puts on the PATH) with the path's bytes kept,
-// and tells whether it succeeded.
+// that is a FIFO is passed over at once; one of 64 GiB, or a /proc file
+// without end, is read only as far as its first mebibyte. OpenDocument runs
+// the desktop's opener (a script the test puts on the PATH) with the path's
+// bytes kept, and tells whether it succeeded.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <QtTest>
 #include <chrono>
 #include <future>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -166,6 +168,65 @@ class DocumentViewerTest : public QObject {
     QVERIFY(answered.get());
   }
 
+  // A list far larger than any real one, as a sparse file: the look-up
+  // reads its first mebibyte (1048576 bytes) and goes by the whole lines in
+  // it, at once and without taking the file's size in memory. The list names
+  // the installed viewer in one line that starts at `at`.
+  void aHugeListIsReadOnlyAsFarAsTheLimit_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("at");
+    QTest::addColumn<bool>("found");
+    const qint64 mebibyte = 1 << 20;
+    const qint64 huge = qint64(64) << 30;
+    QTest::newRow("64 GiB, the line at the start") << huge << qint64(100) << true;
+    QTest::newRow("64 GiB, the line ending just before the limit")
+        << huge << mebibyte - qint64(Line().size()) << true;
+    QTest::newRow("64 GiB, the line past the limit") << huge << huge / 2 << false;
+    // The limit falls after "viewer.desktop;" of the line: a cut line is no
+    // line at all.
+    QTest::newRow("2 MiB, the line cut by the limit")
+        << 2 * mebibyte << mebibyte - qint64(Line().indexOf("broken")) << false;
+  }
+
+  void aHugeListIsReadOnlyAsFarAsTheLimit() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, at);
+    QFETCH(bool, found);
+    Write(root_->path() + "/usr/share/applications/viewer.desktop", "[Desktop Entry]\n");
+    QFile list(root_->path() + "/home/.config/mimeapps.list");
+    QVERIFY(QDir().mkpath(root_->path() + "/home/.config"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    QCOMPARE(list.write("[Default Applications]\n"), qint64(23));
+    QVERIFY(list.resize(size));  // holes read as NULs: one endless line
+    QVERIFY(list.seek(at - 1));
+    QCOMPARE(list.write("\n" + Line()), qint64(Line().size() + 1));
+    list.close();
+    QCOMPARE(QFileInfo(list).size(), std::max(size, at + Line().size()));
+    QCOMPARE(LookUpWithoutRunningOutOfMemory(), std::optional<bool>(found));
+  }
+
+  // A /proc file in a list's place says it is a regular file of no size and
+  // gives data without end (the process's page map: 8 bytes for each page of
+  // its address space, hundreds of GiB): the look-up takes the first
+  // mebibyte, finds nothing in it, and goes on to the other lists.
+  void aProcFileAsTheList_data() {
+    QTest::addColumn<bool>("viewer_in_system_cache");
+    QTest::newRow("the system's cache names the viewer") << true;
+    QTest::newRow("no other list") << false;
+  }
+
+  void aProcFileAsTheList() {
+    QFETCH(bool, viewer_in_system_cache);
+    Write(root_->path() + "/usr/share/applications/xchm.desktop", "[Desktop Entry]\n");
+    if (viewer_in_system_cache) {
+      Write(root_->path() + "/usr/share/applications/mimeinfo.cache",
+            "[MIME Cache]\napplication/vnd.ms-htmlhelp=xchm.desktop;\n");
+    }
+    QVERIFY(QDir().mkpath(root_->path() + "/home/.config"));
+    QVERIFY(QFile::link("/proc/self/pagemap", root_->path() + "/home/.config/mimeapps.list"));
+    QCOMPARE(LookUpWithoutRunningOutOfMemory(), std::optional<bool>(viewer_in_system_cache));
+  }
+
   // The opener is given the path as a file URL in which every byte is kept:
   // a folder named by the bytes FF FE (not UTF-8) arrives as "%FF%FE".
   void theOpenerGetsThePathsBytes() {
@@ -204,6 +265,20 @@ class DocumentViewerTest : public QObject {
   }
 
  private:
+  // The association line of the huge list tests.
+  static QByteArray Line() {
+    return "application/vnd.ms-htmlhelp=viewer.desktop;broken.desktop;\n";
+  }
+
+  // HasDocumentViewer(document_), or nothing when it ran out of memory.
+  std::optional<bool> LookUpWithoutRunningOutOfMemory() {
+    try {
+      return HasDocumentViewer(document_);
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;
+    }
+  }
+
   // The opener on the PATH: a shell script with `body`.
   void WriteOpener(const QByteArray& body) {
     const QString opener = root_->path() + "/bin/xdg-open";
