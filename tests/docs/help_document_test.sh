@@ -63,7 +63,7 @@ texts=(
   # Help
   "No help file Tovyhelp.chm in this folder." "No viewer for CHM help files installed."
   "Tovyhelp.chm in this folder cannot be read." "The CHM viewer could not open Tovyhelp.chm."
-  "The folder Odrey runs in was removed."
+  "The folder Odrey runs in was removed." "Folder path too long to open Tovyhelp.chm."
 )
 for text in "${texts[@]}"; do
   grep -qF "$text" "$src"/*.html || fail "the help does not mention \"$text\""

@@ -19,6 +19,9 @@ void HelpClicked(HelpDesk& desk, UserMessages::Messages& messages) {
     case HelpFile::Unreadable:
       messages.ShowNotice(kHelpUnreadableLine1, kHelpUnreadableLine2);
       return;
+    case HelpFile::PathTooLong:
+      messages.ShowNotice(kPathTooLongLine1, kPathTooLongLine2);
+      return;
     case HelpFile::Readable:
       break;
   }

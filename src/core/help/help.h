@@ -10,6 +10,9 @@
 //                        // opener failed (now or later):
 //                        //              "The CHM viewer could not open Tovyhelp.chm."
 //                        // folder gone: "The folder Odrey runs in was removed."
+//                        // path too long for the system (over PATH_MAX):
+//                        //              "Folder path too long to open Tovyhelp.chm."
+//                        //              "Start Odrey from a folder with a shorter path."
 //
 // The path is the file system's bytes, as the current folder gives them: a
 // folder whose name is not UTF-8 works like any other.
@@ -32,11 +35,15 @@ inline constexpr const char* kOpenFailedLine1 = "The CHM viewer could not open T
 inline constexpr const char* kOpenFailedLine2 = "See why in a terminal: xdg-open Tovyhelp.chm";
 inline constexpr const char* kFolderGoneLine1 = "The folder Odrey runs in was removed.";
 inline constexpr const char* kFolderGoneLine2 = "Start Odrey again from the menu.";
+inline constexpr const char* kPathTooLongLine1 = "Folder path too long to open Tovyhelp.chm.";
+inline constexpr const char* kPathTooLongLine2 = "Start Odrey from a folder with a shorter path.";
 
 // What is found under the document's name. Only a regular file (or a link
 // to one) is the document: a folder, FIFO or device of that name counts as
-// no document, and is never opened.
-enum class HelpFile { Readable, Missing, Unreadable };
+// no document, and is never opened. PathTooLong: the system refuses the
+// path itself (ENAMETOOLONG, a current folder deeper than PATH_MAX), so
+// whatever is there can be neither looked at nor handed to a viewer by name.
+enum class HelpFile { Readable, Missing, Unreadable, PathTooLong };
 
 // What Help needs of the desktop. The program's one is DesktopHelpDesk()
 // (help_desk.h); tests give a fake.

@@ -24,12 +24,17 @@ class DesktopDesk : public Help::HelpDesk {
   HelpFile Look(const std::string& path) const override {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-      // A folder on the way that may not be searched hides the document.
+      // A folder on the way that may not be searched hides the document; a
+      // path longer than the system takes says nothing of what is there.
+      if (errno == ENAMETOOLONG) return HelpFile::PathTooLong;
       return errno == EACCES ? HelpFile::Unreadable : HelpFile::Missing;
     }
     if (!S_ISREG(info.st_mode)) return HelpFile::Missing;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? HelpFile::Missing : HelpFile::Unreadable;
+    if (fd < 0) {
+      if (errno == ENAMETOOLONG) return HelpFile::PathTooLong;
+      return errno == ENOENT ? HelpFile::Missing : HelpFile::Unreadable;
+    }
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
     return regular ? HelpFile::Readable : HelpFile::Missing;

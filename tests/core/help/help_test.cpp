@@ -57,6 +57,8 @@ const ShownMessage kOpenFailed{" Information.", "The CHM viewer could not open T
                                "See why in a terminal: xdg-open Tovyhelp.chm"};
 const ShownMessage kFolderGone{" Information.", "The folder Odrey runs in was removed.",
                                "Start Odrey again from the menu."};
+const ShownMessage kPathTooLong{" Information.", "Folder path too long to open Tovyhelp.chm.",
+                                "Start Odrey from a folder with a shorter path."};
 
 std::string HelpInCurrentFolder() {
   return (std::filesystem::current_path() / "Tovyhelp.chm").string();
@@ -129,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Opener::Succeeds,
                  {kUnreadable},
                  false},
+        // The system refuses the path: nothing can be said of the document,
+        // and a viewer could not be handed it.
+        HelpCase{
+            "PathTooLong", HelpFile::PathTooLong, true, Opener::Succeeds, {kPathTooLong}, false},
         HelpCase{
             "OpenerFails", HelpFile::Readable, true, Opener::FailsAtOnce, {kOpenFailed}, true}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });

@@ -1,8 +1,9 @@
 // Help through the desktop's own help desk, on real folders: a folder whose
 // name is not UTF-8, what the desk takes for the document (a file, a link, a
 // folder, a device), a folder or FIFO under the document's name, a document
-// an ordinary user may not read, an opener (a script on the PATH) that fails,
-// and an opener's failure that comes while a message is showing.
+// an ordinary user may not read, a folder whose path is longer than the
+// system takes, an opener (a script on the PATH) that fails, and an opener's
+// failure that comes while a message is showing.
 //
 // The unreadable document needs another user than root, who reads anything:
 // the test makes an ordinary user and runs itself as that user (setpriv) in
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -45,6 +47,8 @@ const ShownMessage kNoHelpFile{" Information.", "No help file Tovyhelp.chm in th
                                "Start Odrey from the menu or copy it here."};
 const ShownMessage kOpenFailed{" Information.", "The CHM viewer could not open Tovyhelp.chm.",
                                "See why in a terminal: xdg-open Tovyhelp.chm"};
+const ShownMessage kPathTooLong{" Information.", "Folder path too long to open Tovyhelp.chm.",
+                                "Start Odrey from a folder with a shorter path."};
 
 void Write(const QString& path, const QByteArray& text) {
   QFile file(path);
@@ -148,6 +152,37 @@ class HelpDeskTest : public QObject {
     Write("Tovyhelp.chm", "ITSF");
     ShowHelp(recorder_->messages);
     QTRY_COMPARE_WITH_TIMEOUT(recorder_->shown, std::vector<ShownMessage>{kOpenFailed}, 5000);
+  }
+
+  // A folder whose path is longer than the system takes (PATH_MAX, 4096
+  // bytes) holds the document: Help says the path is too long, not that the
+  // document is missing, and hands nothing to a viewer.
+  void aFolderPathLongerThanTheSystemTakes() {
+    QStringList opened;
+    SetDocumentOpener([&](const QString& path) { opened << path; });
+    const std::string name(200, 'd');
+    int depth = 0;
+    // QTemporaryDir removes by absolute names, which the system refuses here.
+    const auto climb_out = qScopeGuard([&] {
+      ::unlink("Tovyhelp.chm");
+      for (; depth > 0; --depth) {
+        if (::chdir("..") != 0 || ::rmdir(name.c_str()) != 0) break;
+      }
+    });
+    for (; depth < 25; ++depth) {
+      QCOMPARE(::mkdir(name.c_str(), 0755), 0);
+      QCOMPARE(::chdir(name.c_str()), 0);
+    }
+    QVERIFY(std::filesystem::current_path().string().size() > 4096);
+    const int fd = ::open("Tovyhelp.chm", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "ITSF", 4), ssize_t(4));
+    ::close(fd);
+
+    ShowHelp(recorder_->messages);
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kPathTooLong});
+    QCOMPARE(viewer_asked_, QStringList());
+    QCOMPARE(opened, QStringList());
   }
 
   // A folder named Tovyhelp.chm is not the document: no help file here.
