@@ -1,6 +1,7 @@
 #include "gui/app/desktop_services.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,27 @@ QStringList AssociatedEntries(const QString& list_path, const QStringList& types
   return entries;
 }
 
+// How long an opener's group has to end on SIGTERM before it is killed.
+constexpr int kOpenerStopMilliseconds = 2000;
+
+// Ends a running opener and every process of its group (the viewer it
+// waits for): SIGTERM, then SIGKILL for what is left. The group is signalled
+// while its leader, the opener, is not yet reaped, so its ID cannot have
+// passed to another process; the SIGKILL after the leader's end reaches the
+// rest of the group, whose members keep the ID in use.
+void StopOpener(QProcess& opener) {
+  if (opener.state() == QProcess::Starting) opener.waitForStarted(kOpenerStopMilliseconds);
+  const qint64 group = opener.processId();
+  if (opener.state() != QProcess::Running || group <= 0) return;
+  // Its end is no news to a program that is ending.
+  QObject::disconnect(&opener, &QProcess::finished, nullptr, nullptr);
+  QObject::disconnect(&opener, &QProcess::errorOccurred, nullptr, nullptr);
+  ::kill(static_cast<pid_t>(-group), SIGTERM);
+  opener.waitForFinished(kOpenerStopMilliseconds);
+  ::kill(static_cast<pid_t>(-group), SIGKILL);
+  if (opener.state() != QProcess::NotRunning) opener.waitForFinished(kOpenerStopMilliseconds);
+}
+
 }  // namespace
 
 struct DocumentViewerCheckHook;
@@ -141,11 +163,15 @@ void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)>
   // through text, and says nothing when the opener fails.
   const QString url = QStringLiteral("file://") +
                       QString::fromLatin1(path.toPercentEncoding(QByteArrayLiteral("/")));
-  // Lives until the opener ends, or with the application: one still running
-  // when the program ends (where xdg-open waits for the viewer) is stopped
-  // then, unheard; the viewer itself stays open.
+  // Lives until the opener ends. One still running when the program quits
+  // (where xdg-open waits for the viewer it started, or hangs) is stopped
+  // then, unheard, with what it started; a viewer whose opener has returned
+  // is the desktop's and stays open.
   auto* opener = new QProcess(QCoreApplication::instance());
   opener->setProgram(QStringLiteral("xdg-open"));
+  // Its own process group, which the viewer it starts joins: the program can
+  // then end all of them, and nothing else.
+  opener->setChildProcessModifier([] { ::setpgid(0, 0); });
   opener->setArguments({url});
   opener->setStandardInputFile(QProcess::nullDevice());
   opener->setProcessChannelMode(QProcess::ForwardedChannels);  // nothing to fill up unread
@@ -163,6 +189,8 @@ void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)>
                      opener->deleteLater();
                      ended(false);
                    });
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, opener,
+                   [opener] { StopOpener(*opener); });
   opener->start();
 }
 

@@ -36,7 +36,10 @@ void SetDocumentViewerCheck(std::function<bool(const QString&)> check);
 // is. Returns at once, without waiting for the viewer. `ended` is called once
 // on this thread when the opener has ended, from the event loop, with whether
 // it succeeded (exit code 0); with false at once when it cannot be started.
-// On some desktops the opener ends only when the viewer is closed.
+// On some desktops the opener ends only when the viewer is closed. An opener
+// still running when the application quits (a viewer it waits for, or one
+// that hangs) is stopped then, with every process it started in its own
+// process group; a viewer whose opener has returned stays open.
 //
 //   OpenDocument("/home/u/Tovyhelp.chm", [](bool ok) { if (!ok) /* say so */; });
 void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)> ended);

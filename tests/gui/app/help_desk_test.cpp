@@ -2,16 +2,20 @@
 // name is not UTF-8, what the desk takes for the document (a file, a link, a
 // folder, a device), a folder or FIFO under the document's name, a document
 // an ordinary user may not read, a folder whose path is longer than the
-// system takes, an opener (a script on the PATH) that fails, and an opener's
-// failure that comes while a message is showing.
+// system takes, an opener (a script on the PATH) that fails, one that never
+// returns when the program ends, and an opener's failure that comes while a
+// message is showing.
 //
 // The unreadable document needs another user than root, who reads anything:
 // the test makes an ordinary user and runs itself as that user (setpriv) in
 // probe mode, which runs Help in its current folder and prints what it did.
+// The program's end is watched from outside too: the test runs itself in
+// exit mode, which opens Help and ends as Exit ends the program.
 #include "gui/app/help_desk.h"
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <cstdio>
@@ -69,6 +74,43 @@ int Probe() {
   }
   for (const QString& path : opened) std::printf("open|%s\n", qPrintable(path));
   return 0;
+}
+
+// Exit mode: the program's own start and end around Help. Help opens the
+// document in the current folder with the opener on the PATH; once the
+// opener has written "opener.pids" (10 s at most), the program is told to
+// end as Exit does, and this process ends when its event loop has.
+int OpenThenExit() {
+  DesktopApplication application;
+  application.Initialize();
+  MessageRecorder recorder;
+  SetDocumentViewerCheck([](const QString&) { return true; });
+  ShowHelp(recorder.messages);
+  QTimer::singleShot(0, [&application] {
+    // Ends in any case: the test tells an opener that never wrote.
+    [[maybe_unused]] const bool written =
+        QTest::qWaitFor([] { return QFileInfo::exists("opener.pids"); }, 10000);
+    application.Terminate();
+  });
+  return application.Run();
+}
+
+// Whether process `pid` has ended: it is gone, or a zombie left for its
+// parent to reap.
+bool Ended(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  // "PID (NAME) STATE ...": the state follows the name's last ")".
+  const qsizetype after_name = text.lastIndexOf(')');
+  return after_name < 0 || text.mid(after_name + 2, 1) == "Z";
+}
+
+// The command line of process `pid`, its arguments joined by spaces.
+QByteArray CommandLine(qint64 pid) {
+  QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().replace('\0', ' ').trimmed();
 }
 
 }  // namespace
@@ -183,6 +225,48 @@ class HelpDeskTest : public QObject {
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kPathTooLong});
     QCOMPARE(viewer_asked_, QStringList());
     QCOMPARE(opened, QStringList());
+  }
+
+  // An opener that never returns (it waits for a viewer that never ends, as
+  // xdg-open waits for the viewer it starts): when the program ends through
+  // Exit, both have ended too.
+  void aViewerThatNeverReturnsEndsWithTheProgram() {
+    WriteOpener(
+        "/bin/sleep 100000 &\n"
+        "echo \"$$ $!\" > opener.pids.new\n"
+        "/bin/mv opener.pids.new opener.pids\n"
+        "wait\n");
+    Write("Tovyhelp.chm", "ITSF");
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {"--open-then-exit"});
+    const bool ended = program.waitForFinished(20000);
+    if (!ended) {
+      program.kill();
+      program.waitForFinished();
+    }
+
+    QFile file("opener.pids");
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the opener did not start");
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    QCOMPARE(fields.size(), 2);
+    const qint64 opener = fields[0].toLongLong();
+    const qint64 viewer = fields[1].toLongLong();
+    QVERIFY(opener > 0 && viewer > 0);
+    // Whatever is left of them is ended here, found by what they run, so
+    // that a number passed on to another process is never signalled.
+    const auto end_left_over = qScopeGuard([&] {
+      if (!Ended(opener) && CommandLine(opener).contains("xdg-open")) ::kill(opener, SIGKILL);
+      if (!Ended(viewer) && CommandLine(viewer) == "/bin/sleep 100000") ::kill(viewer, SIGKILL);
+    });
+    QVERIFY2(ended, "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(Ended(opener), "the opener runs on after the program", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(Ended(viewer), "the viewer runs on after the program", 10000);
   }
 
   // A folder named Tovyhelp.chm is not the document: no help file here.
@@ -334,6 +418,7 @@ class HelpDeskTest : public QObject {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--probe") return Probe();
+  if (argc == 2 && std::string(argv[1]) == "--open-then-exit") return OpenThenExit();
   QApplication app(argc, argv);
   HelpDeskTest test;
   return QTest::qExec(&test, argc, argv);
