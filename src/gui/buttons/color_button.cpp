@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gui/app/embedded_pictures.h"
+#include "gui/buttons/accessible_button.h"
+#include "gui/widgets/modal_block.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ void FocusDots(QPainter& canvas, QRect r) {
 }  // namespace
 
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent) {
+  InstallCommandButtonAccessible();
   resize(75, 25);
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
@@ -177,6 +180,10 @@ bool ColorButton::CaptionDiffersFromKind() const {
 }
 
 void ColorButton::Click() {
+  // A click that reaches a button behind a modal dialog (click() called
+  // from outside, an input event sent to it) does nothing, as a mouse
+  // click there does.
+  if (BlockedByModal(this)) return;
   if (kind_ == KindHelp) {
     for (QWidget* w = this; w != nullptr; w = w->parentWidget()) {
       const int context = w->property("HelpContext").toInt();

@@ -137,6 +137,8 @@ class ColorButton : public QPushButton {
   // nothing else happens. KindClose on a form: the form is asked to close.
   // Otherwise the form's modal result becomes ModalResult, OnClick runs, and
   // a modal dialog left with a result closes with it.
+  // Nothing at all happens while a modal window other than the button's
+  // own blocks it (gui/widgets/modal_block.h).
   virtual void Click();
 
   // The kind's stock strip, loaded once per run and shared; empty when the

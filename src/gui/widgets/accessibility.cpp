@@ -31,8 +31,8 @@ QAccessibleInterface* ProgramAccessible(const QString&, QObject* object) {
   if (auto* list = dynamic_cast<DropDownList*>(object)) return new AccessibleList(list);
   const QVariant role = object->property(kAccessibleRoleProperty);
   if (!role.isValid()) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object),
-                               static_cast<QAccessible::Role>(role.toInt()));
+  return new ModalAwareAccessible(static_cast<QWidget*>(object),
+                                  static_cast<QAccessible::Role>(role.toInt()));
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "gui/widgets/drop_down_list.h"
 #include "gui/widgets/filtered_box.h"
+#include "gui/widgets/modal_block.h"
 #include "gui/widgets/panel_label.h"
 
 namespace {
@@ -107,7 +108,19 @@ QString BoundedTextAfter(const QString& text, int offset, QAccessible::TextBound
 
 // ---------------------------------------------------------------------------
 
-AccessibleBox::AccessibleBox(FilteredBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+bool ModalAwareAccessible::Blocked() const {
+  return BlockedByModal(widget());
+}
+
+void ModalAwareAccessible::doAction(const QString& action) {
+  if (Blocked()) return;
+  QAccessibleWidget::doAction(action);
+}
+
+// ---------------------------------------------------------------------------
+
+AccessibleBox::AccessibleBox(FilteredBox* box)
+    : ModalAwareAccessible(box, QAccessible::EditableText) {
   addControllingSignal(QStringLiteral("textChanged(const QString&)"));
   addControllingSignal(QStringLiteral("returnPressed()"));
 }
@@ -133,11 +146,12 @@ QString AccessibleBox::text(QAccessible::Text kind) const {
 }
 
 void AccessibleBox::setText(QAccessible::Text kind, const QString& text) {
+  if (Blocked()) return;
   if (kind == QAccessible::Value) {
     Box()->setText(text);
     return;
   }
-  QAccessibleWidget::setText(kind, text);
+  ModalAwareAccessible::setText(kind, text);
 }
 
 void* AccessibleBox::interface_cast(QAccessible::InterfaceType type) {
@@ -145,7 +159,7 @@ void* AccessibleBox::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::EditableTextInterface) {
     return static_cast<QAccessibleEditableTextInterface*>(this);
   }
-  return QAccessibleWidget::interface_cast(type);
+  return ModalAwareAccessible::interface_cast(type);
 }
 
 QString AccessibleBox::text(int start, int end) const {
@@ -172,10 +186,12 @@ void AccessibleBox::addSelection(int start, int end) {
 }
 
 void AccessibleBox::removeSelection(int index) {
+  if (Blocked()) return;
   if (index == 0) Box()->deselect();
 }
 
 void AccessibleBox::setSelection(int index, int start, int end) {
+  if (Blocked()) return;
   if (index == 0) Box()->setSelection(start, end - start);
 }
 
@@ -184,6 +200,7 @@ int AccessibleBox::cursorPosition() const {
 }
 
 void AccessibleBox::setCursorPosition(int position) {
+  if (Blocked()) return;
   Box()->setCursorPosition(position);
 }
 
@@ -217,6 +234,7 @@ int AccessibleBox::offsetAtPoint(const QPoint& point) const {
 }
 
 void AccessibleBox::scrollToSubstring(int start, int end) {
+  if (Blocked()) return;
   Box()->setCursorPosition(end);
   Box()->setCursorPosition(start);
 }
@@ -248,21 +266,24 @@ QString AccessibleBox::textAfterOffset(int offset, QAccessible::TextBoundaryType
 }
 
 void AccessibleBox::deleteText(int start, int end) {
+  if (Blocked()) return;
   Box()->setText(Box()->text().remove(start, end - start));
 }
 
 void AccessibleBox::insertText(int offset, const QString& text) {
+  if (Blocked()) return;
   Box()->setText(Box()->text().insert(offset, text));
 }
 
 void AccessibleBox::replaceText(int start, int end, const QString& text) {
+  if (Blocked()) return;
   Box()->setText(Box()->text().replace(start, end - start, text));
 }
 
 // ---------------------------------------------------------------------------
 
 AccessibleList::AccessibleList(DropDownList* list)
-    : QAccessibleWidget(list, QAccessible::ComboBox) {}
+    : ModalAwareAccessible(list, QAccessible::ComboBox) {}
 
 QString AccessibleList::Shown() const {
   return static_cast<const DropDownList*>(widget())->currentText();
@@ -361,7 +382,7 @@ QString AccessibleList::attributes(int, int* start, int* end) const {
 // ---------------------------------------------------------------------------
 
 AccessiblePanel::AccessiblePanel(PanelLabel* panel)
-    : QAccessibleWidget(panel, QAccessible::StaticText) {}
+    : ModalAwareAccessible(panel, QAccessible::StaticText) {}
 
 QString AccessiblePanel::Shown() const {
   return static_cast<const QLabel*>(widget())->text();

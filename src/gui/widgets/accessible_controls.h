@@ -16,6 +16,10 @@
 // each panel its figure as its text with the places of its characters and,
 // when it shows a figure, no name of its own: its caption, which labels it,
 // names it.
+//
+// None of them acts for a reader while a modal window blocks its control
+// (modal_block.h): a focus request, a text set or an edit does nothing
+// there, as a mouse click does nothing.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -24,8 +28,20 @@ class DropDownList;
 class FilteredBox;
 class PanelLabel;
 
+// A widget's interface whose actions (the focus request, and any a
+// subclass adds through doAction) do nothing while a modal window blocks
+// the widget.
+class ModalAwareAccessible : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  void doAction(const QString& action) override;
+
+ protected:
+  bool Blocked() const;
+};
+
 // A box's text, its selection and caret, and its editing.
-class AccessibleBox : public QAccessibleWidget,
+class AccessibleBox : public ModalAwareAccessible,
                       public QAccessibleTextInterface,
                       public QAccessibleEditableTextInterface {
  public:
@@ -67,7 +83,7 @@ class AccessibleBox : public QAccessibleWidget,
 };
 
 // A list: named by its caption, its selected item as its value and text.
-class AccessibleList : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleList : public ModalAwareAccessible, public QAccessibleTextInterface {
  public:
   explicit AccessibleList(DropDownList* list);
 
@@ -104,7 +120,7 @@ class AccessibleList : public QAccessibleWidget, public QAccessibleTextInterface
 };
 
 // A panel: its figure as its text, read only.
-class AccessiblePanel : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessiblePanel : public ModalAwareAccessible, public QAccessibleTextInterface {
  public:
   explicit AccessiblePanel(PanelLabel* panel);
 

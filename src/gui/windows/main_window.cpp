@@ -7,8 +7,8 @@
 
 #include "core/trip/trip_calculation.h"
 #include "gui/app/application.h"
-#include "gui/app/help_desk.h"
 #include "gui/app/embedded_pictures.h"
+#include "gui/app/help_desk.h"
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
 #include "gui/widgets/placement.h"
@@ -313,7 +313,7 @@ void MainWindow::NumericKeyPressed(FilteredBox& box, char32_t& key) {
 }
 
 void MainWindow::SetupClicked() {
-  EnsureSettingsDialog().ShowModal();
+  if (EnsureSettingsDialog().ShowModal() == SettingsDialog::kAlreadyShowing) return;
   ShowSettings();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/app/help_desk.h"
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
+#include "gui/widgets/modal_block.h"
 #include "gui/windows/form_builder.h"
 
 namespace {
@@ -48,6 +49,7 @@ constexpr ButtonLayout kNoButton{{{200, kButtonTop}, kButtonSize},
 MessageDialog::MessageDialog(const DesktopApplication& application, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       application_(application) {
+  InstallModalInputGuard();
   setProperty(kMessageDialogProperty, true);
   // Screen readers announce an alert and read its lines when it appears.
   SetAccessibleRole(this, QAccessible::AlertMessage);
@@ -78,6 +80,12 @@ MessageDialog::MessageDialog(const DesktopApplication& application, QWidget* par
 }
 
 UserMessages::Answer MessageDialog::ShowModal(const UserMessages::Message& message) {
+  // The message on screen stays as it is, and so does its answer: a second
+  // message while one is up is refused, a question as "No".
+  if (isVisible()) {
+    return UserMessages::ContentOf(message).no_visible ? UserMessages::Answer::No
+                                                       : UserMessages::Answer::None;
+  }
   PrepareToShow(message);
   // A question is answered "No" until its Yes button is pressed, so that no
   // other way out can give back the "Yes" of an earlier question.

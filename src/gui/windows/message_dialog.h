@@ -25,7 +25,9 @@ class MessageDialog : public QDialog, public UserMessages::MessageView {
   // Centred over `application`'s main window when it has one.
   explicit MessageDialog(const DesktopApplication& application, QWidget* parent = nullptr);
 
-  // UserMessages::MessageView
+  // UserMessages::MessageView. While a message is showing, another is
+  // refused: the dialog stays as it is and the call returns at once, a
+  // question answered "No".
   UserMessages::Answer ShowModal(const UserMessages::Message& message) override;
 
   void PrepareToShow(const UserMessages::Message& message);

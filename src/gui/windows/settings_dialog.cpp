@@ -9,6 +9,7 @@
 #include "gui/app/desktop_services.h"
 #include "gui/app/help_desk.h"
 #include "gui/widgets/colors.h"
+#include "gui/widgets/modal_block.h"
 #include "gui/windows/form_builder.h"
 
 using Settings::Control;
@@ -145,6 +146,7 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
       application_(application),
       messages_(messages),
       editor_(store, messages) {
+  InstallModalInputGuard();
   FormBuilder build(*this, kWindow);
   Centring = new DialogCentring(this);
   build.Bevels(kBevels);
@@ -207,6 +209,8 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
 }
 
 int SettingsDialog::ShowModal() {
+  // Filling it again would throw away what the user has typed.
+  if (isVisible()) return kAlreadyShowing;
   PrepareToShow();
   return exec();
 }

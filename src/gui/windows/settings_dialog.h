@@ -32,8 +32,10 @@ class SettingsDialog : public QDialog,
   bool SettingsChanged() const { return editor_.Changed(); }
 
   // Centres the dialog over the main window, fills it from the settings,
-  // shows it and returns when it has closed.
+  // shows it and returns when it has closed. While it is showing already
+  // it returns kAlreadyShowing at once and leaves it as it is.
   int ShowModal();
+  static constexpr int kAlreadyShowing = -1;
 
   void PrepareToShow();
   void SaveClicked();
