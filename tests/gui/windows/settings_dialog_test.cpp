@@ -2,6 +2,7 @@
 // window's Setup, typed into, saved and closed, every message answered.
 #include "gui/windows/settings_dialog.h"
 
+#include <QAccessible>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
@@ -605,7 +606,203 @@ class SettingsDialogTest : public QObject {
                                          "Start Odrey again from the menu.")});
   }
 
+  // The ways a press reaches a button behind a modal dialog without the
+  // mouse: a screen reader's or test tool's press over the accessibility
+  // bus, click() called on it, a mouse press and release sent to it.
+  void pressWays_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("accessible press") << "accessible press";
+    QTest::newRow("click()") << "click()";
+    QTest::newRow("mouse events sent") << "mouse events sent";
+  }
+
+  // Kilometres picked and Save pressed; while the question is up the main
+  // window's Setup is pressed behind it. Setup does nothing: the dialog is
+  // not filled again from the settings (which would put Miles back), and
+  // the Yes saves Kilometres.
+  void setupPressedBehindTheSaveQuestionKeepsTheEdits_data() { pressWays_data(); }
+  void setupPressedBehindTheSaveQuestionKeepsTheEdits() {
+    QFETCH(QString, way);
+    QTest::failOnWarning(QRegularExpression("Recursive call"));
+    answerer_->stop();  // the question is answered below, after the press
+    QString unit_when_answered;
+    bool changed_when_answered = false;
+    QWidget* modal_when_answered = nullptr;
+    RunSetup([&] {
+      dialog_->DistanceUnitList->setFocus();
+      QTest::keyClick(dialog_->DistanceUnitList, Qt::Key_Down);  // Kilometres
+      WhenModalShows([&](QWidget* question) {
+        Press(way, main_window_->SetupButton);
+        unit_when_answered = dialog_->DistanceUnitList->currentText();
+        changed_when_answered = dialog_->SettingsChanged();
+        modal_when_answered = QApplication::activeModalWidget();
+        static_cast<MessageDialog*>(question)->YesButton->click();
+      });
+      dialog_->SaveButton->click();
+      dialog_->ExitButton->click();
+    });
+    QCOMPARE(unit_when_answered, QString("  Kilometres"));
+    QVERIFY(changed_when_answered);
+    QCOMPARE(modal_when_answered, static_cast<QWidget*>(&program_->MessageDialog()));
+    QCOMPARE(RecordInFile().DistanceUnit, 1);
+    QCOMPARE(Record().DistanceUnit, 1);
+    QCOMPARE(main_window_->DistanceUnitList->currentText(), QString("  Kilometres"));
+  }
+
+  // Apply behind the settings dialog works nothing out and says nothing.
+  void applyPressedBehindTheDialogDoesNothing_data() { pressWays_data(); }
+  void applyPressedBehindTheDialogDoesNothing() {
+    QFETCH(QString, way);
+    main_window_->DistanceBox->setText("300");
+    main_window_->Fuel1LitresBox->setText("40");
+    main_window_->Fuel1CostBox->setText("60");
+    const QString before = main_window_->MilesPerGallonPanel->text();
+    QSignalSpy pressed(main_window_->ApplyButton, &QAbstractButton::pressed);
+    RunSetup([&] {
+      Press(way, main_window_->ApplyButton);
+      dialog_->reject();
+    });
+    QCOMPARE(main_window_->MilesPerGallonPanel->text(), before);
+    QCOMPARE(shown_, QStringList());
+    // Not even shown pressed, but by click(), which presses before it asks
+    // anything of the button.
+    if (way != "click()") QCOMPARE(pressed.count(), 0);
+    // The same press with no dialog up works the trip out.
+    Press(way, main_window_->ApplyButton);
+    QVERIFY(main_window_->MilesPerGallonPanel->text() != before);
+  }
+
+  // A main window's box behind the settings dialog takes no text and no
+  // focus by any way round the mouse: the accessibility bus's text set,
+  // edits and focus request, or keys sent to it.
+  void aBoxBehindTheDialogTakesNoTextOrFocus_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("expected");  // the box's text once the way works
+    QTest::newRow("value set") << "value set"
+                               << "77";
+    QTest::newRow("text replaced") << "text replaced"
+                                   << "88";
+    QTest::newRow("text inserted") << "text inserted"
+                                   << "912";
+    QTest::newRow("text deleted") << "text deleted"
+                                  << "2";
+    QTest::newRow("keys sent") << "keys sent"
+                               << "125";
+    QTest::newRow("focus request") << "focus request"
+                                   << "12";
+  }
+
+  void aBoxBehindTheDialogTakesNoTextOrFocus() {
+    QFETCH(QString, way);
+    QFETCH(QString, expected);
+    FilteredBox* box = main_window_->Fuel1LitresBox;
+    box->setText("12");
+    QWidget* focus_before = main_window_->focusWidget();
+    QVERIFY(focus_before != box);
+    QString text_behind;
+    QWidget* focus_behind = nullptr;
+    RunSetup([&] {
+      ActOnBox(way, box);
+      text_behind = box->text();
+      focus_behind = main_window_->focusWidget();
+      dialog_->reject();
+    });
+    QCOMPARE(text_behind, QString("12"));
+    QCOMPARE(focus_behind, focus_before);
+    // With no dialog up the same way reaches the box.
+    ActOnBox(way, box);
+    QCOMPARE(box->text(), expected);
+    if (way == "focus request") QCOMPARE(main_window_->focusWidget(), static_cast<QWidget*>(box));
+  }
+
+  // Setup's handler reached while the dialog is up (the way a second press
+  // came in before) leaves the dialog as the user has it; Qt's
+  // "Recursive call detected" never comes.
+  void setupWhileTheDialogIsUpLeavesItAsItIs() {
+    QTest::failOnWarning(QRegularExpression("Recursive call"));
+    QString unit_after;
+    bool changed_after = false;
+    RunSetup([&] {
+      dialog_->DistanceUnitList->setFocus();
+      QTest::keyClick(dialog_->DistanceUnitList, Qt::Key_Down);  // Kilometres
+      main_window_->SetupClicked();
+      unit_after = dialog_->DistanceUnitList->currentText();
+      changed_after = dialog_->SettingsChanged();
+      dialog_->reject();
+    });
+    QCOMPARE(unit_after, QString("  Kilometres"));
+    QVERIFY(changed_after);
+  }
+
+  // A second message while the Save question is up is refused: the
+  // question stays as it is, and the refused question answers "No".
+  void aMessageWhileTheQuestionIsUpIsRefused() {
+    QTest::failOnWarning(QRegularExpression("Recursive call"));
+    answerer_->stop();
+    QString lines_after;
+    UserMessages::Answer refused = UserMessages::Answer::Yes;
+    RunSetup([&] {
+      TypeInto(dialog_->Tank1SizeBox, "70");
+      WhenModalShows([&](QWidget*) {
+        MessageDialog& form = program_->MessageDialog();
+        refused =
+            program_->messages.Ask("Overwrite ?.", UserMessages::QuestionLine::ConfirmYesOrNo);
+        lines_after = form.FirstLinePanel->text() + "|" + form.SecondLinePanel->text();
+        form.YesButton->click();
+      });
+      dialog_->SaveButton->click();
+      dialog_->ExitButton->click();
+    });
+    QCOMPARE(lines_after, QString("Do you want to Save changes ?.|Confirm Yes or No."));
+    QCOMPARE(refused, UserMessages::Answer::No);
+    QCOMPARE(Value(RecordInFile().TankSize1), 70.0L);
+  }
+
  private:
+  // Presses `button` the way named (pressWays_data) and lets an animated
+  // press finish.
+  static void Press(const QString& way, ColorButton* button) {
+    if (way == "accessible press") {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
+      QVERIFY(access != nullptr && access->actionInterface() != nullptr);
+      QVERIFY(access->actionInterface()->actionNames().contains(
+          QAccessibleActionInterface::pressAction()));
+      access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QTRY_VERIFY(!button->isDown());
+    } else if (way == "click()") {
+      button->click();
+    } else {
+      const QPointF centre = QRectF(button->rect()).center();
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+      }
+    }
+  }
+
+  // Acts on a box holding "12" the way named (aBoxBehindTheDialogTakesNoTextOrFocus).
+  static void ActOnBox(const QString& way, FilteredBox* box) {
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(access != nullptr);
+    if (way == "value set") {
+      access->setText(QAccessible::Value, "77");
+    } else if (way == "text replaced") {
+      access->editableTextInterface()->replaceText(0, 2, "88");
+    } else if (way == "text inserted") {
+      access->editableTextInterface()->insertText(0, "9");
+    } else if (way == "text deleted") {
+      access->editableTextInterface()->deleteText(0, 1);
+    } else if (way == "keys sent") {
+      QTest::keyClicks(box, "5");
+    } else {
+      QVERIFY(access->actionInterface()->actionNames().contains(
+          QAccessibleActionInterface::setFocusAction()));
+      access->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    }
+  }
+
   QList<FilteredBox*> Boxes() const {
     return {dialog_->Tank1SizeBox, dialog_->Tank2SizeBox, dialog_->MaxMpgBox,   dialog_->MinMpgBox,
             dialog_->MaxCostBox,   dialog_->MinCostBox,   dialog_->PumpPriceBox};
