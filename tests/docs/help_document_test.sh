@@ -59,7 +59,8 @@ texts=(
   "Valid Data Required." "Numeric Error." "Tnput Data may be out of range." "Confirm Yes or No."
   "File Create Error" "File Open Error" "File Read Error" "File Write Error" "File Close Error"
   "TovyV300.cfg" "is not a valid floating point value." "Floating point overflow."
-  "Cannot open clipboard." "Could not remove"
+  "Cannot open clipboard." "Could not remove" "TovyV300.cfg half-written"
+  "Old settings kept in" "Old settings could not be kept." "Check them in Setup and Save."
   # Help
   "No help file Tovyhelp.chm in this folder." "No viewer for CHM help files installed."
   "Tovyhelp.chm in this folder cannot be read." "The CHM viewer could not open Tovyhelp.chm."
