@@ -5,6 +5,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "gui/widgets/drop_down_list.h"
@@ -49,7 +52,78 @@ bool IsWord(QAccessible::TextBoundaryType type) {
   return type == QAccessible::WordBoundary;
 }
 
+// `offset` put between the text's start and its end.
+int ClampedOffset(qsizetype size, int offset) {
+  return std::clamp(offset, 0, static_cast<int>(size));
+}
+
+// The characters from `start` up to `end`, each put into the text; none when
+// the end comes before the start. to - from cannot overflow.
+struct Range {
+  int from;
+  int to;
+};
+Range ClampedRange(qsizetype size, int start, int end) {
+  const int from = ClampedOffset(size, start);
+  return {from, std::clamp(end, from, static_cast<int>(size))};
+}
+
+QString Slice(const QString& text, int start, int end) {
+  const Range range = ClampedRange(text.size(), start, end);
+  return text.mid(range.from, range.to - range.from);
+}
+
+int character_layouts_made = 0;
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+
+int CharacterLayoutsMade() {
+  return character_layouts_made;
+}
+
+void CharacterPlaces::LayOut(const QString& text, const QFont& font) const {
+  // The same text is most often the very string laid out last (a control
+  // hands out shared copies of its text), which is told without reading it.
+  if (laid_out_ && font == font_ && text.size() == text_.size() &&
+      (text.constData() == text_.constData() || text == text_)) {
+    return;
+  }
+  ++character_layouts_made;
+  text_ = text;
+  font_ = font;
+  laid_out_ = true;
+  // One line that never wraps, as a box and a panel draw it.
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  edges_.assign(static_cast<std::size_t>(text.size()) + 1, 0);
+  if (line.isValid()) {
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      edges_[static_cast<std::size_t>(i)] = qRound(line.cursorToX(static_cast<int>(i)));
+    }
+  }
+  height_ = QFontMetrics(font).height();
+}
+
+QRect CharacterPlaces::At(const QString& text, const QFont& font, int offset) const {
+  if (offset < 0 || offset >= text.size()) return {};
+  LayOut(text, font);
+  const int before = edges_[static_cast<std::size_t>(offset)];
+  const int after = edges_[static_cast<std::size_t>(offset) + 1];
+  return {std::min(before, after), 0, std::abs(after - before), height_};
+}
+
+int CharacterPlaces::Width(const QString& text, const QFont& font) const {
+  LayOut(text, font);
+  const auto [left, right] = std::minmax_element(edges_.begin(), edges_.end());
+  return *right - *left;
+}
 
 QString BoundedTextAt(const QString& text, int offset, QAccessible::TextBoundaryType type,
                       int* start, int* end) {
@@ -163,7 +237,7 @@ void* AccessibleBox::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString AccessibleBox::text(int start, int end) const {
-  return Box()->text().mid(start, end - start);
+  return Slice(Box()->text(), start, end);
 }
 
 int AccessibleBox::characterCount() const {
@@ -190,9 +264,13 @@ void AccessibleBox::removeSelection(int index) {
   if (index == 0) Box()->deselect();
 }
 
+// An end before the start selects the same characters with the caret at
+// the end given, as the box does for a selection made backwards.
 void AccessibleBox::setSelection(int index, int start, int end) {
-  if (Blocked()) return;
-  if (index == 0) Box()->setSelection(start, end - start);
+  if (Blocked() || index != 0) return;
+  const qsizetype size = Box()->text().size();
+  const int from = ClampedOffset(size, start);
+  Box()->setSelection(from, ClampedOffset(size, end) - from);
 }
 
 int AccessibleBox::cursorPosition() const {
@@ -201,15 +279,16 @@ int AccessibleBox::cursorPosition() const {
 
 void AccessibleBox::setCursorPosition(int position) {
   if (Blocked()) return;
-  Box()->setCursorPosition(position);
+  Box()->setCursorPosition(ClampedOffset(Box()->text().size(), position));
 }
 
 // The box draws its text from the left of its contents, two pixels in, in
 // one line centred on its height; the boxes are wide enough for what they
 // take, so it never scrolls.
 QRect AccessibleBox::characterRect(int offset) const {
-  const QString shown = Box()->text();
-  if (offset < 0 || offset >= shown.size()) return {};
+  // Outside the text: nothing, before any of the work below.
+  const QRect place = places_.At(Box()->text(), Box()->font(), offset);
+  if (place.isNull()) return {};
   QStyleOptionFrame option;
   option.initFrom(Box());
   option.rect = Box()->contentsRect();
@@ -219,11 +298,9 @@ QRect AccessibleBox::characterRect(int offset) const {
   const QRect contents =
       Box()->style()->subElementRect(QStyle::SE_LineEditContents, &option, Box()) -
       Box()->textMargins();
-  const QFontMetrics metrics(Box()->font());
-  const int left = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
-  const int top = contents.top() + (contents.height() - metrics.height() + 1) / 2;
-  const QRect local(left, top, metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
-  return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
+  const QPoint local(contents.left() + 2 + place.left(),
+                     contents.top() + (contents.height() - place.height() + 1) / 2);
+  return QRect(Box()->mapToGlobal(local), place.size());
 }
 
 int AccessibleBox::offsetAtPoint(const QPoint& point) const {
@@ -235,8 +312,8 @@ int AccessibleBox::offsetAtPoint(const QPoint& point) const {
 
 void AccessibleBox::scrollToSubstring(int start, int end) {
   if (Blocked()) return;
-  Box()->setCursorPosition(end);
-  Box()->setCursorPosition(start);
+  setCursorPosition(end);
+  setCursorPosition(start);
 }
 
 QString AccessibleBox::attributes(int, int* start, int* end) const {
@@ -265,19 +342,30 @@ QString AccessibleBox::textAfterOffset(int offset, QAccessible::TextBoundaryType
   return BoundedTextAfter(Box()->text(), offset, type, start, end);
 }
 
+void AccessibleBox::Edit(int start, int end, const QString& inserted) {
+  QString text = Box()->text();
+  const Range range = ClampedRange(text.size(), start, end);
+  const qsizetype kept = text.size() - (range.to - range.from);
+  const qsizetype room = std::max<qsizetype>(0, Box()->maxLength() - kept);
+  const qsizetype taken = std::min(room, inserted.size());
+  if (range.to == range.from && taken == 0) return;
+  text.replace(range.from, range.to - range.from, inserted.constData(), taken);
+  Box()->setText(text);
+}
+
 void AccessibleBox::deleteText(int start, int end) {
   if (Blocked()) return;
-  Box()->setText(Box()->text().remove(start, end - start));
+  Edit(start, end, QString());
 }
 
 void AccessibleBox::insertText(int offset, const QString& text) {
   if (Blocked()) return;
-  Box()->setText(Box()->text().insert(offset, text));
+  Edit(offset, offset, text);
 }
 
 void AccessibleBox::replaceText(int start, int end, const QString& text) {
   if (Blocked()) return;
-  Box()->setText(Box()->text().replace(start, end - start, text));
+  Edit(start, end, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -327,7 +415,7 @@ void* AccessibleList::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString AccessibleList::text(int start, int end) const {
-  return Shown().mid(start, end - start);
+  return Slice(Shown(), start, end);
 }
 
 int AccessibleList::characterCount() const {
@@ -336,19 +424,17 @@ int AccessibleList::characterCount() const {
 
 // The item is drawn in the field left of the arrow: the style's edit field.
 QRect AccessibleList::characterRect(int offset) const {
-  const QString shown = Shown();
-  if (offset < 0 || offset >= shown.size()) return {};
   const auto* list = static_cast<const DropDownList*>(widget());
+  const QRect place = places_.At(Shown(), list->font(), offset);
+  if (place.isNull()) return {};
   QStyleOptionComboBox option;
   option.initFrom(list);
   option.editable = false;
   const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                     QStyle::SC_ComboBoxEditField, list);
-  const QFontMetrics metrics(list->font());
-  const QRect local(field.left() + metrics.horizontalAdvance(shown.left(offset)),
-                    field.top() + (field.height() - metrics.height()) / 2,
-                    metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
-  return QRect(list->mapToGlobal(local.topLeft()), local.size());
+  const QPoint local(field.left() + place.left(),
+                     field.top() + (field.height() - place.height()) / 2);
+  return QRect(list->mapToGlobal(local), place.size());
 }
 
 int AccessibleList::offsetAtPoint(const QPoint& point) const {
@@ -404,7 +490,7 @@ void* AccessiblePanel::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString AccessiblePanel::text(int start, int end) const {
-  return Shown().mid(start, end - start);
+  return Slice(Shown(), start, end);
 }
 
 int AccessiblePanel::characterCount() const {
@@ -412,23 +498,19 @@ int AccessiblePanel::characterCount() const {
 }
 
 // The figure is drawn centred in the panel's contents.
-QPoint AccessiblePanel::TextOrigin() const {
-  const auto* panel = static_cast<const QLabel*>(widget());
-  const QFontMetrics metrics(panel->font());
-  const QRect contents = panel->contentsRect();
-  const int width = metrics.horizontalAdvance(Shown());
+QPoint AccessiblePanel::TextOrigin(const QString& shown) const {
+  const QFont& font = widget()->font();
+  const QRect contents = widget()->contentsRect();
+  const int width = places_.Width(shown, font);
   return {contents.left() + (contents.width() - width) / 2,
-          contents.top() + (contents.height() - metrics.height()) / 2};
+          contents.top() + (contents.height() - QFontMetrics(font).height()) / 2};
 }
 
 QRect AccessiblePanel::characterRect(int offset) const {
   const QString shown = Shown();
-  if (offset < 0 || offset >= shown.size()) return {};
-  const QFontMetrics metrics(widget()->font());
-  const QPoint origin = TextOrigin();
-  const QRect local(origin.x() + metrics.horizontalAdvance(shown.left(offset)), origin.y(),
-                    metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
-  return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
+  const QRect place = places_.At(shown, widget()->font(), offset);
+  if (place.isNull()) return {};
+  return place.translated(widget()->mapToGlobal(TextOrigin(shown)));
 }
 
 int AccessiblePanel::offsetAtPoint(const QPoint& point) const {
@@ -444,7 +526,19 @@ QString AccessiblePanel::attributes(int, int* start, int* end) const {
   return {};
 }
 
+// The same look-ups as a box's and a list's: Qt's own give the word
+// before the end of a text as its last word.
+QString AccessiblePanel::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
+                                          int* start, int* end) const {
+  return BoundedTextBefore(Shown(), offset, type, start, end);
+}
+
 QString AccessiblePanel::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                                       int* end) const {
   return BoundedTextAt(Shown(), offset, type, start, end);
+}
+
+QString AccessiblePanel::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                         int* end) const {
+  return BoundedTextAfter(Shown(), offset, type, start, end);
 }

@@ -20,9 +20,22 @@
 // None of them acts for a reader while a modal window blocks its control
 // (modal_block.h): a focus request, a text set or an edit does nothing
 // there, as a mouse click does nothing.
+//
+// A reader may ask with any offsets at all (AT-SPI passes them on as they
+// come, 2^31 - 1 for "to the end" among them), and every answer stays
+// within the text, in arithmetic that cannot overflow: a range runs from
+// its start to its end, each put between 0 and the text's length, and
+// holds nothing when its end comes before its start; a caret goes to the
+// nearer end; a look-up by boundary outside the text answers nothing, at
+// no place. Editing never pads the text to reach an offset. A character's place costs the
+// same at any offset: the text is laid out once for each text and font,
+// and an offset outside the text answers an empty rectangle at once.
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QFont>
+#include <QString>
+#include <vector>
 
 class DropDownList;
 class FilteredBox;
@@ -40,7 +53,37 @@ class ModalAwareAccessible : public QAccessibleWidget {
   bool Blocked() const;
 };
 
-// A box's text, its selection and caret, and its editing.
+// The places of a single line's characters in a font, from the line's left
+// edge: the line is laid out once for each text and font it is asked
+// about, so a reader asking for every character's place costs one layout,
+// not one for each character.
+class CharacterPlaces {
+ public:
+  // The character at `offset`, across from the line's left edge and one
+  // line high from its top; a null QRect() outside the text, without
+  // laying anything out.
+  QRect At(const QString& text, const QFont& font, int offset) const;
+  // The whole line's width.
+  int Width(const QString& text, const QFont& font) const;
+
+ private:
+  void LayOut(const QString& text, const QFont& font) const;
+
+  mutable QString text_;
+  mutable QFont font_;
+  mutable bool laid_out_ = false;
+  mutable std::vector<int> edges_;  // the caret's x before each character and after the last
+  mutable int height_ = 0;
+};
+
+// How many times the process has laid out a control's text for the places
+// of its characters: tests count it to see that look-ups do not.
+int CharacterLayoutsMade();
+
+// A box's text, its selection and caret, and its editing. Editing keeps to
+// the box's maximum length as typing and pasting do: what is inserted is
+// cut to the room left, and the text already there stays. A reader's edit
+// does not go through the key filter, which sees keys only.
 class AccessibleBox : public ModalAwareAccessible,
                       public QAccessibleTextInterface,
                       public QAccessibleEditableTextInterface {
@@ -80,6 +123,11 @@ class AccessibleBox : public ModalAwareAccessible,
 
  private:
   FilteredBox* Box() const;
+  // Replaces the characters from start to end with as much of `inserted`
+  // as the box has room for.
+  void Edit(int start, int end, const QString& inserted);
+
+  CharacterPlaces places_;
 };
 
 // A list: named by its caption, its selected item as its value and text.
@@ -117,6 +165,8 @@ class AccessibleList : public ModalAwareAccessible, public QAccessibleTextInterf
 
  private:
   QString Shown() const;
+
+  CharacterPlaces places_;
 };
 
 // A panel: its figure as its text, read only.
@@ -140,13 +190,19 @@ class AccessiblePanel : public ModalAwareAccessible, public QAccessibleTextInter
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* start, int* end) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override;
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                        int* end) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override;
 
  private:
   QString Shown() const;
-  // Where the text starts in the panel, and the metrics it is drawn with.
-  QPoint TextOrigin() const;
+  // Where the text starts in the panel.
+  QPoint TextOrigin(const QString& shown) const;
+
+  CharacterPlaces places_;
 };
 
 // The look-ups of a single-line text, bounded at both ends: characters,
