@@ -624,6 +624,12 @@ class AccessibleControlsTest : public QObject {
            return BoxState(box);
          }),
          "Mazda Bongo|0 0 0|0");
+    edit("scroll to INT_MAX to INT_MAX: caret at the end", Question([](QAccessibleInterface* box) {
+           box->textInterface()->setCursorPosition(0);
+           box->textInterface()->scrollToSubstring(kMax, kMax);
+           return BoxState(box);
+         }),
+         "Mazda Bongo|0 0 0|11");
   }
 
   void extremeOffsets() {
