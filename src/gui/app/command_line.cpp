@@ -1,8 +1,15 @@
 #include "gui/app/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +38,9 @@ constexpr const char* kQtOptionsWithValue[] = {
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb",
                                     "dograb",  "testability", "sync"};
 
+// The largest style sheet handed to Qt; real ones are a few kilobytes.
+constexpr off_t kMaxStyleSheetBytes = 1024 * 1024;
+
 void AddQtOptions(QCommandLineParser& parser) {
   for (const char* name : kQtOptionsWithValue) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -58,6 +68,25 @@ QString QtOptionsText() {
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
   std::fflush(stream);
+}
+
+// Why Qt must not be handed `path` as its style sheet, or an empty text when
+// it may: Qt reads the whole file when the application starts, so a FIFO
+// would hold the start forever and a device such as /dev/zero would fill the
+// memory. Only a regular file is opened, to see that it can be read.
+QString StyleSheetFault(const QString& path) {
+  const auto unreadable = [] {
+    return QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
+  };
+  const QByteArray name = QFile::encodeName(path);
+  struct stat status {};
+  if (::stat(name.constData(), &status) != 0) return unreadable();
+  if (!S_ISREG(status.st_mode)) return QStringLiteral("is not a regular file");
+  if (status.st_size > kMaxStyleSheetBytes) return QStringLiteral("is larger than 1 MiB");
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return unreadable();
+  ::close(fd);
+  return {};
 }
 
 }  // namespace
@@ -109,6 +138,15 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
   if (parser.isSet(version)) {
     Print(stdout, name + QStringLiteral(" " TOVY_VERSION "\n"));
     return 0;
+  }
+  // Each one given, in any of the forms Qt reads (-stylesheet FILE,
+  // -stylesheet=FILE, --stylesheet ...), before QApplication reads the last.
+  for (const QString& path : parser.values(QStringLiteral("stylesheet"))) {
+    const QString fault = StyleSheetFault(path);
+    if (!fault.isEmpty()) {
+      Print(stderr, name + QStringLiteral(": The style sheet '%1' %2.\n").arg(path, fault));
+      return 2;
+    }
   }
   return std::nullopt;
 }

@@ -12,6 +12,12 @@
 //   tovycalc --version     "tovycalc 3.0.0" on stdout, 0
 //   tovycalc --frobnicate  "tovycalc: Unknown option 'frobnicate'." and a
 //                          hint to --help on stderr, 2
+//   tovycalc -stylesheet /dev/zero
+//                          "tovycalc: The style sheet '/dev/zero' is not a
+//                          regular file." on stderr, 2: Qt reads the style
+//                          sheet whole as it starts, so only a regular file
+//                          of at most 1 MiB is handed to it (a missing or
+//                          unreadable one is refused too)
 //   (no display, or a Qt that cannot start for another reason, such as
 //   -platform bogus: Application.Initialize says which in one line, exit 1)
 //   tovycalc -style fusion nullopt: start

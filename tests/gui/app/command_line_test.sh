@@ -3,7 +3,8 @@
 # folder: --help and --version answer on stdout, a wrong option or argument
 # is refused with exit code 2, no display gives one line and exit code 1, as
 # does a Qt that cannot start for another reason (in Qt's words), and none
-# of them writes a file. Qt's own -platform option reaches Qt.
+# of them writes a file. Qt's own -platform option reaches Qt. A style sheet
+# that is not a regular file of at most 1 MiB is refused before Qt reads it.
 #   command_line_test.sh PROGRAM VERSION
 set -uo pipefail
 app=$(realpath "${1:?program}")
@@ -36,19 +37,27 @@ only_standard_descriptors_at() {
 }
 
 # Runs the program in $folder with only PATH (plus any NAME=VALUE given
-# before --) set, and at most $open_files descriptors when that is set;
-# leaves code, out and err.
+# before --) set, and at most $open_files descriptors when that is set,
+# ended after $seconds (20 unless set); leaves code, out and err.
 run() {
   local vars=()
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
   (cd "$folder" && { [ -z "${open_files:-}" ] || only_standard_descriptors_at "$open_files"; } &&
-    env -i PATH=/usr/bin:/bin "${sanitizer_vars[@]}" "${vars[@]}" timeout 20 "$app" "$@") \
+    env -i PATH=/usr/bin:/bin "${sanitizer_vars[@]}" "${vars[@]}" timeout "${seconds:-20}" "$app" "$@") \
     >"$tmp/out" 2>"$tmp/err"
   code=$?
   out=$(cat "$tmp/out")
   err=$(cat "$tmp/err")
 }
+
+# Style sheets: a small one, one of exactly the largest size taken and one a
+# byte over it, a FIFO, a folder; outside $folder, which must stay empty.
+echo 'QLineEdit { color: navy; }' >"$tmp/look.qss"
+head -c 1048576 /dev/zero | tr '\0' ' ' >"$tmp/largest.qss"
+head -c 1048577 /dev/zero | tr '\0' ' ' >"$tmp/too_large.qss"
+mkfifo "$tmp/fifo.qss"
+mkdir "$tmp/sheets.qss"
 
 folder_empty() {
   [ -z "$(ls -A "$folder")" ] || fail "$1: the folder holds $(ls -A "$folder" | tr '\n' ' ')"
@@ -78,7 +87,7 @@ qt_options=(
   "-platform offscreen" "-platformpluginpath /nowhere" "-platformtheme bogus" "-plugin bogus"
   "-qwindowgeometry 200x100+10+10" "-geometry 200x100" "-qwindowicon icon.png" "-icon icon.png"
   "-qwindowtitle Trip" "-title Trip" "-display :987" "-session s1" "-style Fusion"
-  "-stylesheet look.qss" "-name trip" "-qmljsdebugger port:3768"
+  "-stylesheet $tmp/look.qss" "-name trip" "-qmljsdebugger port:3768"
   -reverse -widgetcount -nograb -dograb -testability -sync
 )
 
@@ -116,7 +125,8 @@ trip.txt|tovycalc: Unexpected argument 'trip.txt'.
 -style|tovycalc: Missing value after '-style'.
 CASES
 
-# No display: nothing set, a dead X display, a dead display given by -display.
+# No display: nothing set, a dead X display, a dead display given by -display;
+# a style sheet Qt may read, in each form Qt takes, gets as far.
 no_display="tovycalc: no display to show the window on (DISPLAY or WAYLAND_DISPLAY unset or not reachable)."
 while IFS='|' read -r vars args; do
   # shellcheck disable=SC2086
@@ -125,11 +135,36 @@ while IFS='|' read -r vars args; do
   [ -z "$out" ] || fail "no display ($vars $args): stdout '$out'"
   [ "$err" = "$no_display" ] || fail "no display ($vars $args): stderr '$err'"
   folder_empty "no display ($vars $args)"
-done <<'CASES'
+done <<CASES
 |
 DISPLAY=:987|
 |-display :987
 QT_QPA_PLATFORM=xcb|-style Fusion
+|-stylesheet=$tmp/look.qss
+|-stylesheet $tmp/largest.qss
+|--stylesheet $tmp/look.qss
+CASES
+
+# A style sheet Qt would read without end, or too much of, or that it cannot
+# read: one line and exit code 2, before Qt starts. The program is given a
+# platform that needs no display, so that were the file handed to Qt it would
+# read it (a FIFO holds it until the timeout, /dev/zero fills the memory until
+# then) and start; the short timeout ends such a run.
+while IFS='|' read -r args line; do
+  # shellcheck disable=SC2086
+  seconds=10 run -- -platform offscreen $args
+  [ "$code" = 2 ] || fail "$args: exit code $code, stderr '$err'"
+  [ -z "$out" ] || fail "$args: stdout '$out'"
+  [ "$err" = "$line" ] || fail "$args: stderr '$err'"
+  folder_empty "$args"
+  find "$folder" -mindepth 1 -delete  # what a started program wrote
+done <<CASES
+-stylesheet $tmp/fifo.qss|tovycalc: The style sheet '$tmp/fifo.qss' is not a regular file.
+-stylesheet=/dev/zero|tovycalc: The style sheet '/dev/zero' is not a regular file.
+-stylesheet $tmp/sheets.qss|tovycalc: The style sheet '$tmp/sheets.qss' is not a regular file.
+-stylesheet $tmp/missing.qss|tovycalc: The style sheet '$tmp/missing.qss' cannot be read: No such file or directory.
+-stylesheet $tmp/too_large.qss|tovycalc: The style sheet '$tmp/too_large.qss' is larger than 1 MiB.
+-stylesheet $tmp/look.qss -stylesheet=/dev/zero|tovycalc: The style sheet '/dev/zero' is not a regular file.
 CASES
 
 # Each of Qt's options reaches Qt, which finds no display here: it is not
