@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -136,6 +140,52 @@ class AfterFirstPaint : public QObject {
   std::function<void()> then_;
 };
 
+// A report longer than this many lines of the box is shown as its first
+// kHeadLines lines, a line "…" and its last kTailLines lines.
+constexpr int kHeadLines = 6;
+constexpr int kTailLines = 3;
+// The most characters laid out from either end of a long report: far more
+// than its head or tail lines hold, so that a megabyte is never laid out.
+constexpr qsizetype kLaidOutEnd = 4096;
+
+// `text` broken into the lines it takes at `width` pixels in `font`, at word
+// boundaries where there are any; each line keeps its trailing blanks.
+QStringList WrappedLines(const QString& text, const QFont& font, qreal width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// The report as its box shows it: `text` itself when it takes at most
+// kHeadLines + 1 + kTailLines lines of `width` pixels; else its head and
+// tail lines around "…", each on a line of its own, so that no line is wider than
+// `width` (the box would grow to the screen's width for a long word) and
+// the box stays a few lines high.
+QString ShownReportText(const QString& text, const QFont& font, qreal width) {
+  // The two ends laid out, neither cut within a surrogate pair.
+  qsizetype head_end = std::min(text.size(), kLaidOutEnd);
+  if (head_end < text.size() && text[head_end].isLowSurrogate()) --head_end;
+  const QStringList head = WrappedLines(text.left(head_end), font, width);
+  if (head_end == text.size() && head.size() <= kHeadLines + 1 + kTailLines) return text;
+  qsizetype tail_start = std::max<qsizetype>(0, text.size() - kLaidOutEnd);
+  if (tail_start > 0 && text[tail_start].isLowSurrogate()) ++tail_start;
+  const QStringList tail =
+      head_end == text.size() ? head : WrappedLines(text.mid(tail_start), font, width);
+  QStringList shown = head.mid(0, kHeadLines);
+  shown << QString(QChar(0x2026));
+  shown << tail.mid(std::max<qsizetype>(0, tail.size() - kTailLines));
+  return shown.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 void DesktopApplication::Initialize(int& argc, char** argv) {
@@ -196,5 +246,22 @@ void DesktopApplication::ShowException(const runtime::Exception& error) {
   QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, main_form_);
   // Shown as it stands: a box's text quoted in the message is never markup.
   box.setTextFormat(Qt::PlainText);
+  // A message too long for the screen (a megabyte pasted into a box, say)
+  // is shortened to lines of at most half the screen's width, Qt's own
+  // width for a wrapped message; the whole of it is the detailed text,
+  // where it can be read, selected and copied.
+  const QScreen* screen = main_form_ != nullptr ? main_form_->screen() : box.screen();
+  const qreal line_width = std::min(screen->availableGeometry().width() / 2, 500);
+  const QString shown = ShownReportText(text, box.font(), line_width);
+  if (shown != text) {
+    box.setText(shown);
+    box.setDetailedText(text);
+    // Wrapped anywhere: Qt lays out a long word to be wrapped at word
+    // boundaries in time that grows with its square (minutes for a
+    // megabyte), and anywhere in time that grows with its length.
+    if (auto* details = box.findChild<QTextEdit*>()) {
+      details->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+  }
   box.exec();
 }

@@ -49,7 +49,9 @@ class DesktopApplication {
 
   QString Title() const { return QStringLiteral("Tovycalc"); }
 
-  // The default error report. Tests replace how it is shown.
+  // The default error report. Tests replace how it is shown. A message too
+  // long for the screen is shown as its first and last lines around "…",
+  // within the screen's width; the whole of it is the box's detailed text.
   void ShowException(const runtime::Exception& error);
   using ErrorPresenter = std::function<void(const QString& title, const QString& message)>;
   void SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }

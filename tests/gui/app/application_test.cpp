@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -101,6 +102,79 @@ class ApplicationTest : public QObject {
     QCOMPARE(title, QString("Tovycalc"));
     QCOMPARE(text, shown);
     QCOMPARE(format, Qt::PlainText);
+  }
+
+  // A message too long for the screen (a megabyte pasted into a box) is
+  // shown elided within the screen's width and a bounded height; the whole
+  // text is the box's detailed text. A message that fits is shown as it
+  // stands, with nothing more.
+  void aMessageTooLongForTheScreenIsElidedAndKeptWhole_data() {
+    QTest::addColumn<QByteArray>("box_text");
+    QTest::addColumn<bool>("elided");
+    const QByteArray megabyte(1024 * 1024, 'x');
+    QByteArray words;
+    while (words.size() < 1024 * 1024) words += "word ";
+    QTest::newRow("short") << QByteArray("1x5") << false;
+    // Several lines of the box: long, but shown whole.
+    QTest::newRow("sixty words") << words.left(5 * 60) << false;
+    QTest::newRow("one megabyte of x") << megabyte << true;
+    QTest::newRow("one megabyte of words") << words << true;
+    QTest::newRow("one megabyte and a NUL") << megabyte + '\0' + megabyte.left(10) << true;
+  }
+  void aMessageTooLongForTheScreenIsElidedAndKeptWhole() {
+    QFETCH(QByteArray, box_text);
+    QFETCH(bool, elided);
+    application_->SetErrorPresenter(nullptr);
+    // What the report says, built here: the box's text quoted, a NUL named.
+    QString whole = QString::fromLatin1(box_text);
+    whole.replace(QChar(u'\0'), QStringLiteral("<NUL>"));
+    whole = "'" + whole + "' is not a valid floating point value.";
+    QString shown, details, selectable;
+    QSize size;
+    QRect screen;
+    QTextOption::WrapMode wrap = QTextOption::WordWrap;
+    testing_support::WhenModalShows([&](QWidget* modal) {
+      size = modal->frameGeometry().size();
+      screen = modal->screen()->availableGeometry();
+      if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        shown = label->text();
+      }
+      if (auto* edit = modal->findChild<QTextEdit*>()) {
+        selectable = edit->toPlainText();
+        wrap = edit->wordWrapMode();
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    application_->Guard(
+        [&] { runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
+    testing_support::CancelModalAnswers();
+    QVERIFY2(size.width() <= screen.width(), qPrintable(QString("%1 wide").arg(size.width())));
+    QVERIFY2(size.height() <= screen.height(), qPrintable(QString("%1 high").arg(size.height())));
+    if (!elided) {
+      QCOMPARE(shown, whole);
+      QCOMPARE(details, QString());
+      QCOMPARE(selectable, QString());
+      return;
+    }
+    QCOMPARE(details, whole);
+    // Shown, where it can be selected and copied, on "Show Details...";
+    // wrapped anywhere, which Qt lays out in time linear in the length
+    // (at word boundaries a megabyte-long word would take minutes).
+    QCOMPARE(selectable, whole);
+    QCOMPARE(wrap, QTextOption::WrapAnywhere);
+    // Its beginning and its end, broken into lines, with "…" for what is
+    // left out between them.
+    QVERIFY2(shown.size() < 4096, qPrintable(QString::number(shown.size())));
+    QString flat = shown;
+    flat.remove('\n');
+    const qsizetype gap = flat.indexOf(QChar(0x2026));
+    QVERIFY(gap > 1);
+    QVERIFY(whole.startsWith(flat.left(gap)));
+    QVERIFY(whole.endsWith(flat.mid(gap + 1)));
+    QVERIFY(flat.endsWith("' is not a valid floating point value."));
   }
 
   // The first form set stays the main window while it lives.
