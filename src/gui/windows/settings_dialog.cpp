@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QValidator>
+#include <algorithm>
 
+#include "core/settings/settings_record.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
 #include "gui/app/help_desk.h"
@@ -73,8 +76,9 @@ constexpr BoxSpec kBoxes[] = {
      {{24, 184, 94, 22}, 8, "Primary Tank Size.", " Tank Size 1 - Ltrs"},
      true},
     {Control::Tank2SizeBox, {{140, 184, 94, 23}, 8, nullptr, "Tank Size 2 - Ltrs"}, true},
-    {Control::VehicleNameBox, {{24, 228, 94, 23}, 12, nullptr, "Vehicle Number"}, false},
-    {Control::CurrencyBox, {{140, 228, 94, 23}, 12, nullptr, "Metric Currency"}, false},
+    // The names' limit is NameValidator's, in composed characters.
+    {Control::VehicleNameBox, {{24, 228, 94, 23}, 0, nullptr, "Vehicle Number"}, false},
+    {Control::CurrencyBox, {{140, 228, 94, 23}, 0, nullptr, "Metric Currency"}, false},
 };
 constexpr int kTabStops = 5;
 
@@ -137,6 +141,90 @@ constexpr ButtonLayout kHelpButton{{{362, kButtonTop}, kButtonSize},
                                    Qt::ClickFocus,
                                    "settings_help"};
 
+// Characters as the settings file counts them: code points, a surrogate
+// pair being one.
+qsizetype CodePoints(QStringView text) {
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++count;
+  }
+  return count;
+}
+
+QString Composed(const QString& text) {
+  return text.normalized(QString::NormalizationForm_C);
+}
+
+// A name box's limit: its text is kept composed (NFC) and at most
+// Name12::kCapacity characters, as the settings file stores it (one byte a
+// composed character). A line edit's own maximum length counts UTF-16 units
+// before anything is composed: with it, "e" and a combining acute took two
+// of the twelve, and the mark after a twelfth letter could not be typed.
+// Like that maximum, an insertion (a key, a paste, an input method's text)
+// is cut to what fits and the text around it is kept.
+class NameValidator : public QValidator {
+ public:
+  explicit NameValidator(QObject* parent) : QValidator(parent) {}
+
+  State validate(QString& input, int& pos) const override {
+    QString text = Composed(input);
+    int cursor = static_cast<int>(Composed(input.left(pos)).size());
+    if (CodePoints(text) > kCapacity) Fit(input, text, cursor);
+    input = text;
+    pos = std::min(cursor, static_cast<int>(text.size()));
+    accepted_ = text;
+    return Acceptable;
+  }
+
+ private:
+  static constexpr qsizetype kCapacity = Settings::Name12::kCapacity;
+
+  // `input` differs from the text last accepted by what was inserted where
+  // the two differ: keeps the most of the inserted code points that fit.
+  void Fit(const QString& input, QString& text, int& cursor) const {
+    const QString& old = accepted_;
+    const qsizetype common = std::min(old.size(), input.size());
+    qsizetype head = 0;
+    while (head < common && old[head] == input[head]) ++head;
+    if (head > 0 && input[head - 1].isHighSurrogate()) --head;
+    qsizetype tail = 0;
+    while (tail < common - head && old[old.size() - 1 - tail] == input[input.size() - 1 - tail]) {
+      ++tail;
+    }
+    if (tail > 0 && input[input.size() - tail].isLowSurrogate()) --tail;
+    const QString before = input.left(head);
+    const QString inserted = input.mid(head, input.size() - head - tail);
+    const QString after = input.right(tail);
+    // What was kept around the insertion fits already unless the text came
+    // from elsewhere (set whole): then its first characters are kept.
+    text = Composed(before + after);
+    cursor = static_cast<int>(Composed(before).size());
+    if (CodePoints(text) > kCapacity) {
+      text = Composed(input);
+      qsizetype end = 0;
+      for (qsizetype kept = 0; end < text.size() && kept < kCapacity; ++kept) {
+        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+      }
+      text.truncate(end);
+      cursor = static_cast<int>(end);
+      return;
+    }
+    // One code point more at a time: a mark that composes with the letter
+    // before it adds no character.
+    for (qsizetype end = 0; end < inserted.size();) {
+      end += inserted[end].isHighSurrogate() && end + 1 < inserted.size() ? 2 : 1;
+      const QString typed = Composed(before + inserted.left(end));
+      const QString candidate = Composed(typed + after);
+      if (CodePoints(candidate) > kCapacity) break;
+      text = candidate;
+      cursor = static_cast<int>(typed.size());
+    }
+  }
+
+  // The text as last accepted, which an edit changes.
+  mutable QString accepted_;
+};
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::SettingsStore& store,
@@ -163,6 +251,7 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
     const BoxSpec& spec = kBoxes[i];
     QLineEdit* box = spec.numeric ? build.NumberBox(spec.layout, kBoxColors, key_pressed)
                                   : build.TextBox(spec.layout, kBoxColors);
+    if (!spec.numeric) box->setValidator(new NameValidator(box));
     const bool tab_stop = i < kTabStops;
     box->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
     if (tab_stop && previous_stop != nullptr) setTabOrder(previous_stop, box);

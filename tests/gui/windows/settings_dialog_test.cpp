@@ -134,8 +134,8 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(dialog_->SaveButton->geometry(), QRect(186, 272, 76, 26));
     QCOMPARE(dialog_->HelpButton->geometry(), QRect(362, 272, 76, 26));
     for (QLineEdit* box : Boxes()) QCOMPARE(box->maxLength(), 8);
-    QCOMPARE(dialog_->VehicleNameBox->maxLength(), 12);
-    QCOMPARE(dialog_->CurrencyBox->maxLength(), 12);
+    // The names' limit of 12 characters counts composed characters (see
+    // aNameBoxHoldsTwelveComposedCharacters), not the box's UTF-16 units.
     QCOMPARE(dialog_->PumpPriceBox->toolTip(), QString("Current Commercial Pump Price per Litre."));
     QCOMPARE(dialog_->Tank1SizeBox->toolTip(), QString("Primary Tank Size."));
     QCOMPARE(dialog_->Tank2SizeBox->toolTip(), QString());
@@ -447,6 +447,80 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(main_window_->CurrencyPanel->text(), QString("Euro"));
     QCOMPARE(main_window_->DistanceUnitList->currentText(), QString("  Kilometres"));
     QCOMPARE(RecordInFile().VehicleName.Text(), std::string("Van 2"));
+  }
+
+  // A name box holds at most 12 characters as the settings file counts them,
+  // composed (NFC): a letter typed as a base and a combining mark is one,
+  // a character outside the BMP is one. Keys (one event per code point, the
+  // way a keyboard sends a combining mark), then Home when asked, then a
+  // paste at the cursor.
+  void aNameBoxHoldsTwelveComposedCharacters_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("home");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    const QString decomposed = QString("e\u0301").repeated(12);
+    const QString composed = QString(QChar(0xE9)).repeated(12);
+    const QString grin = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("twelve e acute typed") << decomposed << false << "" << composed;
+    QTest::newRow("a thirteenth e acute typed")
+        << decomposed + "e\u0301" << false << "" << composed;
+    QTest::newRow("a thirteenth letter typed") << "abcdefghijklm" << false << ""
+                                               << "abcdefghijkl";
+    QTest::newRow("typed into a full box") << "abcdefghijkl" << true << "z"
+                                           << "abcdefghijkl";
+    QTest::newRow("twelve e acute pasted") << "" << false << decomposed << composed;
+    QTest::newRow("a long paste is cut") << "" << false << "Peugeot 205 Diesel"
+                                         << "Peugeot 205 ";
+    QTest::newRow("the cut after composing") << "" << false << "Peugeot Cafe\u0301 Noir"
+                                             << "Peugeot Caf\u00E9";
+    QTest::newRow("a paste at the start keeps the rest") << "abcdefghij" << true << "xyz"
+                                                         << "xyabcdefghij";
+    QTest::newRow("a megabyte pasted")
+        << "" << false << QString(1024 * 1024, 'x') << QString(12, 'x');
+    QTest::newRow("thirteen outside the BMP")
+        << "" << false << grin.repeated(13) << grin.repeated(12);
+    QTest::newRow("angstrom sign") << "" << false << "\u212B"
+                                   << "\u00C5";
+    QTest::newRow("mark that composes with nothing") << "" << false << "q\u0301"
+                                                     << "q\u0301";
+  }
+  void aNameBoxHoldsTwelveComposedCharacters() {
+    QFETCH(QString, keys);
+    QFETCH(bool, home);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QString texts;
+    RunSetup([&] {
+      for (QLineEdit* box : {dialog_->VehicleNameBox, dialog_->CurrencyBox}) {
+        TypeInto(box, "");
+        for (const char32_t c : keys.toUcs4()) {
+          QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                              Qt::NoModifier);
+        }
+        if (home) QTest::keyClick(box, Qt::Key_Home);
+        box->insert(pasted);  // what a paste does
+        texts += box->text() + "|";
+      }
+    });
+    QCOMPARE(texts, shown + "|" + shown + "|");
+  }
+
+  // Twelve "é" typed as decomposed pairs are saved as twelve bytes E9.
+  void twelveDecomposedLettersAreSavedAsTwelveBytes() {
+    RunSetup([this] {
+      TypeInto(dialog_->VehicleNameBox, "");
+      for (int i = 0; i < 12; ++i) {
+        QTest::sendKeyEvent(QTest::Click, dialog_->VehicleNameBox, Qt::Key_E, "e", Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dialog_->VehicleNameBox, Qt::Key_unknown, "\u0301",
+                            Qt::NoModifier);
+      }
+      dialog_->SaveButton->click();
+    });
+    const Settings::Name12 saved = RecordInFile().VehicleName;
+    QCOMPARE(int(saved.Length), 12);
+    QCOMPARE(QByteArray(saved.Chars.data(), 12), QByteArray(12, '\xE9'));
+    QCOMPARE(main_window_->VehicleNamePanel->text(), QString(QChar(0xE9)).repeated(12));
   }
 
   void closingWithAFailingCheckReportsOnceAndCloses_data() {
