@@ -87,18 +87,12 @@ class MemoryFileSystem final : public runtime::FileSystem {
   int CheckWritable(Handle, const std::string&) override { return 0; }
   int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
                    std::string& name) override {
-    do {
-      name = beside + "." + std::to_string(100000 + next_) + ".tmp";
-      ++next_;
-    } while (files.count(name) != 0);
+    name = FreeName(beside, ".tmp");
     return Create(folder, name, handle);
   }
   int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
                      std::string& name) override {
-    do {
-      name = beside + "." + std::to_string(100000 + next_) + ".old";
-      ++next_;
-    } while (files.count(name) != 0);
+    name = FreeName(beside, ".old");
     return Create(folder, name, handle);
   }
   int Replace(Handle, const std::string& from, const std::string& to) override {
@@ -118,6 +112,15 @@ class MemoryFileSystem final : public runtime::FileSystem {
     std::string name;
     std::size_t position = 0;
   };
+  // `beside` + "." + a number + `suffix`, a name no file has.
+  std::string FreeName(const std::string& beside, const char* suffix) {
+    std::string name;
+    do {
+      name = beside + "." + std::to_string(100000 + next_) + suffix;
+      ++next_;
+    } while (files.count(name) != 0);
+    return name;
+  }
   int OpenAs(const std::string& name, bool, Handle& handle) {
     handle = next_++;
     open_[handle] = {name, 0};
