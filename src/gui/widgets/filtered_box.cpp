@@ -62,3 +62,28 @@ void FilteredBox::keyPressEvent(QKeyEvent* event) {
   }
   QLineEdit::keyPressEvent(event);
 }
+
+void FilteredBox::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  const bool returning = !focus_enters_anew_ &&
+                         (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+  focus_enters_anew_ = false;
+  QLineEdit::focusInEvent(event);
+  // Qt selects only on Tab and shortcuts, and keeps a part selected then.
+  if (reason != Qt::MouseFocusReason && !returning) selectAll();
+}
+
+void FilteredBox::focusOutEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    focus_enters_anew_ = true;
+  }
+  QLineEdit::focusOutEvent(event);
+}
+
+void FilteredBox::hideEvent(QHideEvent* event) {
+  // Hidden by the program (a dialog closed), not minimised: the next
+  // showing enters the box anew.
+  if (!event->spontaneous()) focus_enters_anew_ = true;
+  QLineEdit::hideEvent(event);
+}

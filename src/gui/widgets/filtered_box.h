@@ -8,8 +8,17 @@
 // window's access keys take theirs before the box sees them, and any other
 // such key types nothing and sounds the beep of a refused key. Without a
 // handler the box is a plain edit box with that rule alone.
+//
+// The box selects all its text whenever the focus enters it other than by a
+// mouse click into it: by Tab, when the program moves the focus there from
+// another control, and when its window is shown (again) with the focus in
+// it. A click places the caret and selects nothing. The focus coming back
+// with its window (a message closed, the window activated again) finds the
+// selection as it left it. So what is typed next replaces the whole value.
 #pragma once
 
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -26,7 +35,15 @@ class FilteredBox : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   KeyPressHandler on_key_press_;
+  // Whether the focus, when it next comes, enters the box anew: true until
+  // the box first has it, and again once it left for another control or
+  // the window was hidden. Only a window losing its activation (a message,
+  // a menu, another program) keeps the box as the place the focus returns to.
+  bool focus_enters_anew_ = true;
 };
