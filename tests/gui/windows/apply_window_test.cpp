@@ -158,6 +158,72 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(window_->focusWidget(), window_->Fuel1LitresBox);
   }
 
+  // After Apply the focus is in the distance box with all its text
+  // selected: the next trip typed at once replaces the distance.
+  void aTripTypedAfterAMouseApplyReplacesTheDistance() {
+    TypeInto(window_->DistanceBox, "320");
+    TypeInto(window_->Fuel1LitresBox, "40");
+    TypeInto(window_->Fuel1CostBox, "60");
+    ClickApply();
+    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QTest::keyClicks(QApplication::focusWidget(), "200");
+    QCOMPARE(window_->DistanceBox->text(), QString("200"));
+    QCOMPARE(beeps_, 0);
+  }
+
+  // An input check's message answered, the focus goes to the box at fault
+  // with its text selected, whether Apply was clicked or its key pressed.
+  void theBoxAtFaultIsAllSelectedAfterItsMessage_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Apply clicked") << false;
+    QTest::newRow("Alt+A in another box") << true;
+  }
+
+  void theBoxAtFaultIsAllSelectedAfterItsMessage() {
+    QFETCH(bool, byKey);
+    TypeInto(window_->DistanceBox, "320");
+    TypeInto(window_->Fuel1LitresBox, "0.0");
+    TypeInto(window_->Fuel1CostBox, "5");
+    TypeInto(window_->Fuel2LitresBox, "40");
+    TypeInto(window_->Fuel2CostBox, "30");
+    if (byKey) {
+      messages_.clear();
+      AnswerNext();
+      QTest::keyClick(window_->Fuel2CostBox, Qt::Key_A, Qt::AltModifier);
+      QTRY_COMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
+      testing_support::CancelModalAnswers();
+    } else {
+      ClickApply();
+      QCOMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
+    }
+    QTRY_COMPARE(window_->focusWidget(), window_->Fuel1LitresBox);
+    ActivateAgain();
+    QCOMPARE(QApplication::focusWidget(), window_->Fuel1LitresBox);
+    QCOMPARE(window_->Fuel1LitresBox->selectedText(), QString("0.0"));
+    QTest::keyClicks(window_->Fuel1LitresBox, "35");
+    QCOMPARE(window_->Fuel1LitresBox->text(), QString("35"));
+  }
+
+  // A message that sends the focus back to the box it came from leaves the
+  // caret where it was, as the focus returning with its window does.
+  void aMessageReturningTheFocusToItsBoxLeavesTheCaret() {
+    TypeInto(window_->DistanceBox, "320");
+    window_->DistanceBox->setCursorPosition(1);
+    messages_.clear();
+    AnswerNext();
+    QTest::keyClick(window_->DistanceBox, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(messages_, QStringList{"Nothing to COPY - Apply first."});
+    testing_support::CancelModalAnswers();
+    QTRY_COMPARE(window_->focusWidget(), window_->DistanceBox);
+    ActivateAgain();
+    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QCOMPARE(window_->DistanceBox->selectedText(), QString());
+    QCOMPARE(window_->DistanceBox->cursorPosition(), 1);
+    QTest::keyClicks(window_->DistanceBox, "1");
+    QCOMPARE(window_->DistanceBox->text(), QString("3120"));
+  }
+
   void platformErrorsAreReportedAndTheProgramGoesOn() {
     window_->Fuel1CostBox->setText("abc");  // pasted with the mouse
     ClickApply();
@@ -223,6 +289,7 @@ class ApplyWindowTest : public QObject {
     FilteredBox* edit = Boxes()[box];
     edit->setText(before);
     edit->setFocus();
+    if (caret == -1) edit->end(false);
     if (caret == -2) edit->selectAll();
     beeps_ = 0;
     QTest::keyClicks(edit, keys);
@@ -442,6 +509,13 @@ class ApplyWindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       AnswerNext();
     });
+  }
+
+  // Makes the main window active again, as the desktop does when a message
+  // over it closes.
+  void ActivateAgain() {
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
   }
 
   void ClickApply() {

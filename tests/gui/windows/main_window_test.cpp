@@ -2,6 +2,7 @@
 #include "gui/windows/main_window.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
 
@@ -120,6 +121,49 @@ class MainWindowTest : public QObject {
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
+    }
+  }
+
+  // At start the focus is in the distance box with its "0" selected, so
+  // that the first trip typed replaces it.
+  void theDistanceBoxStartsAllSelected() {
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QCOMPARE(window_->DistanceBox->selectedText(), QString("0"));
+    QTest::keyClicks(window_->DistanceBox, "320");
+    QCOMPARE(window_->DistanceBox->text(), QString("320"));
+  }
+
+  // Tab and Shift+Tab select the whole text of each box they reach; a
+  // click into a box places the caret and selects nothing.
+  void tabSelectsEachBoxAndAClickSelectsNothing() {
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    const QList<QLineEdit*> boxes = {window_->DistanceBox, window_->Fuel1LitresBox,
+                                     window_->Fuel1CostBox, window_->Fuel2LitresBox,
+                                     window_->Fuel2CostBox};
+    const QStringList texts = {"320", "40", "60", "12.5", "9"};
+    for (int i = 0; i < boxes.size(); ++i) boxes[i]->setText(texts[i]);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      for (int step = 0; step < 6; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (box == nullptr) continue;  // Apply
+        QCOMPARE(box->selectedText(), box->text());
+        box->end(false);
+      }
+    }
+    for (QLineEdit* box : boxes) {
+      // Nothing selected even for a moment, which a screen reader would say.
+      const QSignalSpy selections(box, &QLineEdit::selectionChanged);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+      QCOMPARE(QApplication::focusWidget(), box);
+      QCOMPARE(box->selectedText(), QString());
+      QCOMPARE(selections.count(), 0);
     }
   }
 

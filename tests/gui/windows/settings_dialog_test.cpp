@@ -173,6 +173,67 @@ class SettingsDialogTest : public QObject {
                               dialog_->PumpPriceBox, dialog_->SaveButton, dialog_->MaxMpgBox}));
   }
 
+  // Each showing of the dialog selects the text of the box the focus is
+  // in, wherever the caret was left in it at the last closing.
+  void eachShowingSelectsTheFocusedBox_data() {
+    QTest::addColumn<bool>("clickedIntoTank1");  // before the first closing
+    QTest::newRow("focus left in Max MPG") << false;
+    QTest::newRow("focus left in Tank Size 1 by a click") << true;
+  }
+
+  void eachShowingSelectsTheFocusedBox() {
+    QFETCH(bool, clickedIntoTank1);
+    QStringList selected;
+    for (int showing = 0; showing < 2; ++showing) {
+      RunSetup([&] {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(box != nullptr);
+        selected << box->selectedText();
+        if (showing == 0 && clickedIntoTank1) {
+          QTest::mouseClick(dialog_->Tank1SizeBox, Qt::LeftButton, {}, QPoint(4, 11));
+          QCOMPARE(dialog_->Tank1SizeBox->selectedText(), QString());
+        }
+        if (showing == 0) {
+          // The caret left at the end, nothing selected.
+          box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          QVERIFY(box != nullptr);
+          box->end(false);
+        } else {
+          QTest::keyClicks(box, "45");
+          selected << box->text();
+        }
+      });
+    }
+    const QString second = clickedIntoTank1 ? "55.00" : "40.00";
+    QCOMPARE(selected, QStringList({"40.00", second, "45"}));
+  }
+
+  // A refused save sends the focus to the box at fault, all selected, and
+  // every box, the names too, selects its text when the program moves the
+  // focus there.
+  void theBoxAtFaultAndEveryBoxTheProgramFocusesIsAllSelected() {
+    QString at_fault;
+    QStringList texts, selected;
+    RunSetup([&] {
+      TypeInto(dialog_->Tank1SizeBox, "1000");
+      QTest::mouseClick(dialog_->SaveButton, Qt::LeftButton);
+      QTRY_COMPARE(dialog_->focusWidget(), dialog_->Tank1SizeBox);
+      // Active again, as the desktop makes the window a message closed on.
+      QApplication::setActiveWindow(dialog_);
+      QTRY_COMPARE(QApplication::focusWidget(), dialog_->Tank1SizeBox);
+      at_fault = dialog_->Tank1SizeBox->selectedText();
+      for (QLineEdit* box : AllBoxes()) {
+        dialog_->SaveButton->setFocus();
+        box->setFocus(Qt::OtherFocusReason);
+        texts << box->text();
+        selected << box->selectedText();
+      }
+    });
+    QCOMPARE(at_fault, QString("1000"));
+    QCOMPARE(selected, texts);
+    QCOMPARE(texts.size(), 9);
+  }
+
   void allBoxesEmptiedThenSavedHoldTheDefaultTexts() {
     QStringList texts;
     RunSetup([&] {
