@@ -96,13 +96,17 @@ e2e_start_app "$folder"
 win=$(e2e_wait_window "Odrey - V 3.00")
 expect "the program starts" <<'EOF'
 Odrey - V 3.00     frame.
+0
+selected
 Trip Distance text.
-0.
+0 selected.
 Enter Trip Distance.
 EOF
 
 keys 3 0 0
-expect "300 typed after the 0" </dev/null
+expect "300 typed over the 0" <<'EOF'
+Selection deleted.
+EOF
 keys Tab
 expect "Tab" <<'EOF'
 0
@@ -152,16 +156,16 @@ EOF
 keys Tab
 expect "Tab back to the distance" <<'EOF'
 Text unselected.
-0300
+300
 selected
 Trip Distance text.
-0300 selected.
+300 selected.
 Enter Trip Distance.
 EOF
 keys KP_Enter
 expect "where am I" <<'EOF'
 Trip Distance text.
-0300 selected.
+300 selected.
 Enter Trip Distance.
 EOF
 
@@ -174,7 +178,7 @@ expect "Alt+S types nothing" </dev/null
 keys KP_Enter
 expect "where am I: the distance unchanged" <<'EOF'
 Trip Distance text.
-0300 selected.
+300 selected.
 Enter Trip Distance.
 EOF
 
@@ -182,7 +186,7 @@ EOF
 # buttons: each line as it stands on the screen, each figure after its caption.
 keys KP_8
 expect "flat review: the current line" <<'EOF'
-0300
+300
 EOF
 keys KP_7
 expect "flat review: line up" <<'EOF'
@@ -206,7 +210,7 @@ Miles / Gallon 34.10
 EOF
 keys KP_9
 expect "flat review: line down" <<'EOF'
-0300
+300
 EOF
 keys KP_9
 expect "flat review: line down" <<'EOF'
