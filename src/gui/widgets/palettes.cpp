@@ -21,5 +21,11 @@ void SetBoxColors(QLineEdit* box, ColorPair colors) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, ScreenColor(colors.background));
   palette.setColor(QPalette::Text, ScreenColor(colors.text));
+  // A box keeps its selection while its window is inactive (a message or
+  // the settings dialog over it) but shows it only in the active window,
+  // as the desktop's boxes do: behind a dialog its text stays as readable
+  // as the rest of the window.
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, ScreenColor(colors.background));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, ScreenColor(colors.text));
   box->setPalette(palette);
 }
