@@ -734,7 +734,12 @@ class AccessibleControlsTest : public QObject {
 
   bool ShowWindow() {
     window_->show();
-    return QTest::qWaitForWindowExposed(window_.get());
+    if (!QTest::qWaitForWindowActive(window_.get())) return false;
+    // The focus entering a box as its window shows selects its text; the
+    // look-ups start where setText leaves a box: the caret at the end,
+    // nothing selected.
+    for (QLineEdit* box : window_->findChildren<QLineEdit*>()) box->end(false);
+    return true;
   }
 
   std::unique_ptr<QWidget> window_;
