@@ -15,6 +15,7 @@
 #include "gui/widgets/screen_reader_notice.h"
 #include "gui/windows/centred_position.h"
 #include "gui/windows/form_builder.h"
+#include "gui/windows/keyboard_navigation.h"
 #include "gui/windows/settings_dialog.h"
 
 using Trip::Control;
@@ -73,9 +74,12 @@ constexpr BoxSpec kBoxes[] = {
     {Control::Fuel2CostBox, {{172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "}},
 };
 
+// Each list sets the unit or cost mode of the box under it, `box`, whose
+// Alt+Down and F4 open it.
 struct ListSpec {
   Control id;
   ListLayout layout;
+  Control box;
 };
 constexpr ListSpec kLists[] = {
     {Control::DistanceUnitList,
@@ -83,19 +87,22 @@ constexpr ListSpec kLists[] = {
       {{"  Miles", "  Kilometres"}},
       "Select Miles or Kilometres.",
       "Trip Distance",
-      true}},
+      true},
+     Control::DistanceBox},
     {Control::Fuel1CostModeList,
      {{30, 218, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or per Litre - £",
       "Fuel Cost 1",
-      true}},
+      true},
+     Control::Fuel1CostBox},
     {Control::Fuel2CostModeList,
      {{172, 218, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or per Litre - £",
       "Fuel Cost 2 ",
-      true}},
+      true},
+     Control::Fuel2CostBox},
 };
 
 // VehicleNamePanel has no caption: it is named for what it shows.
@@ -175,6 +182,12 @@ constexpr ButtonLayout kSetupButton{{{426, 324}, kButtonSize},
 
 constexpr const char* kVehicleCaption = "Vehicle Number";
 
+// The keys screen readers read in the controls' descriptions, after the
+// hints. The buttons' access keys are added from their captions.
+constexpr const char* kBoxListKeys = "Alt+Down or F4 opens the list above.";
+constexpr const char* kListKeys = "Alt+Down or Space opens the list.";
+constexpr const char* kSetupKeys = "Ctrl+Comma.";
+
 constexpr QRect kTitleBanner{144, 18, 345, 28};
 constexpr QRect kFuelGauge{184, 68, 65, 65};
 
@@ -250,6 +263,18 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   // F1 opens the help, as the settings dialog's Help button does.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           [this] { ShowHelp(messages_); });
+  // Ctrl+, opens the settings, the desktop's usual key for preferences.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this), &QShortcut::activated,
+          this, &MainWindow::SetupClicked);
+  DescribeKeys(*SetupButton, Utf8(kSetupKeys));
+  // Every control by keyboard, beside the Tab cycle below.
+  AddReadingOrderKeys(*this);
+  DescribeAccessKeys(*this);
+  for (const ListSpec& spec : kLists) {
+    AddListKeys(*controls_[spec.box], *static_cast<DropDownList*>(controls_[spec.id]));
+    DescribeKeys(*controls_[spec.box], Utf8(kBoxListKeys));
+    DescribeKeys(*controls_[spec.id], Utf8(kListKeys));
+  }
 
   // Tab: DistanceBox, Fuel1LitresBox, Fuel1CostBox, Apply, Fuel2LitresBox, Fuel2CostBox, and round
   // again.

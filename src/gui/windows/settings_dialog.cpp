@@ -14,6 +14,7 @@
 #include "gui/widgets/colors.h"
 #include "gui/widgets/modal_block.h"
 #include "gui/windows/form_builder.h"
+#include "gui/windows/keyboard_navigation.h"
 
 using Settings::Control;
 
@@ -293,6 +294,13 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
   // F1 opens the help, as the Help button does.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           &SettingsDialog::HelpClicked);
+  DescribeKeys(*HelpButton, QStringLiteral("F1."));
+  // Every control by keyboard, beside the Tab cycle above. No box here has
+  // a list that sets its unit.
+  AddReadingOrderKeys(*this);
+  for (QComboBox* list : {DistanceUnitList, GallonKindList, Fuel1CostModeList, Fuel2CostModeList}) {
+    DescribeKeys(*list, QStringLiteral("Alt+Down or Space opens the list."));
+  }
 
   MaxMpgBox->setFocus(Qt::OtherFocusReason);
 }

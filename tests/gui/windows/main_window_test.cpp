@@ -1,11 +1,13 @@
 // The main window through its real Qt form, offscreen.
 #include "gui/windows/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
 
+#include "core/desktop/beep.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_record.h"
 #include "gui/app/application.h"
@@ -28,11 +30,13 @@ class MainWindowTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
+    runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
     program_ = std::make_unique<ProgramUnderTest>();
+    beeps_ = 0;
   }
 
   void cleanup() {
@@ -167,6 +171,206 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Ctrl+Tab goes through every box, list and button in reading order: rows
+  // from the top (by the controls' tops in the layout), each from the left;
+  // the result panels are passed over. Ctrl+Shift+Tab goes back, whether
+  // the desktop sends it as Ctrl+Shift+Tab or as Ctrl+Shift+Backtab.
+  void ctrlTabVisitsEveryControlInReadingOrder_data() {
+    QTest::addColumn<int>("back_key");
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Ctrl+Shift+Backtab") << int(Qt::Key_Backtab);
+  }
+  void ctrlTabVisitsEveryControlInReadingOrder() {
+    QFETCH(int, back_key);
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    const QList<QWidget*> order = {
+        window_->DistanceUnitList,   // top 78
+        window_->DistanceBox,        // top 100
+        window_->Fuel1LitresBox,     // top 172, left 30
+        window_->Fuel2LitresBox,     // top 172, left 172
+        window_->Fuel1CostModeList,  // top 218, left 30
+        window_->Fuel2CostModeList,  // top 218, left 172
+        window_->Fuel1CostBox,       // top 240, left 30
+        window_->Fuel2CostBox,       // top 240, left 172
+        window_->ExitButton,         // top 324, left 10
+        window_->ApplyButton,        // left 98
+        window_->ClipButton,         // left 338
+        window_->SetupButton,        // left 426
+    };
+    QList<QWidget*> forward;
+    for (int i = 0; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+      forward << QApplication::focusWidget();
+      if (auto* box = qobject_cast<QLineEdit*>(forward.last())) {
+        QCOMPARE(box->selectedText(), box->text());  // entered as by Tab
+      }
+    }
+    QCOMPARE(forward, order.mid(2) + order.mid(0, 2));
+    QList<QWidget*> back;
+    for (int i = 0; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(back_key),
+                      Qt::ControlModifier | Qt::ShiftModifier);
+      back << QApplication::focusWidget();
+    }
+    QList<QWidget*> reversed(order.rbegin(), order.rend());
+    QCOMPARE(back, reversed.mid(order.size() - 1) + reversed.mid(0, order.size() - 1));
+    // The keys typed nothing into the boxes, beeped nowhere and left the
+    // Tab cycle as it was.
+    for (QLineEdit* box : {window_->DistanceBox, window_->Fuel1LitresBox, window_->Fuel1CostBox,
+                           window_->Fuel2LitresBox, window_->Fuel2CostBox}) {
+      QCOMPARE(box->text(), QString("0"));
+    }
+    QCOMPARE(beeps_, 0);
+    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QTest::keyClick(window_->DistanceBox, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->Fuel1LitresBox);
+  }
+
+  // Alt+Down or F4 in a box opens the list above it, which sets its unit or
+  // cost mode; the arrows and Return pick, and the focus is back in the box.
+  void altDownOrF4InABoxOpensItsList_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("distance, Alt+Down")
+        << "DistanceBox" << "DistanceUnitList" << int(Qt::Key_Down) << int(Qt::AltModifier)
+        << "  Kilometres";
+    QTest::newRow("distance, F4") << "DistanceBox" << "DistanceUnitList" << int(Qt::Key_F4)
+                                  << int(Qt::NoModifier) << "  Kilometres";
+    QTest::newRow("cost 1, Alt+Down") << "Fuel1CostBox" << "Fuel1CostModeList"
+                                      << int(Qt::Key_Down) << int(Qt::AltModifier)
+                                      << "Cost per Litre";
+    QTest::newRow("cost 2, F4") << "Fuel2CostBox" << "Fuel2CostModeList" << int(Qt::Key_F4)
+                                << int(Qt::NoModifier) << "Cost per Litre";
+    QTest::newRow("litres 1 has none") << "Fuel1LitresBox" << "" << int(Qt::Key_Down)
+                                       << int(Qt::AltModifier) << "";
+    QTest::newRow("litres 2 has none")
+        << "Fuel2LitresBox" << "" << int(Qt::Key_F4) << int(Qt::NoModifier) << "";
+  }
+  void altDownOrF4InABoxOpensItsList() {
+    QFETCH(QString, box);
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, picked);
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    const std::map<QString, QLineEdit*> boxes = {
+        {"DistanceBox", window_->DistanceBox},
+        {"Fuel1LitresBox", window_->Fuel1LitresBox},
+        {"Fuel1CostBox", window_->Fuel1CostBox},
+        {"Fuel2LitresBox", window_->Fuel2LitresBox},
+        {"Fuel2CostBox", window_->Fuel2CostBox}};
+    const std::map<QString, QComboBox*> lists = {{"DistanceUnitList", window_->DistanceUnitList},
+                                                 {"Fuel1CostModeList", window_->Fuel1CostModeList},
+                                                 {"Fuel2CostModeList", window_->Fuel2CostModeList}};
+    QLineEdit* const in = boxes.at(box);
+    in->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(in, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QStringList open;
+    for (const auto& [name, each] : lists) {
+      if (each->view()->isVisible()) open << name;
+    }
+    QCOMPARE(open, list.isEmpty() ? QStringList() : QStringList{list});
+    if (!list.isEmpty()) {
+      QComboBox* const opened = lists.at(list);
+      QWidget* const popup = opened->view();
+      QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Return);
+      QTRY_VERIFY(!popup->isVisible());
+      QCOMPARE(opened->currentText(), picked);
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(in));
+    }
+    QCOMPARE(in->text(), QString("0"));
+    QCOMPARE(beeps_, 0);
+  }
+
+  // A list reached by Ctrl+Tab opens with Alt+Down or Space, as lists do,
+  // and picks with the arrows and Return.
+  void aListReachedByCtrlTabOpensAndPicks_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+  }
+  void aListReachedByCtrlTabOpensAndPicks() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    for (int i = 0; i < 3; ++i) {  // Fuel1LitresBox, Fuel2LitresBox, Fuel1CostModeList
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    }
+    QCOMPARE(QApplication::focusWidget(), window_->Fuel1CostModeList);
+    QTest::keyClick(window_->Fuel1CostModeList, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QWidget* const popup = window_->Fuel1CostModeList->view();
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(window_->Fuel1CostModeList->currentText(), QString("Cost per Litre"));
+    QCOMPARE(window_->Fuel2CostModeList->currentText(), QString("Total Fuel Cost"));
+    QTRY_COMPARE(QApplication::focusWidget(), window_->Fuel1CostModeList);
+  }
+
+  // Ctrl+, opens the settings, as Setup does, from any control; the box it
+  // was pressed in takes no character and does not beep.
+  void ctrlCommaOpensTheSettingsDialog() {
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    window_->DistanceUnitList->setCurrentIndex(1);
+    QWidget* shown = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+      shown = modal;
+      modal->close();
+    });
+    QTest::keyClick(window_->DistanceBox, Qt::Key_Comma, Qt::ControlModifier);
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown, window_->SettingsDialogIfMade());
+    // Closed, the dialog gave the main window its settings back, as after Setup.
+    QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
+    QCOMPARE(window_->DistanceBox->text(), QString("0"));
+    QCOMPARE(beeps_, 0);
+  }
+
+  // Screen readers read each control's key after its hint; the hints that
+  // are shown stay as they were.
+  void theDescriptionsGiveTheKeys() {
+    Create();
+    const QList<std::pair<QWidget*, QString>> expected = {
+        {window_->DistanceBox, "Enter Trip Distance. Alt+Down or F4 opens the list above."},
+        {window_->Fuel1CostBox, "Fuel 1 Cost in £s. Alt+Down or F4 opens the list above."},
+        {window_->Fuel2CostBox, "Fuel 2 Cost in £s. Alt+Down or F4 opens the list above."},
+        {window_->Fuel1LitresBox, "Fuel 1 Used in Litres."},
+        {window_->DistanceUnitList,
+         "Select Miles or Kilometres. Alt+Down or Space opens the list."},
+        {window_->Fuel1CostModeList,
+         "Total or per Litre - £. Alt+Down or Space opens the list."},
+        {window_->Fuel2CostModeList,
+         "Total or per Litre - £. Alt+Down or Space opens the list."},
+        {window_->ExitButton, "Exit Program. Alt+E."},
+        {window_->ApplyButton, "Calculate Results. Alt+A."},
+        {window_->ClipButton, "Copy Results to Windows Clipboard. Alt+C."},
+        {window_->SetupButton, "Change Configuration Data.. Ctrl+Comma."},
+    };
+    for (const auto& [control, description] : expected) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+      QVERIFY(access != nullptr);
+      QCOMPARE(access->text(QAccessible::Description), description);
+    }
+    QCOMPARE(window_->DistanceBox->toolTip(), QString("Enter Trip Distance"));
+    QCOMPARE(window_->SetupButton->toolTip(), QString("Change Configuration Data.."));
+    QCOMPARE(window_->DistanceUnitList->toolTip(), QString("Select Miles or Kilometres."));
+  }
+
   void aSelectorOutsideTheListSelectsNothing() {
     Settings::SettingsRecord record{};
     Settings::SetDefaults(record);
@@ -273,6 +477,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<TempFolder> folder_;
   std::unique_ptr<ProgramUnderTest> program_;
   MainWindow* window_ = nullptr;
+  int beeps_ = 0;
 };
 
 QTEST_MAIN(MainWindowTest)
