@@ -2,6 +2,7 @@
 // window's Setup, typed into, saved and closed, every message answered.
 #include "gui/windows/settings_dialog.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QtTest>
 #include <chrono>
@@ -171,6 +172,131 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(visited,
              QList<QWidget*>({dialog_->MinMpgBox, dialog_->MaxCostBox, dialog_->MinCostBox,
                               dialog_->PumpPriceBox, dialog_->SaveButton, dialog_->MaxMpgBox}));
+  }
+
+  // Ctrl+Tab goes through every box, list and button in reading order: rows
+  // from the top (by the controls' tops in the layout), each from the left,
+  // across both frames; the location panel is passed over. Ctrl+Shift+Tab
+  // goes back.
+  void ctrlTabVisitsEveryControlInReadingOrder() {
+    QList<QWidget*> forward;
+    QList<QWidget*> back;
+    QWidget* after_tab = nullptr;
+    RunSetup([&] {
+      for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(dialog_->focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        forward << dialog_->focusWidget();
+      }
+      for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(dialog_->focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        back << dialog_->focusWidget();
+      }
+      QTest::keyClick(dialog_->focusWidget(), Qt::Key_Tab);
+      after_tab = dialog_->focusWidget();
+    });
+    const QList<QWidget*> order = {
+        dialog_->DistanceUnitList,   // top 96: left 24
+        dialog_->GallonKindList,     // 140
+        dialog_->MaxMpgBox,          // 262
+        dialog_->MinMpgBox,          // 354
+        dialog_->Fuel1CostModeList,  // top 140: left 24
+        dialog_->Fuel2CostModeList,  // 140
+        dialog_->MaxCostBox,         // 262
+        dialog_->MinCostBox,         // 354
+        dialog_->Tank1SizeBox,       // top 184: left 24
+        dialog_->Tank2SizeBox,       // 140
+        dialog_->VehicleNameBox,     // top 228: left 24
+        dialog_->CurrencyBox,        // 140
+        dialog_->PumpPriceBox,       // 296
+        dialog_->ExitButton,         // top 272: left 10
+        dialog_->SaveButton,         // 186
+        dialog_->HelpButton,         // 362
+    };
+    // From MaxMpgBox, which has the focus when the dialog shows.
+    QCOMPARE(forward, order.mid(3) + order.mid(0, 3));
+    QList<QWidget*> reversed(order.rbegin(), order.rend());
+    QCOMPARE(back, reversed.mid(14) + reversed.mid(0, 14));
+    QCOMPARE(after_tab, dialog_->MinMpgBox);  // the Tab cycle as it was
+    QCOMPARE(beeps_, 0);
+    QCOMPARE(shown_, QStringList());
+  }
+
+  // A tank size, a name and a unit changed and saved with keys alone: each
+  // control reached by Ctrl+Tab, a box's text replaced as it is entered, the
+  // list opened by Space and picked by Down and Return, Save pressed by
+  // Return and Close by Space.
+  void aTankANameAndAUnitChangedAndSavedByKeysAlone() {
+    const Bytes before = ReadBytes(kFile);
+    const auto next = [this](int times, Qt::KeyboardModifiers more = Qt::NoModifier) {
+      for (int i = 0; i < times; ++i) {
+        QTest::keyClick(dialog_->focusWidget(), Qt::Key_Tab, Qt::ControlModifier | more);
+      }
+    };
+    RunSetup([&] {
+      next(6);  // MaxMpgBox to Tank1SizeBox
+      QVERIFY(dialog_->focusWidget() == dialog_->Tank1SizeBox);
+      QTest::keyClicks(dialog_->focusWidget(), "60");
+      next(2);
+      QVERIFY(dialog_->focusWidget() == dialog_->VehicleNameBox);
+      QTest::keyClicks(dialog_->focusWidget(), "Van");
+      next(6);  // round to the first control
+      QVERIFY(dialog_->focusWidget() == dialog_->DistanceUnitList);
+      QTest::keyClick(dialog_->focusWidget(), Qt::Key_Space);
+      QWidget* const popup = dialog_->DistanceUnitList->view();
+      QVERIFY(popup->isVisible());
+      QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Return);
+      QTRY_VERIFY(!popup->isVisible());
+      QTRY_VERIFY(dialog_->focusWidget() == dialog_->DistanceUnitList);
+      next(2, Qt::ShiftModifier);
+      QVERIFY(dialog_->focusWidget() == dialog_->SaveButton);
+      QTest::keyClick(dialog_->focusWidget(), Qt::Key_Return);
+      // The question answered, the dialog takes the keys again: a desktop
+      // gives it back the activation, which offscreen Qt leaves with the
+      // question.
+      dialog_->activateWindow();
+      QTRY_VERIFY(QApplication::activeWindow() == dialog_);
+      next(1, Qt::ShiftModifier);
+      QVERIFY(dialog_->focusWidget() == dialog_->ExitButton);
+      QTest::keyClick(dialog_->focusWidget(), Qt::Key_Space);
+    });
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(shown_, QStringList{Question()});
+    // The defaults' bytes with the three fields changed: the unit (offset
+    // 0, 16 bits) 1; tank 1 (offset 14) 60 = 1.875 * 2^5, exponent byte
+    // 5 + 129, top fraction bits 111; the name (offset 50) "Van", the bytes
+    // behind its length as they were.
+    Bytes expected = before;
+    expected[0] = 1;
+    expected[1] = 0;
+    const Bytes sixty = {0x86, 0, 0, 0, 0, 0x70};
+    std::copy(sixty.begin(), sixty.end(), expected.begin() + 14);
+    expected[50] = 3;
+    expected[51] = 'V';
+    expected[52] = 'a';
+    expected[53] = 'n';
+    QCOMPARE(ReadBytes(kFile), expected);
+    QCOMPARE(beeps_, 0);
+  }
+
+  // Screen readers read each control's key after its hint.
+  void theDescriptionsGiveTheKeys() {
+    const QList<std::pair<QWidget*, QString>> expected = {
+        {dialog_->HelpButton, "Display Help. F1."},
+        {dialog_->SaveButton, "Save Default Values."},
+        {dialog_->DistanceUnitList, "Miles or Kilometres. Alt+Down or Space opens the list."},
+        {dialog_->GallonKindList, "Select US or UK Gallons. Alt+Down or Space opens the list."},
+        {dialog_->Fuel1CostModeList, "Total or Per Litre. Alt+Down or Space opens the list."},
+        {dialog_->Fuel2CostModeList, "Total or Per Litre. Alt+Down or Space opens the list."},
+        {dialog_->MaxMpgBox, "Maximum MPG Warning"},
+    };
+    for (const auto& [control, description] : expected) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+      QVERIFY(access != nullptr);
+      QCOMPARE(access->text(QAccessible::Description), description);
+    }
+    QCOMPARE(dialog_->HelpButton->toolTip(), QString("Display Help."));
   }
 
   // Each showing of the dialog selects the text of the box the focus is
