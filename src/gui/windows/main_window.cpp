@@ -264,8 +264,8 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           [this] { ShowHelp(messages_); });
   // Ctrl+, opens the settings, the desktop's usual key for preferences.
-  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this), &QShortcut::activated,
-          this, &MainWindow::SetupClicked);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this), &QShortcut::activated, this,
+          &MainWindow::SetupClicked);
   DescribeKeys(*SetupButton, Utf8(kSetupKeys));
   // Every control by keyboard, beside the Tab cycle below.
   AddReadingOrderKeys(*this);

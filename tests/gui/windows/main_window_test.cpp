@@ -238,19 +238,21 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("picked");
     QTest::newRow("distance, Alt+Down")
-        << "DistanceBox" << "DistanceUnitList" << int(Qt::Key_Down) << int(Qt::AltModifier)
-        << "  Kilometres";
-    QTest::newRow("distance, F4") << "DistanceBox" << "DistanceUnitList" << int(Qt::Key_F4)
-                                  << int(Qt::NoModifier) << "  Kilometres";
-    QTest::newRow("cost 1, Alt+Down") << "Fuel1CostBox" << "Fuel1CostModeList"
-                                      << int(Qt::Key_Down) << int(Qt::AltModifier)
-                                      << "Cost per Litre";
-    QTest::newRow("cost 2, F4") << "Fuel2CostBox" << "Fuel2CostModeList" << int(Qt::Key_F4)
-                                << int(Qt::NoModifier) << "Cost per Litre";
-    QTest::newRow("litres 1 has none") << "Fuel1LitresBox" << "" << int(Qt::Key_Down)
-                                       << int(Qt::AltModifier) << "";
-    QTest::newRow("litres 2 has none")
-        << "Fuel2LitresBox" << "" << int(Qt::Key_F4) << int(Qt::NoModifier) << "";
+        << "DistanceBox"
+        << "DistanceUnitList" << int(Qt::Key_Down) << int(Qt::AltModifier) << "  Kilometres";
+    QTest::newRow("distance, F4") << "DistanceBox"
+                                  << "DistanceUnitList" << int(Qt::Key_F4) << int(Qt::NoModifier)
+                                  << "  Kilometres";
+    QTest::newRow("cost 1, Alt+Down")
+        << "Fuel1CostBox"
+        << "Fuel1CostModeList" << int(Qt::Key_Down) << int(Qt::AltModifier) << "Cost per Litre";
+    QTest::newRow("cost 2, F4") << "Fuel2CostBox"
+                                << "Fuel2CostModeList" << int(Qt::Key_F4) << int(Qt::NoModifier)
+                                << "Cost per Litre";
+    QTest::newRow("litres 1 has none") << "Fuel1LitresBox"
+                                       << "" << int(Qt::Key_Down) << int(Qt::AltModifier) << "";
+    QTest::newRow("litres 2 has none") << "Fuel2LitresBox"
+                                       << "" << int(Qt::Key_F4) << int(Qt::NoModifier) << "";
   }
   void altDownOrF4InABoxOpensItsList() {
     QFETCH(QString, box);
@@ -261,12 +263,11 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    const std::map<QString, QLineEdit*> boxes = {
-        {"DistanceBox", window_->DistanceBox},
-        {"Fuel1LitresBox", window_->Fuel1LitresBox},
-        {"Fuel1CostBox", window_->Fuel1CostBox},
-        {"Fuel2LitresBox", window_->Fuel2LitresBox},
-        {"Fuel2CostBox", window_->Fuel2CostBox}};
+    const std::map<QString, QLineEdit*> boxes = {{"DistanceBox", window_->DistanceBox},
+                                                 {"Fuel1LitresBox", window_->Fuel1LitresBox},
+                                                 {"Fuel1CostBox", window_->Fuel1CostBox},
+                                                 {"Fuel2LitresBox", window_->Fuel2LitresBox},
+                                                 {"Fuel2CostBox", window_->Fuel2CostBox}};
     const std::map<QString, QComboBox*> lists = {{"DistanceUnitList", window_->DistanceUnitList},
                                                  {"Fuel1CostModeList", window_->Fuel1CostModeList},
                                                  {"Fuel2CostModeList", window_->Fuel2CostModeList}};
@@ -352,10 +353,8 @@ class MainWindowTest : public QObject {
         {window_->Fuel1LitresBox, "Fuel 1 Used in Litres."},
         {window_->DistanceUnitList,
          "Select Miles or Kilometres. Alt+Down or Space opens the list."},
-        {window_->Fuel1CostModeList,
-         "Total or per Litre - £. Alt+Down or Space opens the list."},
-        {window_->Fuel2CostModeList,
-         "Total or per Litre - £. Alt+Down or Space opens the list."},
+        {window_->Fuel1CostModeList, "Total or per Litre - £. Alt+Down or Space opens the list."},
+        {window_->Fuel2CostModeList, "Total or per Litre - £. Alt+Down or Space opens the list."},
         {window_->ExitButton, "Exit Program. Alt+E."},
         {window_->ApplyButton, "Calculate Results. Alt+A."},
         {window_->ClipButton, "Copy Results to Windows Clipboard. Alt+C."},
