@@ -51,8 +51,21 @@ grep -q "Screen reader on." "$spoken" || skip "Orca did not start speaking: $(gr
 # What Orca says from now until it has been quiet for a second and a half,
 # without its echo of the keys pressed (those lines end in a blank).
 heard=0
+# What Orca has said since the last hearing, key echoes left out.
+said_since() {
+  tail -c +"$((heard + 1))" "$spoken" | tr -d '\000' | grep -av ' $' | grep -av '^num lock' || true
+}
+# With "speech" as its argument, first waits (30 s at most) until Orca has
+# begun to say something: on a busy machine a reply between Orca and the
+# program can hold its speech back for longer than the quiet spell.
 hear() {
   local size=-1 quiet=0
+  if [ "${1:-}" = speech ]; then
+    for _ in $(seq 300); do
+      [ -n "$(said_since)" ] && break
+      sleep 0.1
+    done
+  fi
   for _ in $(seq 100); do
     local now
     now=$(wc -c <"$spoken")
@@ -65,14 +78,18 @@ hear() {
     fi
     sleep 0.1
   done
-  tail -c +"$((heard + 1))" "$spoken" | tr -d '\000' | grep -av ' $' | grep -av '^num lock' || true
+  said_since
   heard=$size
 }
 # Compares what was heard after STEP with the lines that follow on stdin.
 expect() {
   local step=$1
   cat >"$e2e_tmp/expected.txt"
-  hear >"$e2e_tmp/heard.txt"
+  if [ -s "$e2e_tmp/expected.txt" ]; then
+    hear speech >"$e2e_tmp/heard.txt"
+  else
+    hear >"$e2e_tmp/heard.txt"
+  fi
   printf '%s\n' "--- $step" >>"$e2e_tmp/transcript.txt"
   cat "$e2e_tmp/heard.txt" >>"$e2e_tmp/transcript.txt"
   [ -n "${E2E_RECORD:-}" ] && return 0  # only writing the transcript
