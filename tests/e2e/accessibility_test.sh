@@ -42,14 +42,14 @@ label | Current Tank Sizes |
 label | Currency | 
 label | Total Fuel Cost | 
 label | Fuel Cost Saving | 
-text | Trip Distance | Enter Trip Distance | text: 0
+text | Trip Distance | Enter Trip Distance. Alt+Down or F4 opens the list above. | text: 0
 text | Fuel Used 1 - Ltrs | Fuel 1 Used in Litres. | labelled by: Fuel Used 1 - Ltrs | text: 0
-text | Fuel Cost 1 | Fuel 1 Cost in £s | text: 0
+text | Fuel Cost 1 | Fuel 1 Cost in £s. Alt+Down or F4 opens the list above. | text: 0
 text | Fuel Used 2 - Ltrs | Fuel 2 Used in Litres. | labelled by: Fuel Used 2 - Ltrs | text: 0
-text | Fuel Cost 2 | Fuel 2 Cost in £s | text: 0
-combo box | Trip Distance | Select Miles or Kilometres. | labelled by: Trip Distance | text:   Miles
-combo box | Fuel Cost 1 | Total or per Litre - £ | labelled by: Fuel Cost 1 | text: Total Fuel Cost
-combo box | Fuel Cost 2 | Total or per Litre - £ | labelled by: Fuel Cost 2  | text: Total Fuel Cost
+text | Fuel Cost 2 | Fuel 2 Cost in £s. Alt+Down or F4 opens the list above. | text: 0
+combo box | Trip Distance | Select Miles or Kilometres. Alt+Down or Space opens the list. | labelled by: Trip Distance | text:   Miles
+combo box | Fuel Cost 1 | Total or per Litre - £. Alt+Down or Space opens the list. | labelled by: Fuel Cost 1 | text: Total Fuel Cost
+combo box | Fuel Cost 2 | Total or per Litre - £. Alt+Down or Space opens the list. | labelled by: Fuel Cost 2  | text: Total Fuel Cost
 label |  | Miles per Gallon | labelled by: Miles / Gallon | text: 0
 label |  | Miles per Litre | labelled by: Miles / Litre | text: 0
 label |  | Kilometers per Litre | labelled by: Kilometres / Litre | text: 0
@@ -62,10 +62,10 @@ label |  | Metric Currency | labelled by: Currency | text: UK Sterling
 label |  | Combined Total Cost. | labelled by: Total Fuel Cost | text: 0
 label |  | Fuel cost saving using Fuel 2. | labelled by: Fuel Cost Saving | text: 0
 label |  | Vehicle Number. | labelled by: Vehicle Number | text: Mazda Bongo
-push button | Exit | Exit Program
-push button | Apply | Calculate Results
-push button | Clip | Copy Results to Windows Clipboard
-push button | Setup | Change Configuration Data..
+push button | Exit | Exit Program. Alt+E.
+push button | Apply | Calculate Results. Alt+A.
+push button | Clip | Copy Results to Windows Clipboard. Alt+C.
+push button | Setup | Change Configuration Data.. Ctrl+Comma.
 EOF
 read_window "Odrey - V 3.00" >"$e2e_tmp/actual.txt"
 e2e_compare "the main window over AT-SPI" "$e2e_tmp/main.txt" "$e2e_tmp/actual.txt"
@@ -101,13 +101,13 @@ text | Tank Size 1 - Ltrs | Primary Tank Size. | labelled by:  Tank Size 1 - Ltr
 text | Tank Size 2 - Ltrs | Tank Size 2 - Ltrs | labelled by: Tank Size 2 - Ltrs | text: 0.00
 text | Vehicle Number | Vehicle Number | labelled by: Vehicle Number | text: Mazda Bongo
 text | Metric Currency | Metric Currency | labelled by: Metric Currency | text: UK Sterling
-combo box | Odometer | Miles or Kilometres. | labelled by: Odometer | text:   Miles
-combo box | MPG Selector | Select US or UK Gallons | labelled by: MPG Selector | text: UK Gallons
-combo box | Fuel Cost 1 | Total or Per Litre. | labelled by:  Fuel Cost 1 | text: Total Fuel Cost
-combo box | Fuel Cost 2 | Total or Per Litre. | labelled by: Fuel Cost 2 | text: Total Fuel Cost
+combo box | Odometer | Miles or Kilometres. Alt+Down or Space opens the list. | labelled by: Odometer | text:   Miles
+combo box | MPG Selector | Select US or UK Gallons. Alt+Down or Space opens the list. | labelled by: MPG Selector | text: UK Gallons
+combo box | Fuel Cost 1 | Total or Per Litre. Alt+Down or Space opens the list. | labelled by:  Fuel Cost 1 | text: Total Fuel Cost
+combo box | Fuel Cost 2 | Total or Per Litre. Alt+Down or Space opens the list. | labelled by: Fuel Cost 2 | text: Total Fuel Cost
 push button | Close | 
 push button | Save | Save Default Values.
-push button | Help | Display Help.
+push button | Help | Display Help. F1.
 EOF
 read_window "Change Default Settings" >"$e2e_tmp/actual.txt"
 e2e_compare "the settings dialog over AT-SPI" "$e2e_tmp/settings.txt" "$e2e_tmp/actual.txt"

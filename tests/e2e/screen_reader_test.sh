@@ -55,13 +55,13 @@ heard=0
 said_since() {
   tail -c +"$((heard + 1))" "$spoken" | tr -d '\000' | grep -av ' $' | grep -av '^num lock' || true
 }
-# With "speech" as its argument, first waits (30 s at most) until Orca has
+# With "speech" as its argument, first waits (60 s at most) until Orca has
 # begun to say something: on a busy machine a reply between Orca and the
 # program can hold its speech back for longer than the quiet spell.
 hear() {
   local size=-1 quiet=0
   if [ "${1:-}" = speech ]; then
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
       [ -n "$(said_since)" ] && break
       sleep 0.1
     done
@@ -118,6 +118,7 @@ selected
 Trip Distance text.
 0 selected.
 Enter Trip Distance.
+ Alt+Down or F4 opens the list above.
 EOF
 
 keys 3 0 0
@@ -143,6 +144,7 @@ selected
 Fuel Cost 1 text.
 0 selected.
 Fuel 1 Cost in £s.
+ Alt+Down or F4 opens the list above.
 EOF
 keys 6 0
 expect "60 typed" <<'EOF'
@@ -152,6 +154,7 @@ keys Tab
 expect "Tab to Apply" <<'EOF'
 Apply push button.
 Calculate Results.
+ Alt+A.
 EOF
 keys Tab
 expect "Tab" <<'EOF'
@@ -169,6 +172,7 @@ selected
 Fuel Cost 2 text.
 0 selected.
 Fuel 2 Cost in £s.
+ Alt+Down or F4 opens the list above.
 EOF
 keys Tab
 expect "Tab back to the distance" <<'EOF'
@@ -178,12 +182,14 @@ selected
 Trip Distance text.
 300 selected.
 Enter Trip Distance.
+ Alt+Down or F4 opens the list above.
 EOF
 keys KP_Enter
 expect "where am I" <<'EOF'
 Trip Distance text.
 300 selected.
 Enter Trip Distance.
+ Alt+Down or F4 opens the list above.
 EOF
 
 keys alt+a
@@ -197,6 +203,7 @@ expect "where am I: the distance unchanged" <<'EOF'
 Trip Distance text.
 300 selected.
 Enter Trip Distance.
+ Alt+Down or F4 opens the list above.
 EOF
 
 # Flat review, from the distance's line up to the title and down to the
@@ -288,6 +295,7 @@ EOF
 
 # The settings dialog, opened the first time (Setup is a mouse button).
 e2e_press "Odrey - V 3.00" Setup
+e2e_wait_window "Change Default Settings" >/dev/null
 expect "Setup, the first time" <<'EOF'
 Text unselected.
 40.00
@@ -303,6 +311,7 @@ Text unselected.
 Odrey - V 3.00     frame.
 Setup push button.
 Change Configuration Data..
+ Ctrl+Comma.
 EOF
 
 # A question: the fuel cost cleared, Apply asks about a zero cost.
@@ -321,6 +330,7 @@ Odrey - V 3.00     frame.
 Fuel Cost 1 text.
 0.
 Fuel 1 Cost in £s.
+ Alt+Down or F4 opens the list above.
 EOF
 cp "$e2e_tmp/transcript.txt" "${E2E_TRANSCRIPT:-/dev/null}" 2>/dev/null || true
 echo "screen reader: ok"
