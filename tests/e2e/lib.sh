@@ -16,6 +16,10 @@ e2e_tmp=$(mktemp -d)
 
 e2e_cleanup() {
   for p in "${e2e_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Daemons that a started program spawned and that left its process group
+  # (speech-dispatcher and its output module, started by Orca) are found by
+  # this run's own folder on their command line.
+  pkill -f -- "$e2e_tmp" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$e2e_tmp"
 }
