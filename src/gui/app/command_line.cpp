@@ -83,7 +83,7 @@ QString StyleSheetFault(const QString& path) {
   if (::stat(name.constData(), &status) != 0) return unreadable();
   if (!S_ISREG(status.st_mode)) return QStringLiteral("is not a regular file");
   if (status.st_size > kMaxStyleSheetBytes) return QStringLiteral("is larger than 1 MiB");
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return unreadable();
   ::close(fd);
   return {};

@@ -7,16 +7,6 @@
 
 namespace {
 
-// Where the access key's "&" stands in a caption ("&&" is a plain "&"), or -1.
-qsizetype AccessKeyIndex(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != u'&') continue;
-    if (caption[i + 1] != u'&') return i;
-    ++i;
-  }
-  return -1;
-}
-
 // The caption as it reads: the access key's "&" dropped, "&&" as "&".
 QString Readable(QString caption) {
   const qsizetype index = AccessKeyIndex(caption);

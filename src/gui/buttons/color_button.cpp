@@ -325,10 +325,15 @@ bool ColorButton::CanFocus() const {
 
 QChar ColorButton::AccessKey() const {
   const QString caption = text();
+  const qsizetype index = AccessKeyIndex(caption);
+  return index == -1 ? QChar() : caption[index + 1].toUpper();
+}
+
+qsizetype AccessKeyIndex(const QString& caption) {
   for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != u'&') continue;
-    if (caption[i + 1] != u'&') return caption[i + 1].toUpper();
+    if (caption[i + 1] != u'&') return i;
     ++i;
   }
-  return {};
+  return -1;
 }

@@ -33,6 +33,10 @@
 constexpr int kModalNone = 0, kModalOk = 1, kModalCancel = 2, kModalAbort = 3, kModalRetry = 4,
               kModalIgnore = 5, kModalYes = 6, kModalNo = 7, kModalAll = 8;
 
+// Where the access key's "&" stands in a button's caption ("&&" is a plain
+// "&"), or -1: "E&xit" gives 1, "&&Co" gives -1.
+qsizetype AccessKeyIndex(const QString& caption);
+
 class ColorButton : public QPushButton {
   Q_OBJECT
   Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)

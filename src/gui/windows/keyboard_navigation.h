@@ -23,6 +23,9 @@
 #include <QString>
 #include <QWidget>
 
+// What a list's description adds for screen readers: the keys that open it.
+inline constexpr const char* kListOpenKeys = "Alt+Down or Space opens the list.";
+
 // The window's boxes, lists and buttons in reading order, those hidden or
 // disabled left out.
 QList<QWidget*> ReadingOrder(const QWidget& window);

@@ -185,7 +185,6 @@ constexpr const char* kVehicleCaption = "Vehicle Number";
 // The keys screen readers read in the controls' descriptions, after the
 // hints. The buttons' access keys are added from their captions.
 constexpr const char* kBoxListKeys = "Alt+Down or F4 opens the list above.";
-constexpr const char* kListKeys = "Alt+Down or Space opens the list.";
 constexpr const char* kSetupKeys = "Ctrl+Comma.";
 
 constexpr QRect kTitleBanner{144, 18, 345, 28};
@@ -273,7 +272,7 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   for (const ListSpec& spec : kLists) {
     AddListKeys(*controls_[spec.box], *static_cast<DropDownList*>(controls_[spec.id]));
     DescribeKeys(*controls_[spec.box], Utf8(kBoxListKeys));
-    DescribeKeys(*controls_[spec.id], Utf8(kListKeys));
+    DescribeKeys(*controls_[spec.id], Utf8(kListOpenKeys));
   }
 
   // Tab: DistanceBox, Fuel1LitresBox, Fuel1CostBox, Apply, Fuel2LitresBox, Fuel2CostBox, and round

@@ -299,7 +299,7 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
   // a list that sets its unit.
   AddReadingOrderKeys(*this);
   for (QComboBox* list : {DistanceUnitList, GallonKindList, Fuel1CostModeList, Fuel2CostModeList}) {
-    DescribeKeys(*list, QStringLiteral("Alt+Down or Space opens the list."));
+    DescribeKeys(*list, Utf8(kListOpenKeys));
   }
 
   MaxMpgBox->setFocus(Qt::OtherFocusReason);
