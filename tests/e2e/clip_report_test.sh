@@ -6,9 +6,9 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start_fresh
 
-e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
-e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 60
 e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
 e2e_press "Odrey - V 3.00" Clip

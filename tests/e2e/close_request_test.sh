@@ -83,13 +83,13 @@ e2e_start_fresh
 # Saved once with Yes: that "Yes" is the last answer given.
 e2e_press "Odrey - V 3.00" Setup
 e2e_wait_window "Change Default Settings" >/dev/null
-e2e_type_in "Change Default Settings" "Tank Size 1 - Ltrs" 60
+e2e_type_in "Change Default Settings" "Tank Size 1 in Litres" 60
 e2e_press "Change Default Settings" Save
 e2e_answer "Confirmation." Return               # Yes
 [ "$(settings_bytes)" = "$tank_60" ] || e2e_fail "settings file after Yes: $(settings_bytes)"
 
 # Changed again; the question to save it is closed by the window manager.
-e2e_type_in "Change Default Settings" "Tank Size 1 - Ltrs" 65
+e2e_type_in "Change Default Settings" "Tank Size 1 in Litres" 65
 e2e_press "Change Default Settings" Save
 close_question
 # Save once more: its question comes only after the closed one's Save has
@@ -109,12 +109,12 @@ xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
 
 # A trip worked out (in range: no message, so the "Yes" above is still the
 # last answer), then one with no cost whose question is closed.
-e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
-e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 60
 e2e_press "Odrey - V 3.00" Apply  # 36.37 miles per gallon
-e2e_type_in "Odrey - V 3.00" "Trip Distance" 400
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 0
+e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" 400
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 0
 e2e_press "Odrey - V 3.00" Apply
 close_question
 

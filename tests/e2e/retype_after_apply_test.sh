@@ -10,7 +10,7 @@ title="Odrey - V 3.00"
 
 # The text, caret and selection of the distance box, as a screen reader gets them.
 distance_state() {
-  /usr/bin/python3 "$e2e_dir/atspi_text.py" tovycalc "$title" text "Trip Distance" 2>/dev/null |
+  /usr/bin/python3 "$e2e_dir/atspi_text.py" tovycalc "$title" text "Trip Distance in Miles" 2>/dev/null |
     head -n1
 }
 
@@ -25,9 +25,9 @@ wait_distance() {
   e2e_fail "distance box: '$state', not '$1'"
 }
 
-e2e_type_in "$title" "Trip Distance" 320
-e2e_type_in "$title" "Fuel Used 1 - Ltrs" 40
-e2e_type_in "$title" "Fuel Cost 1" 60
+e2e_type_in "$title" "Trip Distance in Miles" 320
+e2e_type_in "$title" "Fuel Used 1 in Litres" 40
+e2e_type_in "$title" "Fuel Cost 1, total" 60
 xdotool mousemove --window "$win" 150 200
 e2e_press "$title" Apply
 wait_distance "text: 320 | caret 3 | selections [(0, 3)]"

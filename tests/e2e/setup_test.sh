@@ -8,7 +8,7 @@ e2e_start_fresh
 
 e2e_press "Odrey - V 3.00" Setup
 e2e_wait_window "Change Default Settings" >/dev/null
-e2e_type_in "Change Default Settings" "Tank Size 1 - Ltrs" 60
+e2e_type_in "Change Default Settings" "Tank Size 1 in Litres" 60
 e2e_press "Change Default Settings" Save
 e2e_answer "Confirmation." Return               # "Do you want to Save changes ?." Yes
 
@@ -29,9 +29,9 @@ xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
   e2e_fail "the dialog did not close"
 xdotool search --onlyvisible --name "Confirmation." >/dev/null 2>&1 && e2e_fail "a question on Close"
 
-e2e_type_in "Odrey - V 3.00" "Trip Distance" 320
-e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" 320
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 60
 e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
 e2e_press "Odrey - V 3.00" Clip

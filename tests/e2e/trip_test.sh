@@ -12,9 +12,9 @@ e2e_press "Odrey - V 3.00" Apply
 e2e_answer " Information." Return
 
 # Letters, a minus and a second point are refused as they are typed.
-e2e_type_in "Odrey - V 3.00" "Trip Distance" "3a-2b0.."
-e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 40
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 0
+e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" "3a-2b0.."
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 0
 e2e_press "Odrey - V 3.00" Apply
 e2e_answer "Confirmation." Escape
 
@@ -26,7 +26,7 @@ if timeout 2 xclip -o -selection clipboard >/dev/null 2>&1; then
   e2e_fail "something was placed on the clipboard"
 fi
 
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 60
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 60
 e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
 e2e_press "Odrey - V 3.00" Clip

@@ -29,11 +29,11 @@ e2e_start_app "$folder"
 win=$(e2e_wait_window "Odrey - V 3.00")
 cmp -s "$folder/TovyV300.cfg" "$e2e_tmp/before.cfg" || e2e_fail "the settings file changed at start"
 
-e2e_type_in "Odrey - V 3.00" "Trip Distance" 500  # distance, in kilometres
-e2e_type_in "Odrey - V 3.00" "Fuel Used 1 - Ltrs" 30
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 1" 1.5  # fuel 1 price per litre
-e2e_type_in "Odrey - V 3.00" "Fuel Used 2 - Ltrs" 20
-e2e_type_in "Odrey - V 3.00" "Fuel Cost 2" 0.8  # fuel 2 price per litre
+e2e_type_in "Odrey - V 3.00" "Trip Distance in Kilometres" 500  # distance, in kilometres
+e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 30
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, per Litre" 1.5  # fuel 1 price per litre
+e2e_type_in "Odrey - V 3.00" "Fuel Used 2 in Litres" 20
+e2e_type_in "Odrey - V 3.00" "Fuel Cost 2, per Litre" 0.8  # fuel 2 price per litre
 e2e_press "Odrey - V 3.00" Apply
 sleep 0.3
 e2e_press "Odrey - V 3.00" Clip

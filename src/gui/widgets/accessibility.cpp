@@ -11,9 +11,13 @@
 void NameAfterCaption(QWidget* control, const char* caption,
                       const std::map<QString, QLabel*>& captions) {
   const QString text = QString::fromUtf8(caption);
-  control->setAccessibleName(text.trimmed());
   const auto label = captions.find(text);
-  if (label == captions.end()) return;
+  if (label == captions.end()) {
+    control->setAccessibleName(text.trimmed());
+    return;
+  }
+  // The caption's spoken words: a reader names a labelled control by them.
+  control->setAccessibleName(label->second->accessibleName());
   // On Linux a list's own name is its selected item: screen readers name it
   // by its label alone, so a list takes the label from a box beside it.
   if (label->second->buddy() == nullptr || qobject_cast<QComboBox*>(control) != nullptr) {

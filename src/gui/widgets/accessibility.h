@@ -7,12 +7,14 @@
 #include <QWidget>
 #include <map>
 
-// Names a control for screen readers after the caption beside it, without
-// the blanks around it, and ties the caption to it as its label (buddy)
+// Names a control for screen readers after the caption beside it, as the
+// caption is spoken (its accessible name; else its text without the blanks
+// around it), and ties the caption to it as its label (buddy)
 // unless the caption already labels a box: a list takes the label from a
 // box, as screen readers on Linux name a list by its label alone.
 //
-//   NameAfterCaption(edit, "Fuel Used 1 - Ltrs", captions);  // captions by text
+//   // captions by text; the caption "Fuel Used 1 - Ltrs" spoken "Fuel Used 1 in Litres":
+//   NameAfterCaption(edit, "Fuel Used 1 - Ltrs", captions);  // edit named "Fuel Used 1 in Litres"
 void NameAfterCaption(QWidget* control, const char* caption,
                       const std::map<QString, QLabel*>& captions);
 

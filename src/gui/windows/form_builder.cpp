@@ -27,6 +27,8 @@ void FormBuilder::Captions(std::span<const CaptionLayout> captions) {
     label->setFont(UiFont("Arial", caption.pixel_size, caption.bold));
     label->setAlignment(caption.align);
     PlaceAutoSized(label, caption.geometry, caption.align);
+    label->setAccessibleName(caption.spoken != nullptr ? Utf8(caption.spoken)
+                                                       : label->text().trimmed());
     captions_[label->text()] = label;
   }
 }

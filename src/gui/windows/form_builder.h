@@ -51,17 +51,21 @@ struct BevelLayout {
 };
 
 // A caption in Arial; widened to its text when the font draws it wider.
+// `spoken` is what screen readers say for it, and for the control it labels,
+// where the drawn text abbreviates ("Fuel Cost / 100 Klmtr" is spoken
+// "Fuel Cost per 100 Kilometres"); nullptr: the text without its blanks.
 struct CaptionLayout {
   QRect geometry;
   const char* text;
   int pixel_size;
   bool bold;
   Qt::Alignment align;
+  const char* spoken = nullptr;
 };
 
-// A box of bold Arial 12. Named for screen readers by `name`, the caption
-// beside it (which becomes its label); described by `hint`, or, with none,
-// by its name.
+// A box of bold Arial 12. Named for screen readers after `name`, the caption
+// beside it (which becomes its label): by the caption's spoken words;
+// described by `hint`, or, with none, by its name.
 struct BoxLayout {
   QRect geometry;
   int max_length;  // 0: no limit

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <array>
 
 #include "core/trip/trip_calculation.h"
 #include "gui/app/application.h"
@@ -33,33 +34,36 @@ constexpr BevelLayout kBevels[] = {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+// clang-format off
 constexpr CaptionLayout kCaptions[] = {
     // Headings
     {{44, 64, 70, 18}, "Trip Distance", 11, false, kLeft},
     {{54, 136, 43, 20}, "Fuel 1", 13, true, kLeft},
-    {{34, 158, 94, 18}, "Fuel Used 1 - Ltrs", 11, false, kLeft},
+    {{34, 158, 94, 18}, "Fuel Used 1 - Ltrs", 11, false, kLeft, "Fuel Used 1 in Litres"},
     {{48, 204, 61, 18}, "Fuel Cost 1", 11, false, kLeft},
     {{196, 136, 43, 20}, "Fuel 2", 13, true, kLeft},
-    {{176, 158, 94, 18}, "Fuel Used 2 - Ltrs", 11, false, kLeft},
+    {{176, 158, 94, 18}, "Fuel Used 2 - Ltrs", 11, false, kLeft, "Fuel Used 2 in Litres"},
     {{190, 204, 63, 18}, "Fuel Cost 2 ", 11, false, kLeft},
     {{372, 64, 49, 20}, "Results", 13, true, kLeft},
     // Labels beside the result panels end at x = 404.
-    {{341, 90, 63, 14}, "Miles / Gallon", 11, false, kRight},
-    {{350, 114, 54, 14}, "Miles / Litre", 11, false, kRight},
-    {{324, 138, 80, 14}, "Kilometres / Litre", 11, false, kRight},
-    {{305, 162, 99, 14}, "Fuel Cost / 100 Miles", 11, false, kRight},
-    {{305, 186, 99, 14}, "Fuel Cost / 100 Klmtr", 11, false, kRight},
-    {{325, 210, 79, 14}, "Max Miles / Tank", 11, false, kRight},
-    {{299, 234, 105, 14}, "Max Kilometres / Tank", 11, false, kRight},
-    {{312, 258, 92, 14}, "Current Tank Sizes", 11, false, kRight},
+    {{341, 90, 63, 14}, "Miles / Gallon", 11, false, kRight, "Miles per Gallon"},
+    {{350, 114, 54, 14}, "Miles / Litre", 11, false, kRight, "Miles per Litre"},
+    {{324, 138, 80, 14}, "Kilometres / Litre", 11, false, kRight, "Kilometres per Litre"},
+    {{305, 162, 99, 14}, "Fuel Cost / 100 Miles", 11, false, kRight, "Fuel Cost per 100 Miles"},
+    {{305, 186, 99, 14}, "Fuel Cost / 100 Klmtr", 11, false, kRight, "Fuel Cost per 100 Kilometres"},
+    {{325, 210, 79, 14}, "Max Miles / Tank", 11, false, kRight, "Maximum Miles per Tank"},
+    {{299, 234, 105, 14}, "Max Kilometres / Tank", 11, false, kRight, "Maximum Kilometres per Tank"},
+    {{312, 258, 92, 14}, "Current Tank Sizes", 11, false, kRight, "Current Tank Sizes in Litres"},
     {{358, 282, 48, 14}, "Currency", 11, false, kLeft},
     {{40, 270, 77, 14}, "Total Fuel Cost", 11, false, kLeft},
     {{180, 270, 93, 14}, "Fuel Cost Saving", 11, false, kLeft},
 };
+// clang-format on
 
-// Every box, list and panel below is named for screen readers by `name`: the
-// caption beside it, which becomes its label. Where a caption heads a list
-// and a box, the box, made first, takes the label.
+// Every box, list and panel below is named for screen readers after `name`:
+// the caption beside it, which becomes its label. Where a caption heads a
+// list and a box, the list takes the label (a reader names a list by its
+// label alone) and the box is named by what the list chooses (kSpokenChoices).
 struct BoxSpec {
   Control id;
   BoxLayout layout;
@@ -187,6 +191,40 @@ constexpr const char* kVehicleCaption = "Vehicle Number";
 constexpr const char* kBoxListKeys = "Alt+Down or F4 opens the list above.";
 constexpr const char* kSetupKeys = "Ctrl+Comma.";
 
+// A box under a list is spoken with what the list chooses: "Trip Distance in
+// Kilometres", "Fuel Cost 1, per Litre"; with no item chosen, the caption alone.
+struct SpokenChoice {
+  Control box;
+  Control list;
+  const char* caption;
+  std::array<const char*, 2> choices;  // by the list's item
+};
+constexpr SpokenChoice kSpokenChoices[] = {
+    {Control::DistanceBox,
+     Control::DistanceUnitList,
+     "Trip Distance",
+     {" in Miles", " in Kilometres"}},
+    {Control::Fuel1CostBox, Control::Fuel1CostModeList, "Fuel Cost 1", {", total", ", per Litre"}},
+    {Control::Fuel2CostBox, Control::Fuel2CostModeList, "Fuel Cost 2", {", total", ", per Litre"}},
+};
+
+// Hints that abbreviate the currency ("Fuel 1 Cost in £s") are spoken with
+// the currency the settings name; the drawn hints stay as they are.
+struct CurrencyHint {
+  Control id;
+  const char* with_currency;  // %1: the currency's name
+  const char* without;        // when the settings name no currency
+  const char* keys;
+};
+constexpr CurrencyHint kCurrencyHints[] = {
+    {Control::Fuel1CostBox, "Fuel 1 Cost in %1.", "Fuel 1 Cost.", kBoxListKeys},
+    {Control::Fuel2CostBox, "Fuel 2 Cost in %1.", "Fuel 2 Cost.", kBoxListKeys},
+    {Control::Fuel1CostModeList, "Total or per Litre, in %1.", "Total or per Litre.",
+     kListOpenKeys},
+    {Control::Fuel2CostModeList, "Total or per Litre, in %1.", "Total or per Litre.",
+     kListOpenKeys},
+};
+
 constexpr QRect kTitleBanner{144, 18, 345, 28};
 constexpr QRect kFuelGauge{184, 68, 65, 65};
 
@@ -275,6 +313,11 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
     DescribeKeys(*controls_[spec.id], Utf8(kListOpenKeys));
   }
 
+  for (const SpokenChoice& spoken : kSpokenChoices) {
+    connect(static_cast<QComboBox*>(controls_[spoken.list]), &QComboBox::currentIndexChanged, this,
+            &MainWindow::NameForScreenReaders);
+  }
+
   // Tab: DistanceBox, Fuel1LitresBox, Fuel1CostBox, Apply, Fuel2LitresBox, Fuel2CostBox, and round
   // again.
   setTabOrder(DistanceBox, Fuel1LitresBox);
@@ -306,10 +349,29 @@ SettingsDialog& MainWindow::EnsureSettingsDialog() {
 
 void MainWindow::Initialise() {
   model_.Initialise(*this);
+  NameForScreenReaders();
 }
 
 void MainWindow::ShowSettings() {
   model_.ShowSettings(*this);
+  NameForScreenReaders();
+}
+
+void MainWindow::NameForScreenReaders() {
+  for (const SpokenChoice& spoken : kSpokenChoices) {
+    const int item = static_cast<const QComboBox*>(controls_[spoken.list])->currentIndex();
+    QString name = Utf8(spoken.caption);
+    if (item >= 0 && item < static_cast<int>(spoken.choices.size())) {
+      name += Utf8(spoken.choices[static_cast<std::size_t>(item)]);
+    }
+    controls_[spoken.box]->setAccessibleName(name);
+  }
+  const QString currency = QString::fromStdString(settings_.Record().CurrencyName.Text()).trimmed();
+  for (const CurrencyHint& hint : kCurrencyHints) {
+    const QString spoken =
+        currency.isEmpty() ? Utf8(hint.without) : Utf8(hint.with_currency).arg(currency);
+    controls_[hint.id]->setAccessibleDescription(spoken + QLatin1Char(' ') + Utf8(hint.keys));
+  }
 }
 
 void MainWindow::ApplyClicked() {
@@ -322,8 +384,9 @@ QString MainWindow::ResultsSpoken() const {
   QStringList results;
   for (const PanelSpec& spec : kPanels) {
     if (!spec.spoken_result) continue;
-    results << Utf8(spec.layout.name).trimmed() + QLatin1Char(' ') +
-                   static_cast<const QLabel*>(controls_.at(spec.id))->text();
+    // A panel keeps its caption's spoken words as its name.
+    const auto* panel = static_cast<const QLabel*>(controls_.at(spec.id));
+    results << panel->accessibleName() + QLatin1Char(' ') + panel->text();
   }
   return results.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

@@ -40,14 +40,17 @@ class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Tr
 
   void Initialise();
   void ShowSettings();
+  // Names the boxes under the lists by what the lists choose, and speaks the
+  // costs' hints with the settings' currency. Runs when either changes.
+  void NameForScreenReaders();
   void ApplyClicked();
   void ClipClicked();
   void NumericKeyPressed(FilteredBox& box, char32_t& key);
   void SetupClicked();
   void ExitClicked();
-  // The results as Apply announces them: each caption and its figure, from
-  // miles per gallon to the saving ("Miles / Gallon 36.37, ...,
-  // Fuel Cost Saving 0.").
+  // The results as Apply announces them: each caption as it is spoken and
+  // its figure, from miles per gallon to the saving ("Miles per Gallon
+  // 36.37, ..., Fuel Cost Saving 0.").
   QString ResultsSpoken() const;
 
   FilteredBox *DistanceBox, *Fuel1LitresBox, *Fuel1CostBox, *Fuel2LitresBox, *Fuel2CostBox;

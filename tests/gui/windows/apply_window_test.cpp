@@ -12,32 +12,13 @@
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
+#include "support/event_counter.h"
 #include "support/modal.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
 #include "support/worked_trips.h"
 
-namespace {
-
-// Counts the events of one type that reach a widget.
-class EventCounter : public QObject {
- public:
-  EventCounter(QWidget* widget, QEvent::Type type, int* count) : type_(type), count_(count) {
-    widget->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == type_) ++*count_;
-    return false;
-  }
-
- private:
-  QEvent::Type type_;
-  int* count_;
-};
-
-}  // namespace
+using testing_support::EventCounter;
 
 using testing_support::ProgramUnderTest;
 using testing_support::TempFolder;
@@ -424,10 +405,10 @@ class ApplyWindowTest : public QObject {
     TypeInto(window_->Fuel1CostBox, "60");
     ClickApply();
     const QString spoken(
-        "Miles / Gallon 36.37, Miles / Litre 8.00, Kilometres / Litre 12.87, "
-        "Fuel Cost / 100 Miles 18.75, Fuel Cost / 100 Klmtr 11.65, Max Miles / Tank 440, "
-        "Max Kilometres / Tank 708, Current Tank Sizes 55.00, Total Fuel Cost 60.00, "
-        "Fuel Cost Saving 0.");
+        "Miles per Gallon 36.37, Miles per Litre 8.00, Kilometres per Litre 12.87, "
+        "Fuel Cost per 100 Miles 18.75, Fuel Cost per 100 Kilometres 11.65, "
+        "Maximum Miles per Tank 440, Maximum Kilometres per Tank 708, "
+        "Current Tank Sizes in Litres 55.00, Total Fuel Cost 60.00, Fuel Cost Saving 0.");
     QCOMPARE(messages_, QStringList());
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->accessibleName(), spoken);

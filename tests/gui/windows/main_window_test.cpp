@@ -342,19 +342,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(beeps_, 0);
   }
 
-  // Screen readers read each control's key after its hint; the hints that
+  // Screen readers read each control's key after its hint, and the
+  // settings' currency where the hint abbreviates it ("£s"); the hints that
   // are shown stay as they were.
   void theDescriptionsGiveTheKeys() {
     Create();
     const QList<std::pair<QWidget*, QString>> expected = {
         {window_->DistanceBox, "Enter Trip Distance. Alt+Down or F4 opens the list above."},
-        {window_->Fuel1CostBox, "Fuel 1 Cost in £s. Alt+Down or F4 opens the list above."},
-        {window_->Fuel2CostBox, "Fuel 2 Cost in £s. Alt+Down or F4 opens the list above."},
+        {window_->Fuel1CostBox, "Fuel 1 Cost in UK Sterling. Alt+Down or F4 opens the list above."},
+        {window_->Fuel2CostBox, "Fuel 2 Cost in UK Sterling. Alt+Down or F4 opens the list above."},
         {window_->Fuel1LitresBox, "Fuel 1 Used in Litres."},
         {window_->DistanceUnitList,
          "Select Miles or Kilometres. Alt+Down or Space opens the list."},
-        {window_->Fuel1CostModeList, "Total or per Litre - £. Alt+Down or Space opens the list."},
-        {window_->Fuel2CostModeList, "Total or per Litre - £. Alt+Down or Space opens the list."},
+        {window_->Fuel1CostModeList,
+         "Total or per Litre, in UK Sterling. Alt+Down or Space opens the list."},
+        {window_->Fuel2CostModeList,
+         "Total or per Litre, in UK Sterling. Alt+Down or Space opens the list."},
         {window_->ExitButton, "Exit Program. Alt+E."},
         {window_->ApplyButton, "Calculate Results. Alt+A."},
         {window_->ClipButton, "Copy Results to Windows Clipboard. Alt+C."},
@@ -368,6 +371,70 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->DistanceBox->toolTip(), QString("Enter Trip Distance"));
     QCOMPARE(window_->SetupButton->toolTip(), QString("Change Configuration Data.."));
     QCOMPARE(window_->DistanceUnitList->toolTip(), QString("Select Miles or Kilometres."));
+  }
+
+  // Screen readers speak names without the captions' abbreviations, and a
+  // box under a list with what the list chooses, as it changes: by the
+  // user, or by the settings that Setup hands back. The currency comes from
+  // the settings; with none, the costs' hints name none.
+  void spokenNamesSpellOutAndFollowTheLists() {
+    const auto name = [](QWidget* control) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+      return access != nullptr ? access->text(QAccessible::Name) : QString("(none)");
+    };
+    const auto description = [](QWidget* control) {
+      return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+    };
+    const auto label = [](QWidget* control) {
+      QStringList labels;
+      for (const auto& [label, relation] :
+           QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label)) {
+        labels << label->text(QAccessible::Name);
+      }
+      return labels.join(QLatin1Char('|'));
+    };
+    Create();
+    QCOMPARE(name(window_->DistanceBox), QString("Trip Distance in Miles"));
+    QCOMPARE(name(window_->Fuel1LitresBox), QString("Fuel Used 1 in Litres"));
+    QCOMPARE(label(window_->Fuel1LitresBox), QString("Fuel Used 1 in Litres"));
+    QCOMPARE(name(window_->Fuel2LitresBox), QString("Fuel Used 2 in Litres"));
+    QCOMPARE(name(window_->Fuel1CostBox), QString("Fuel Cost 1, total"));
+    QCOMPARE(name(window_->Fuel2CostBox), QString("Fuel Cost 2, total"));
+    QCOMPARE(label(window_->CostPer100KmPanel), QString("Fuel Cost per 100 Kilometres"));
+    QCOMPARE(label(window_->KmPerTankPanel), QString("Maximum Kilometres per Tank"));
+    QCOMPARE(label(window_->TankLitresPanel), QString("Current Tank Sizes in Litres"));
+    // Drawn as the captions always were.
+    QStringList captions;
+    for (const QLabel* caption : window_->findChildren<QLabel*>()) captions << caption->text();
+    QVERIFY(captions.contains("Fuel Cost / 100 Klmtr"));
+    QVERIFY(captions.contains("Fuel Used 1 - Ltrs"));
+
+    window_->DistanceUnitList->setCurrentIndex(1);
+    window_->Fuel2CostModeList->setCurrentIndex(1);
+    QCOMPARE(name(window_->DistanceBox), QString("Trip Distance in Kilometres"));
+    QCOMPARE(name(window_->Fuel1CostBox), QString("Fuel Cost 1, total"));
+    QCOMPARE(name(window_->Fuel2CostBox), QString("Fuel Cost 2, per Litre"));
+    window_->Fuel2CostModeList->setCurrentIndex(-1);
+    QCOMPARE(name(window_->Fuel2CostBox), QString("Fuel Cost 2"));
+
+    // New settings: miles again, cost 1 per litre, a currency of its own.
+    program_->settings.Record().DistanceUnit = 0;
+    program_->settings.Record().Cost1Mode = 1;
+    program_->settings.Record().CurrencyName.SetText(" Euro ");
+    window_->ShowSettings();
+    QCOMPARE(name(window_->DistanceBox), QString("Trip Distance in Miles"));
+    QCOMPARE(name(window_->Fuel1CostBox), QString("Fuel Cost 1, per Litre"));
+    QCOMPARE(description(window_->Fuel1CostBox),
+             QString("Fuel 1 Cost in Euro. Alt+Down or F4 opens the list above."));
+    QCOMPARE(description(window_->Fuel2CostModeList),
+             QString("Total or per Litre, in Euro. Alt+Down or Space opens the list."));
+    program_->settings.Record().CurrencyName.SetText("");
+    window_->ShowSettings();
+    QCOMPARE(description(window_->Fuel2CostBox),
+             QString("Fuel 2 Cost. Alt+Down or F4 opens the list above."));
+    QCOMPARE(description(window_->Fuel1CostModeList),
+             QString("Total or per Litre. Alt+Down or Space opens the list."));
+    QCOMPARE(window_->Fuel1CostBox->toolTip(), QString("Fuel 1 Cost in £s"));
   }
 
   void aSelectorOutsideTheListSelectsNothing() {
