@@ -167,7 +167,7 @@ void SettingsEditor::PrepareToShow(SettingsView& window) {
   changed_ = false;
 }
 
-void SettingsEditor::SaveClicked(SettingsView& window) {
+bool SettingsEditor::SaveClicked(SettingsView& window) {
   // Empty boxes get their default texts, which stay whatever follows.
   for (Control box :
        {Control::PumpPriceBox, Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MaxMpgBox,
@@ -185,29 +185,29 @@ void SettingsEditor::SaveClicked(SettingsView& window) {
       // An unreadable tank size is replaced by zero in the display format.
       if (i == kTank1 || i == kTank2) window.SetText(b.box, Shown(Real48()));
       window.SetFocus(b.box);
-      return;
+      return false;
     }
     if (i == kTank1 && (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
       Refuse(window, b.box, "Tank Size 1 must be 5.00 to 999.99");
-      return;
+      return false;
     }
   }
 
   // Each maximum at least 0.9 above its minimum.
   if (values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
     Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.");
-    return;
+    return false;
   }
   if (values[kMaxCost] < values[kMinCost] + kLeastGap) {
     Refuse(window, Control::MaxCostBox, "Maximum Must be Greater Than Minimum.");
-    return;
+    return false;
   }
 
   // Only "No" keeps the record and the file as they were.
   if (messages_.Ask("Do you want to Save changes ?.", UserMessages::QuestionLine::ConfirmYesOrNo) ==
       UserMessages::Answer::No) {
     changed_ = false;
-    return;
+    return false;
   }
 
   // Into the record; a list with nothing selected stores 65535.
@@ -223,10 +223,11 @@ void SettingsEditor::SaveClicked(SettingsView& window) {
   // Then into the file; the changes count as saved even when that fails.
   store_.Write();
   changed_ = false;
+  return !store_.LastStepFailed();
 }
 
-void SettingsEditor::ExitClicked(SettingsView& window) {
-  if (changed_) SaveClicked(window);
+bool SettingsEditor::ExitClicked(SettingsView& window) {
+  return changed_ && SaveClicked(window);
 }
 
 void SettingsEditor::KeyPressed(std::string_view box_text, char32_t& key) {

@@ -62,11 +62,12 @@ class SettingsEditor {
   // answer is "No", stores everything into the record and rewrites the file
   // (SettingsStore::Write). The first failing check shows its message and
   // focus and stops with nothing stored. A number too large for a 6-byte
-  // real throws runtime::EOverflow.
-  void SaveClicked(SettingsView& window);
+  // real throws runtime::EOverflow. Returns whether the settings reached the
+  // file (false: a check failed, "No", or a file error was shown).
+  bool SaveClicked(SettingsView& window);
 
-  // The save step of closing: SaveClicked when Changed.
-  void ExitClicked(SettingsView& window);
+  // The save step of closing: SaveClicked when Changed; whether it saved.
+  bool ExitClicked(SettingsView& window);
 
   // A unit or cost list was picked.
   void ListChanged() { changed_ = true; }

@@ -36,15 +36,15 @@ constexpr CaptionLayout kCaptions[] = {
     {{104, 56, 67, 23}, "Settings", 16, true, kLeft},
     {{308, 56, 80, 23}, "Warnings", 16, true, kLeft},
     {{46, 82, 51, 18}, "Odometer", 11, false, kLeft},
-    {{156, 82, 72, 18}, "MPG Selector", 11, false, kLeft},
-    {{270, 82, 51, 18}, "Max MPG", 11, false, kLeft},
-    {{364, 82, 49, 18}, "Min MPG", 11, false, kLeft},
+    {{156, 82, 72, 18}, "MPG Selector", 11, false, kLeft, "Miles per Gallon Selector"},
+    {{270, 82, 51, 18}, "Max MPG", 11, false, kLeft, "Maximum Miles per Gallon"},
+    {{364, 82, 49, 18}, "Min MPG", 11, false, kLeft, "Minimum Miles per Gallon"},
     {{40, 126, 61, 18}, " Fuel Cost 1", 11, false, kLeft},
     {{160, 126, 58, 18}, "Fuel Cost 2", 11, false, kLeft},
-    {{272, 126, 49, 18}, "Max Cost", 11, false, kLeft},
-    {{364, 126, 45, 18}, "Min Cost", 11, false, kLeft},
-    {{26, 170, 93, 19}, " Tank Size 1 - Ltrs", 11, false, kLeft},
-    {{144, 170, 90, 19}, "Tank Size 2 - Ltrs", 11, false, kLeft},
+    {{272, 126, 49, 18}, "Max Cost", 11, false, kLeft, "Maximum Fuel Cost"},
+    {{364, 126, 45, 18}, "Min Cost", 11, false, kLeft, "Minimum Fuel Cost"},
+    {{26, 170, 93, 19}, " Tank Size 1 - Ltrs", 11, false, kLeft, "Tank Size 1 in Litres"},
+    {{144, 170, 90, 19}, "Tank Size 2 - Ltrs", 11, false, kLeft, "Tank Size 2 in Litres"},
     {{300, 178, 97, 18}, "Pump Price", 16, true, kLeft},
     {{32, 214, 80, 18}, "Vehicle Number", 11, false, kLeft},
     {{150, 214, 81, 18}, "Metric Currency", 11, false, kLeft},
@@ -141,6 +141,9 @@ constexpr ButtonLayout kHelpButton{{{362, kButtonTop}, kButtonSize},
                                    4,
                                    Qt::ClickFocus,
                                    "settings_help"};
+
+// Heard, never drawn: a save has no other sign that it reached the file.
+constexpr const char* kSavedSpoken = "Settings saved.";
 
 // Characters as the settings file counts them: code points, a surrogate
 // pair being one.
@@ -288,6 +291,7 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
   SaveButton = build.Button(kSaveButton);
   HelpButton = build.Button(kHelpButton);
   setTabOrder(previous_stop, SaveButton);
+  SavedNotice = new ScreenReaderNotice(this);
   connect(ExitButton, &ColorButton::OnClick, this, &SettingsDialog::ExitClicked);
   connect(SaveButton, &ColorButton::OnClick, this, &SettingsDialog::SaveClicked);
   connect(HelpButton, &ColorButton::OnClick, this, &SettingsDialog::HelpClicked);
@@ -308,6 +312,8 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
 int SettingsDialog::ShowModal() {
   // Filling it again would throw away what the user has typed.
   if (isVisible()) return kAlreadyShowing;
+  // A save announced at an earlier showing would be heard again with it.
+  SavedNotice->hide();
   PrepareToShow();
   return exec();
 }
@@ -319,7 +325,9 @@ void SettingsDialog::PrepareToShow() {
 }
 
 void SettingsDialog::SaveClicked() {
-  application_.Guard([this] { editor_.SaveClicked(*this); });
+  bool saved = false;
+  application_.Guard([this, &saved] { saved = editor_.SaveClicked(*this); });
+  if (saved) SavedNotice->Say(Utf8(kSavedSpoken));
 }
 
 void SettingsDialog::ExitClicked() {

@@ -15,6 +15,7 @@
 #include "gui/widgets/filtered_box.h"
 #include "gui/widgets/named_controls.h"
 #include "gui/widgets/panel_label.h"
+#include "gui/widgets/screen_reader_notice.h"
 #include "gui/windows/dialog_centring.h"
 
 class DesktopApplication;
@@ -38,6 +39,7 @@ class SettingsDialog : public QDialog,
   static constexpr int kAlreadyShowing = -1;
 
   void PrepareToShow();
+  // Saves, and says so to screen readers when the settings reached the file.
   void SaveClicked();
   // Saves first when anything was changed, then closes whatever the save did.
   void ExitClicked();
@@ -54,6 +56,8 @@ class SettingsDialog : public QDialog,
   QLineEdit *VehicleNameBox, *CurrencyBox;
   DropDownList *DistanceUnitList, *GallonKindList, *Fuel1CostModeList, *Fuel2CostModeList;
   ColorButton *ExitButton, *SaveButton, *HelpButton;
+  // Where a save that reached the file is announced to screen readers.
+  ScreenReaderNotice* SavedNotice;
 
  protected:
   // Closing runs the save step of ExitClicked unless this closing was

@@ -18,6 +18,7 @@
 #include "gui/app/fonts.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/message_dialog.h"
+#include "support/event_counter.h"
 #include "support/failing_file_system.h"
 #include "support/modal.h"
 #include "support/program_fixture.h"
@@ -617,6 +618,41 @@ class SettingsDialogTest : public QObject {
     // The settings in memory keep the new values; the main window shows them.
     QCOMPARE(Value(Record().TankSize1), 70.0L);
     QCOMPARE(main_window_->TankLitresPanel->text(), QString("70.00"));
+  }
+
+  // A save that reached the file is announced to screen readers, nothing
+  // drawn; a check that fails, "No", or a failed write says nothing, and the
+  // dialog's next showing does not repeat an earlier announcement.
+  void aSaveThatReachesTheFileIsAnnounced() {
+    ScreenReaderNotice* notice = dialog_->SavedNotice;
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(notice);
+    QVERIFY(access != nullptr);
+    QCOMPARE(access->role(), QAccessible::Notification);
+    int said = 0;
+    testing_support::EventCounter shows(notice, QEvent::Show, &said);
+    QList<int> said_after;
+    RunSetup([&] {
+      TypeInto(dialog_->MaxMpgBox, "10");  // below the minimum: refused
+      dialog_->SaveButton->click();
+      said_after << said;
+      TypeInto(dialog_->MaxMpgBox, "45");
+      answers_ << "No";
+      dialog_->SaveButton->click();
+      said_after << said;
+      dialog_->SaveButton->click();  // "Yes"
+      said_after << said;
+      QVERIFY(notice->isVisible());
+      QCOMPARE(notice->accessibleName(), QString("Settings saved."));
+      QCOMPARE(notice->size(), QSize(0, 0));
+      testing_support::FailingFileSystem fs(FileStep::Write);
+      runtime::ScopedFileSystem use(fs);
+      dialog_->SaveButton->click();
+      said_after << said;
+    });
+    QCOMPARE(said_after, QList<int>({0, 0, 1, 1}));
+    QCOMPARE(Value(RecordInFile().MaxMpg), 45.0L);
+    RunSetup([&] { said_after << said << int(notice->isVisible()); });
+    QCOMPARE(said_after.mid(4), QList<int>({1, 0}));
   }
 
   void theMainWindowTakesTheSavedSettingsWhenTheDialogCloses() {
