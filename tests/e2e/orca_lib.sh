@@ -1,0 +1,111 @@
+# Orca, Debian's screen reader, run for real with its speech written to a
+# file by speech-dispatcher, under a window manager (openbox) that gives each
+# new window the focus as a desktop does. Source it after lib.sh; it skips
+# (77) when Orca cannot start. Then: expect STEP <<EOF ... EOF compares what
+# Orca said after a step; keys KEY... presses keys as a person would.
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+for tool in orca speech-dispatcher openbox; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh test)"
+done
+
+# Speech goes to a file: a generic output module that appends each utterance.
+export HOME="$e2e_tmp/listener"
+spoken="$e2e_tmp/spoken.txt"
+mkdir -p "$HOME/.config/speech-dispatcher/modules"
+: >"$spoken"
+cat >"$HOME/.config/speech-dispatcher/modules/fileout.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $spoken"
+GenericCmdDependency "printf"
+AddVoice "en" "MALE1" "en"
+GenericLanguage "en" "en" "utf-8"
+CONF
+cat >"$HOME/.config/speech-dispatcher/speechd.conf" <<'CONF'
+AddModule "fileout" "sd_generic" "fileout.conf"
+DefaultModule fileout
+DefaultLanguage "en"
+AudioOutputMethod "alsa"
+Timeout 0
+CONF
+echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
+
+e2e_start_xvfb
+openbox --sm-disable >/dev/null 2>&1 &
+e2e_pids+=($!)
+orca --replace --debug-file="$e2e_tmp/orca.log" >/dev/null 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 150); do
+  grep -q "Screen reader on." "$spoken" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "Screen reader on." "$spoken" || skip "Orca did not start speaking: $(grep -m1 'ERROR' "$e2e_tmp/orca.log" || true)"
+
+# What Orca says from now until it has been quiet for a second and a half,
+# without its echo of the keys pressed (those lines end in a blank).
+heard=0
+# What Orca has said since the last hearing, key echoes left out.
+said_since() {
+  tail -c +"$((heard + 1))" "$spoken" | tr -d '\000' | grep -av ' $' | grep -av '^num lock' || true
+}
+# With "speech" as its argument, first waits (60 s at most) until Orca has
+# begun to say something: on a busy machine a reply between Orca and the
+# program can hold its speech back for longer than the quiet spell.
+hear() {
+  local size=-1 quiet=0
+  if [ "${1:-}" = speech ]; then
+    for _ in $(seq 600); do
+      [ -n "$(said_since)" ] && break
+      sleep 0.1
+    done
+  fi
+  for _ in $(seq 100); do
+    local now
+    now=$(wc -c <"$spoken")
+    if [ "$now" = "$size" ]; then
+      quiet=$((quiet + 1))
+      [ "$quiet" -ge 15 ] && break
+    else
+      size=$now
+      quiet=0
+    fi
+    sleep 0.1
+  done
+  said_since
+  heard=$size
+}
+# Compares what was heard after STEP with the lines that follow on stdin.
+expect() {
+  local step=$1
+  cat >"$e2e_tmp/expected.txt"
+  if [ -s "$e2e_tmp/expected.txt" ]; then
+    hear speech >"$e2e_tmp/heard.txt"
+  else
+    hear >"$e2e_tmp/heard.txt"
+  fi
+  printf '%s\n' "--- $step" >>"$e2e_tmp/transcript.txt"
+  cat "$e2e_tmp/heard.txt" >>"$e2e_tmp/transcript.txt"
+  [ -n "${E2E_RECORD:-}" ] && return 0  # only writing the transcript
+  # Orca ends an utterance with a full stop or not depending on whether the
+  # next one came before it had finished ("dialog." or "dialog"): compared
+  # without the line's last full stop. The words are the program's.
+  sed -i 's/\.$//' "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
+  e2e_compare "what Orca says after: $step" "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
+}
+keys() {
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.3
+  done
+}
+
+# Presses each KEY and waits until Orca has spoken and is quiet again, not
+# comparing what it said: the way to a control whose words are the next
+# step's. Keys pressed faster than Orca speaks cut its words short.
+pass_over() {
+  for key in "$@"; do
+    xdotool key "$key"
+    hear speech >/dev/null
+  done
+}
