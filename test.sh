@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the normal
+# Installs what is missing, checks the written conventions
+# (scripts/check-style.sh), builds, and runs every test: once in the normal
 # build, then again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh" test
+"$here/scripts/check-style.sh"
 "$here/scripts/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j2)
 

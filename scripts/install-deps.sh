@@ -21,6 +21,7 @@ if [ "${1:-run}" = test ]; then
   packages+=(acl strace)  # shared files with access lists; the save's system calls
   packages+=(qt6ct)  # a dark desktop palette for scripts/screenshots.sh --dark
   packages+=(orca speech-dispatcher openbox)  # a real screen reader, under a window manager
+  packages+=(clang-format git)  # scripts/check-style.sh
 fi
 
 missing=()
