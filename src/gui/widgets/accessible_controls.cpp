@@ -193,14 +193,60 @@ void ModalAwareAccessible::doAction(const QString& action) {
 
 // ---------------------------------------------------------------------------
 
-AccessibleBox::AccessibleBox(FilteredBox* box)
-    : ModalAwareAccessible(box, QAccessible::EditableText) {
+void* AccessibleLine::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return ModalAwareAccessible::interface_cast(type);
+}
+
+QString AccessibleLine::text(int start, int end) const {
+  return Slice(Shown(), start, end);
+}
+
+int AccessibleLine::characterCount() const {
+  return static_cast<int>(Shown().size());
+}
+
+int AccessibleLine::offsetAtPoint(const QPoint& point) const {
+  for (int offset = 0; offset < characterCount(); ++offset) {
+    if (characterRect(offset).contains(point)) return offset;
+  }
+  return -1;
+}
+
+QString AccessibleLine::attributes(int, int* start, int* end) const {
+  *start = 0;
+  *end = characterCount();
+  return {};
+}
+
+QString AccessibleLine::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                         int* end) const {
+  return BoundedTextBefore(Shown(), offset, type, start, end);
+}
+
+QString AccessibleLine::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                     int* end) const {
+  return BoundedTextAt(Shown(), offset, type, start, end);
+}
+
+QString AccessibleLine::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                                        int* end) const {
+  return BoundedTextAfter(Shown(), offset, type, start, end);
+}
+
+// ---------------------------------------------------------------------------
+
+AccessibleBox::AccessibleBox(FilteredBox* box) : AccessibleLine(box, QAccessible::EditableText) {
   addControllingSignal(QStringLiteral("textChanged(const QString&)"));
   addControllingSignal(QStringLiteral("returnPressed()"));
 }
 
 FilteredBox* AccessibleBox::Box() const {
   return static_cast<FilteredBox*>(widget());
+}
+
+QString AccessibleBox::Shown() const {
+  return Box()->text();
 }
 
 QAccessible::State AccessibleBox::state() const {
@@ -225,23 +271,14 @@ void AccessibleBox::setText(QAccessible::Text kind, const QString& text) {
     Box()->setText(text);
     return;
   }
-  ModalAwareAccessible::setText(kind, text);
+  AccessibleLine::setText(kind, text);
 }
 
 void* AccessibleBox::interface_cast(QAccessible::InterfaceType type) {
-  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
   if (type == QAccessible::EditableTextInterface) {
     return static_cast<QAccessibleEditableTextInterface*>(this);
   }
-  return ModalAwareAccessible::interface_cast(type);
-}
-
-QString AccessibleBox::text(int start, int end) const {
-  return Slice(Box()->text(), start, end);
-}
-
-int AccessibleBox::characterCount() const {
-  return static_cast<int>(Box()->text().size());
+  return AccessibleLine::interface_cast(type);
 }
 
 void AccessibleBox::selection(int index, int* start, int* end) const {
@@ -303,43 +340,28 @@ QRect AccessibleBox::characterRect(int offset) const {
   return QRect(Box()->mapToGlobal(local), place.size());
 }
 
-int AccessibleBox::offsetAtPoint(const QPoint& point) const {
-  for (int offset = 0; offset < characterCount(); ++offset) {
-    if (characterRect(offset).contains(point)) return offset;
-  }
-  return -1;
-}
-
 void AccessibleBox::scrollToSubstring(int start, int end) {
   if (Blocked()) return;
   setCursorPosition(end);
   setCursorPosition(start);
 }
 
-QString AccessibleBox::attributes(int, int* start, int* end) const {
-  // One run over the whole text, with no attributes: nothing in a box
-  // changes font, colour or language part-way.
-  *start = 0;
-  *end = characterCount();
-  return {};
-}
-
 QString AccessibleBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                                         int* end) const {
   if (offset == -2) offset = cursorPosition();
-  return BoundedTextBefore(Box()->text(), offset, type, start, end);
+  return AccessibleLine::textBeforeOffset(offset, type, start, end);
 }
 
 QString AccessibleBox::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                                     int* end) const {
   if (offset == -2) offset = cursorPosition();
-  return BoundedTextAt(Box()->text(), offset, type, start, end);
+  return AccessibleLine::textAtOffset(offset, type, start, end);
 }
 
 QString AccessibleBox::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                                        int* end) const {
   if (offset == -2) offset = cursorPosition();
-  return BoundedTextAfter(Box()->text(), offset, type, start, end);
+  return AccessibleLine::textAfterOffset(offset, type, start, end);
 }
 
 void AccessibleBox::Edit(int start, int end, const QString& inserted) {
@@ -370,8 +392,7 @@ void AccessibleBox::replaceText(int start, int end, const QString& text) {
 
 // ---------------------------------------------------------------------------
 
-AccessibleList::AccessibleList(DropDownList* list)
-    : ModalAwareAccessible(list, QAccessible::ComboBox) {}
+AccessibleList::AccessibleList(DropDownList* list) : AccessibleLine(list, QAccessible::ComboBox) {}
 
 QString AccessibleList::Shown() const {
   return static_cast<const DropDownList*>(widget())->currentText();
@@ -409,19 +430,6 @@ int AccessibleList::indexOfChild(const QAccessibleInterface* candidate) const {
   return candidate != nullptr && candidate == child(0) ? 0 : -1;
 }
 
-void* AccessibleList::interface_cast(QAccessible::InterfaceType type) {
-  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-  return QAccessibleWidget::interface_cast(type);
-}
-
-QString AccessibleList::text(int start, int end) const {
-  return Slice(Shown(), start, end);
-}
-
-int AccessibleList::characterCount() const {
-  return static_cast<int>(Shown().size());
-}
-
 // The item is drawn in the field left of the arrow: the style's edit field.
 QRect AccessibleList::characterRect(int offset) const {
   const auto* list = static_cast<const DropDownList*>(widget());
@@ -437,38 +445,10 @@ QRect AccessibleList::characterRect(int offset) const {
   return QRect(list->mapToGlobal(local), place.size());
 }
 
-int AccessibleList::offsetAtPoint(const QPoint& point) const {
-  for (int offset = 0; offset < characterCount(); ++offset) {
-    if (characterRect(offset).contains(point)) return offset;
-  }
-  return -1;
-}
-
-QString AccessibleList::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                                         int* end) const {
-  return BoundedTextBefore(Shown(), offset, type, start, end);
-}
-
-QString AccessibleList::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                                     int* end) const {
-  return BoundedTextAt(Shown(), offset, type, start, end);
-}
-
-QString AccessibleList::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                                        int* end) const {
-  return BoundedTextAfter(Shown(), offset, type, start, end);
-}
-
-QString AccessibleList::attributes(int, int* start, int* end) const {
-  *start = 0;
-  *end = characterCount();
-  return {};
-}
-
 // ---------------------------------------------------------------------------
 
 AccessiblePanel::AccessiblePanel(PanelLabel* panel)
-    : ModalAwareAccessible(panel, QAccessible::StaticText) {}
+    : AccessibleLine(panel, QAccessible::StaticText) {}
 
 QString AccessiblePanel::Shown() const {
   return static_cast<const QLabel*>(widget())->text();
@@ -482,19 +462,6 @@ QString AccessiblePanel::text(QAccessible::Text kind) const {
   // by its text, as a label is.
   if (kind == QAccessible::Name) return widget()->accessibleName().isEmpty() ? Shown() : QString();
   return QAccessibleWidget::text(kind);
-}
-
-void* AccessiblePanel::interface_cast(QAccessible::InterfaceType type) {
-  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-  return QAccessibleWidget::interface_cast(type);
-}
-
-QString AccessiblePanel::text(int start, int end) const {
-  return Slice(Shown(), start, end);
-}
-
-int AccessiblePanel::characterCount() const {
-  return static_cast<int>(Shown().size());
 }
 
 // The figure is drawn centred in the panel's contents.
@@ -511,34 +478,4 @@ QRect AccessiblePanel::characterRect(int offset) const {
   const QRect place = places_.At(shown, widget()->font(), offset);
   if (place.isNull()) return {};
   return place.translated(widget()->mapToGlobal(TextOrigin(shown)));
-}
-
-int AccessiblePanel::offsetAtPoint(const QPoint& point) const {
-  for (int offset = 0; offset < characterCount(); ++offset) {
-    if (characterRect(offset).contains(point)) return offset;
-  }
-  return -1;
-}
-
-QString AccessiblePanel::attributes(int, int* start, int* end) const {
-  *start = 0;
-  *end = characterCount();
-  return {};
-}
-
-// The same look-ups as a box's and a list's: Qt's own give the word
-// before the end of a text as its last word.
-QString AccessiblePanel::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
-                                          int* start, int* end) const {
-  return BoundedTextBefore(Shown(), offset, type, start, end);
-}
-
-QString AccessiblePanel::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                                      int* end) const {
-  return BoundedTextAt(Shown(), offset, type, start, end);
-}
-
-QString AccessiblePanel::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                                         int* end) const {
-  return BoundedTextAfter(Shown(), offset, type, start, end);
 }

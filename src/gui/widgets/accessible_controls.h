@@ -80,13 +80,51 @@ class CharacterPlaces {
 // of its characters: tests count it to see that look-ups do not.
 int CharacterLayoutsMade();
 
+// A control that shows one line of text, read only for a reader: the text
+// (Shown), its bounded look-ups, one attribute run over it, and no
+// selection or caret of its own. Each control says where its characters
+// stand (characterRect); a point is found among them.
+class AccessibleLine : public ModalAwareAccessible, public QAccessibleTextInterface {
+ public:
+  using ModalAwareAccessible::ModalAwareAccessible;
+  using ModalAwareAccessible::text;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  QString text(int start, int end) const override;
+  int characterCount() const override;
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int, int) override {}
+  // One run over the whole text, with no attributes: nothing in a control
+  // changes font, colour or language part-way.
+  QString attributes(int offset, int* start, int* end) const override;
+  // The same look-ups for every control: Qt's own give the word before the
+  // end of a text as its last word.
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                           int* end) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                       int* end) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                          int* end) const override;
+
+ protected:
+  // The text as the control shows it.
+  virtual QString Shown() const = 0;
+
+  CharacterPlaces places_;
+};
+
 // A box's text, its selection and caret, and its editing. Editing keeps to
 // the box's maximum length as typing and pasting do: what is inserted is
 // cut to the room left, and the text already there stays. A reader's edit
 // does not go through the key filter, which sees keys only.
-class AccessibleBox : public ModalAwareAccessible,
-                      public QAccessibleTextInterface,
-                      public QAccessibleEditableTextInterface {
+class AccessibleBox : public AccessibleLine, public QAccessibleEditableTextInterface {
  public:
   explicit AccessibleBox(FilteredBox* box);
 
@@ -95,9 +133,8 @@ class AccessibleBox : public ModalAwareAccessible,
   void setText(QAccessible::Text kind, const QString& text) override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
-  // QAccessibleTextInterface
-  QString text(int start, int end) const override;
-  int characterCount() const override;
+  // QAccessibleTextInterface: a box's own selection and caret.
+  using AccessibleLine::text;
   void selection(int index, int* start, int* end) const override;
   int selectionCount() const override;
   void addSelection(int start, int end) override;
@@ -106,9 +143,8 @@ class AccessibleBox : public ModalAwareAccessible,
   int cursorPosition() const override;
   void setCursorPosition(int position) override;
   QRect characterRect(int offset) const override;
-  int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int start, int end) override;
-  QString attributes(int offset, int* start, int* end) const override;
+  // An offset of -2 is the caret's.
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                            int* end) const override;
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
@@ -121,17 +157,18 @@ class AccessibleBox : public ModalAwareAccessible,
   void insertText(int offset, const QString& text) override;
   void replaceText(int start, int end, const QString& text) override;
 
+ protected:
+  QString Shown() const override;
+
  private:
   FilteredBox* Box() const;
   // Replaces the characters from start to end with as much of `inserted`
   // as the box has room for.
   void Edit(int start, int end, const QString& inserted);
-
-  CharacterPlaces places_;
 };
 
 // A list: named by its caption, its selected item as its value and text.
-class AccessibleList : public ModalAwareAccessible, public QAccessibleTextInterface {
+class AccessibleList : public AccessibleLine {
  public:
   explicit AccessibleList(DropDownList* list);
 
@@ -140,69 +177,29 @@ class AccessibleList : public ModalAwareAccessible, public QAccessibleTextInterf
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
-  void* interface_cast(QAccessible::InterfaceType type) override;
 
-  // QAccessibleTextInterface: the selected item, read only.
-  QString text(int start, int end) const override;
-  int characterCount() const override;
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
+  using AccessibleLine::text;
   QRect characterRect(int offset) const override;
-  int offsetAtPoint(const QPoint& point) const override;
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override;
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                           int* end) const override;
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                       int* end) const override;
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                          int* end) const override;
 
- private:
-  QString Shown() const;
-
-  CharacterPlaces places_;
+ protected:
+  QString Shown() const override;
 };
 
 // A panel: its figure as its text, read only.
-class AccessiblePanel : public ModalAwareAccessible, public QAccessibleTextInterface {
+class AccessiblePanel : public AccessibleLine {
  public:
   explicit AccessiblePanel(PanelLabel* panel);
 
   QString text(QAccessible::Text kind) const override;
-  void* interface_cast(QAccessible::InterfaceType type) override;
-
-  QString text(int start, int end) const override;
-  int characterCount() const override;
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
+  using AccessibleLine::text;
   QRect characterRect(int offset) const override;
-  int offsetAtPoint(const QPoint& point) const override;
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override;
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                           int* end) const override;
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                       int* end) const override;
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                          int* end) const override;
+
+ protected:
+  QString Shown() const override;
 
  private:
-  QString Shown() const;
   // Where the text starts in the panel.
   QPoint TextOrigin(const QString& shown) const;
-
-  CharacterPlaces places_;
 };
 
 // The look-ups of a single-line text, bounded at both ends: characters,
