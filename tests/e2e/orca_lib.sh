@@ -91,7 +91,17 @@ expect() {
   # next one came before it had finished ("dialog." or "dialog"): compared
   # without the line's last full stop. The words are the program's.
   sed -i 's/\.$//' "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
+  if [ -n "${orca_any_order:-}" ]; then
+    sort -o "$e2e_tmp/expected.txt" "$e2e_tmp/expected.txt"
+    sort -o "$e2e_tmp/heard.txt" "$e2e_tmp/heard.txt"
+  fi
   e2e_compare "what Orca says after: $step" "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
+}
+# As expect, for a step whose words come from two sources that race: a
+# notification, and the focus coming back to a window that the window
+# manager activates when it will. The same lines, in any order.
+expect_in_any_order() {
+  orca_any_order=1 expect "$@"
 }
 keys() {
   for key in "$@"; do

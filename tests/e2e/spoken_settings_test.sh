@@ -98,7 +98,7 @@ Do you want to Save changes ?.
 Yes push button.
 EOF
 keys Return
-expect "Return: Yes" <<'EOF'
+expect_in_any_order "Return: Yes" <<'EOF'
   Change Default Settings dialog.
 Save push button.
 Save Default Values.
