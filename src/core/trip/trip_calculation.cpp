@@ -20,16 +20,12 @@ const Real48 kLitresPerUkGallon(4.546092L);
 const Real48 kLitresPerUsGallon(3.785411784L);
 const Real48 kMainWindowLimit(99999.99L);
 
-std::string Shown(Real48 value, int precision, int digits) {
-  return runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, precision, digits);
+PanelText Shown(Control panel, Real48 value, int precision, int digits) {
+  return {panel, runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, precision, digits)};
 }
 
-void Show(MainWindowView& window, Control panel, Real48 value, int precision, int digits) {
-  window.SetText(panel, Shown(value, precision, digits));
-}
-
-// The input checks, in order: the first that fails is shown and ends Apply.
-bool InputsPass(const TripFigures& t, UserMessages::Messages& messages, MainWindowView& window) {
+// The input checks, in order: the first that fails ends Apply.
+std::optional<FailedCheck> FirstFailedCheck(const TripFigures& t) {
   struct Check {
     bool fails;
     const char* message;
@@ -44,17 +40,14 @@ bool InputsPass(const TripFigures& t, UserMessages::Messages& messages, MainWind
        Control::Fuel2LitresBox},
   };
   for (const Check& check : checks) {
-    if (check.fails) {
-      messages.ShowInfo(check.message, UserMessages::InfoLine::ValidDataRequired);
-      window.SetFocus(check.focus);
-      return false;
-    }
+    if (check.fails) return FailedCheck{check.message, check.focus};
   }
-  return true;
+  return std::nullopt;
 }
 
-// The saving that fuel 2 brought; unchanged when fuel 2 was not used.
-void WorkOutSaving(TripFigures& t, MainWindowView& window) {
+// The saving that fuel 2 brought; unchanged and not shown when fuel 2 was
+// not used.
+void WorkOutSaving(TripFigures& t, std::vector<PanelText>& panels) {
   const bool fuel1_used = !IsNearZero(t.Fuel1Litres);
   const bool fuel2_used = !IsNearZero(t.Fuel2Litres);
   if (!fuel2_used) return;
@@ -63,11 +56,11 @@ void WorkOutSaving(TripFigures& t, MainWindowView& window) {
   } else {
     t.CostSaving = Real48(t.PumpPrice * t.Fuel2Litres - t.Fuel2Cost);
   }
-  Show(window, Control::SavingPanel, t.CostSaving, 6, 2);
+  panels.push_back(Shown(Control::SavingPanel, t.CostSaving, 6, 2));
 }
 
 // The distance the tanks allow, and the tank litres it was worked out from.
-void WorkOutRange(TripFigures& t, MainWindowView& window) {
+void WorkOutRange(TripFigures& t, std::vector<PanelText>& panels) {
   Real48 tank_shown;
   if (IsNearZero(t.Tank2Litres)) {
     const Real48 used = IsNearZero(t.Fuel2Litres) ? t.Fuel1Litres : t.TotalLitres;
@@ -88,42 +81,48 @@ void WorkOutRange(TripFigures& t, MainWindowView& window) {
       tank_shown = t.TankTotalLitres;
     }
   }
-  Show(window, Control::TankLitresPanel, tank_shown, 6, 2);
-  Show(window, Control::MilesPerTankPanel, t.MaxMilesPerTank, 8, 0);
+  panels.push_back(Shown(Control::TankLitresPanel, tank_shown, 6, 2));
+  panels.push_back(Shown(Control::MilesPerTankPanel, t.MaxMilesPerTank, 8, 0));
   t.MaxKmPerTank = Real48(t.MaxMilesPerTank * kMilesToKilometres);
-  Show(window, Control::KmPerTankPanel, t.MaxKmPerTank, 8, 0);
+  panels.push_back(Shown(Control::KmPerTankPanel, t.MaxKmPerTank, 8, 0));
 }
 
-void WorkOutEconomy(TripFigures& t, const Settings::SettingsRecord& settings,
-                    MainWindowView& window) {
-  const Real48 litres_per_gallon =
-      settings.GallonKind == 0 ? kLitresPerUkGallon : kLitresPerUsGallon;
-  t.MilesPerLitre = Real48(t.TripMiles / t.TotalLitres);
-  t.MilesPerGallon = Real48(t.MilesPerLitre * litres_per_gallon);
-  t.KmPerLitre = Real48(t.MilesPerLitre * kMilesToKilometres);
-  t.CostPer100Miles = Real48(t.TotalCost * kHundred / t.TripMiles);
-  t.CostPer100Km = Real48(t.CostPer100Miles * kPerMileToPerKilometre);
-  Show(window, Control::MilesPerGallonPanel, t.MilesPerGallon, 8, 2);
-  Show(window, Control::MilesPerLitrePanel, t.MilesPerLitre, 8, 2);
-  Show(window, Control::KmPerLitrePanel, t.KmPerLitre, 8, 2);
-  Show(window, Control::CostPer100MilesPanel, t.CostPer100Miles, 8, 2);
-  Show(window, Control::CostPer100KmPanel, t.CostPer100Km, 8, 2);
-}
-
-void WarnOutsideRanges(const TripFigures& t, const Settings::SettingsRecord& settings,
-                       UserMessages::Messages& messages, MainWindowView& window) {
-  constexpr UserMessages::InfoLine kOk = UserMessages::InfoLine::Ok;
-  if (t.MilesPerGallon > t.MaxMpg) messages.ShowInfo("Fuel MPG is above Expected Range.", kOk);
-  if (t.MilesPerGallon < t.MinMpg) messages.ShowInfo("Fuel MPG is below Expected Range.", kOk);
-  window.SetFocus(Control::DistanceBox);
+// The economy figures from the figures worked out so far, and the warnings
+// for those outside the expected ranges.
+TripResults WorkOutEconomy(const TripFigures& so_far, const Settings::SettingsRecord& settings) {
+  TripResults results{so_far, {}, {}, {}, nullptr};
+  TripFigures& t = results.figures;
+  try {
+    const Real48 litres_per_gallon =
+        settings.GallonKind == 0 ? kLitresPerUkGallon : kLitresPerUsGallon;
+    t.MilesPerLitre = Real48(t.TripMiles / t.TotalLitres);
+    t.MilesPerGallon = Real48(t.MilesPerLitre * litres_per_gallon);
+    t.KmPerLitre = Real48(t.MilesPerLitre * kMilesToKilometres);
+    t.CostPer100Miles = Real48(t.TotalCost * kHundred / t.TripMiles);
+    t.CostPer100Km = Real48(t.CostPer100Miles * kPerMileToPerKilometre);
+  } catch (...) {
+    results.error = std::current_exception();
+    return results;
+  }
+  results.panels = {Shown(Control::MilesPerGallonPanel, t.MilesPerGallon, 8, 2),
+                    Shown(Control::MilesPerLitrePanel, t.MilesPerLitre, 8, 2),
+                    Shown(Control::KmPerLitrePanel, t.KmPerLitre, 8, 2),
+                    Shown(Control::CostPer100MilesPanel, t.CostPer100Miles, 8, 2),
+                    Shown(Control::CostPer100KmPanel, t.CostPer100Km, 8, 2)};
+  // The miles-per-gallon bounds are the figures' copies, the cost bounds
+  // those of the settings.
+  if (t.MilesPerGallon > t.MaxMpg)
+    results.mpg_warnings.push_back("Fuel MPG is above Expected Range.");
+  if (t.MilesPerGallon < t.MinMpg)
+    results.mpg_warnings.push_back("Fuel MPG is below Expected Range.");
   const Extended cost_per_litre = t.TotalCost / static_cast<Extended>(t.TotalLitres);
   if (cost_per_litre > settings.MaxCost) {
-    messages.ShowInfo("Fuel Cost is above Expected Range.", kOk);
+    results.cost_warnings.push_back("Fuel Cost is above Expected Range.");
   }
   if (cost_per_litre < settings.MinCost) {
-    messages.ShowInfo("Fuel Cost is below Expected Range.", kOk);
+    results.cost_warnings.push_back("Fuel Cost is below Expected Range.");
   }
-  window.SetFocus(Control::DistanceBox);
+  return results;
 }
 
 }  // namespace
@@ -133,52 +132,49 @@ bool IsNearZero(Real48 value) {
   return v > -kNearZero && v < kNearZero;
 }
 
-bool ApplyTrip(TripFigures& t, const Settings::SettingsRecord& settings,
-               UserMessages::Messages& messages, MainWindowView& window) {
-  constexpr Control kBoxes[] = {Control::DistanceBox, Control::Fuel1LitresBox,
-                                Control::Fuel1CostBox, Control::Fuel2LitresBox,
-                                Control::Fuel2CostBox};
-  for (Control box : kBoxes) {
-    if (window.Text(box).empty()) window.SetText(box, "0");
-  }
-  Real48* const members[] = {&t.TripMiles, &t.Fuel1Litres, &t.Fuel1Cost, &t.Fuel2Litres,
-                             &t.Fuel2Cost};
-  for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
-    *members[i] = Real48(runtime::StrToFloat(window.Text(kBoxes[i])));
-  }
+TripOutcome WorkOutTrip(const TripInputs& inputs, const TripFigures& before,
+                        const Settings::SettingsRecord& settings) {
+  TripOutcome outcome{before, {}, nullptr};
+  TripFigures& t = outcome.figures;
+  try {
+    // Each box is stored as soon as it is read, so that a text that is not
+    // a number leaves the boxes before it stored.
+    Real48* const members[] = {&t.TripMiles, &t.Fuel1Litres, &t.Fuel1Cost, &t.Fuel2Litres,
+                               &t.Fuel2Cost};
+    for (std::size_t i = 0; i < inputs.boxes.size(); ++i) {
+      *members[i] = Real48(runtime::StrToFloat(inputs.boxes[i]));
+    }
 
-  t.TankTotalLitres = Real48(t.Tank1Litres + t.Tank2Litres);
-  t.TotalLitres = Real48(t.Fuel1Litres + t.Fuel2Litres);
-  if (IsNearZero(t.TankTotalLitres)) t.TankTotalLitres = Real48(kTankFallback);
+    t.TankTotalLitres = Real48(t.Tank1Litres + t.Tank2Litres);
+    t.TotalLitres = Real48(t.Fuel1Litres + t.Fuel2Litres);
+    if (IsNearZero(t.TankTotalLitres)) t.TankTotalLitres = Real48(kTankFallback);
 
-  if (!InputsPass(t, messages, window)) return false;
+    if (std::optional<FailedCheck> failed = FirstFailedCheck(t)) {
+      outcome.then = std::move(*failed);
+      return outcome;
+    }
 
-  if (window.ItemIndex(Control::DistanceUnitList) > 0) {
-    t.TripMiles = Real48(t.TripMiles * kKilometresToMiles);
-  }
-  if (window.ItemIndex(Control::Fuel1CostModeList) > 0) {
-    t.Fuel1Cost = Real48(t.Fuel1Cost * t.Fuel1Litres);
-  }
-  if (window.ItemIndex(Control::Fuel2CostModeList) > 0) {
-    t.Fuel2Cost = Real48(t.Fuel2Cost * t.Fuel2Litres);
-  }
-  t.TotalCost = Real48(t.Fuel1Cost + t.Fuel2Cost);
-  Show(window, Control::TotalCostPanel, t.TotalCost, 8, 2);
+    if (inputs.distance_unit > 0) t.TripMiles = Real48(t.TripMiles * kKilometresToMiles);
+    if (inputs.fuel1_cost_mode > 0) t.Fuel1Cost = Real48(t.Fuel1Cost * t.Fuel1Litres);
+    if (inputs.fuel2_cost_mode > 0) t.Fuel2Cost = Real48(t.Fuel2Cost * t.Fuel2Litres);
+    t.TotalCost = Real48(t.Fuel1Cost + t.Fuel2Cost);
+    outcome.panels.push_back(Shown(Control::TotalCostPanel, t.TotalCost, 8, 2));
 
-  WorkOutSaving(t, window);
-  WorkOutRange(t, window);
+    WorkOutSaving(t, outcome.panels);
+    WorkOutRange(t, outcome.panels);
+  } catch (...) {
+    outcome.then = std::current_exception();
+    return outcome;
+  }
 
   if (IsNearZero(t.TotalCost)) {
-    if (messages.Ask("Calculate with ZERO fuel cost ?.",
-                     UserMessages::QuestionLine::ConfirmYesOrNo) == UserMessages::Answer::No) {
-      window.SetFocus(IsNearZero(t.Fuel1Litres) ? Control::Fuel2CostBox : Control::Fuel1CostBox);
-      return false;
-    }
+    outcome.then =
+        ZeroCostQuestion{IsNearZero(t.Fuel1Litres) ? Control::Fuel2CostBox : Control::Fuel1CostBox,
+                         WorkOutEconomy(t, settings)};
+  } else {
+    outcome.then = WorkOutEconomy(t, settings);
   }
-
-  WorkOutEconomy(t, settings, window);
-  WarnOutsideRanges(t, settings, messages, window);
-  return true;
+  return outcome;
 }
 
 void FilterTripKey(std::string_view box_text, char32_t& key) {

@@ -1,13 +1,38 @@
 #include "core/trip/trip_model.h"
 
+#include <exception>
+#include <variant>
+
 #include "core/desktop/clipboard.h"
 #include "core/text/number_text.h"
 #include "core/trip/trip_calculation.h"
 
 namespace Trip {
 
+namespace {
+
+// Gives each empty box "0", then reads the boxes and lists as Apply sees them.
+TripInputs ReadTripInputs(MainWindowView& window) {
+  for (Control box : kTripBoxes) {
+    if (window.Text(box).empty()) window.SetText(box, "0");
+  }
+  TripInputs inputs;
+  for (std::size_t i = 0; i < kTripBoxes.size(); ++i) inputs.boxes[i] = window.Text(kTripBoxes[i]);
+  inputs.distance_unit = window.ItemIndex(Control::DistanceUnitList);
+  inputs.fuel1_cost_mode = window.ItemIndex(Control::Fuel1CostModeList);
+  inputs.fuel2_cost_mode = window.ItemIndex(Control::Fuel2CostModeList);
+  return inputs;
+}
+
+void ShowPanels(const std::vector<PanelText>& panels, MainWindowView& window) {
+  for (const PanelText& shown : panels) window.SetText(shown.panel, shown.text);
+}
+
+}  // namespace
+
 void TripModel::Initialise(MainWindowView& window) {
   settings_.Read();
+  results_.reset();
   for (Control c :
        {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
         Control::Fuel2LitresBox, Control::Fuel2CostBox, Control::SavingPanel,
@@ -36,22 +61,60 @@ void TripModel::ShowSettings(MainWindowView& window) {
 }
 
 bool TripModel::ApplyClicked(MainWindowView& window) {
-  return ApplyTrip(figures_, settings_.Record(), messages_, window);
+  const TripOutcome outcome = WorkOutTrip(ReadTripInputs(window), figures_, settings_.Record());
+  figures_ = outcome.figures;
+  ShowPanels(outcome.panels, window);
+  if (const auto* error = std::get_if<std::exception_ptr>(&outcome.then)) {
+    std::rethrow_exception(*error);
+  }
+  if (const auto* failed = std::get_if<FailedCheck>(&outcome.then)) {
+    messages_.ShowInfo(failed->message, UserMessages::InfoLine::ValidDataRequired);
+    window.SetFocus(failed->focus);
+    return false;
+  }
+  if (const auto* question = std::get_if<ZeroCostQuestion>(&outcome.then)) {
+    if (messages_.Ask("Calculate with ZERO fuel cost ?.",
+                      UserMessages::QuestionLine::ConfirmYesOrNo) == UserMessages::Answer::No) {
+      window.SetFocus(question->focus_after_no);
+      return false;
+    }
+    ShowResults(question->after_yes, window);
+    return true;
+  }
+  ShowResults(std::get<TripResults>(outcome.then), window);
+  return true;
+}
+
+void TripModel::ShowResults(const TripResults& results, MainWindowView& window) {
+  figures_ = results.figures;
+  if (results.error) std::rethrow_exception(results.error);
+  ShowPanels(results.panels, window);
+  results_ = results;
+  for (const std::string& warning : results.mpg_warnings) {
+    messages_.ShowInfo(warning, UserMessages::InfoLine::Ok);
+  }
+  window.SetFocus(Control::DistanceBox);
+  for (const std::string& warning : results.cost_warnings) {
+    messages_.ShowInfo(warning, UserMessages::InfoLine::Ok);
+  }
+  window.SetFocus(Control::DistanceBox);
 }
 
 void TripModel::ClipClicked(MainWindowView& window, const runtime::Date& today) {
-  if (window.Text(Control::MilesPerGallonPanel) == "0") {
+  if (!results_) {
     messages_.ShowInfo("Nothing to COPY - Apply first.", UserMessages::InfoLine::ValidDataRequired);
     window.SetFocus(Control::DistanceBox);
     return;
   }
+  const Settings::SettingsRecord& settings = settings_.Record();
+  const ReportHeading heading{settings.VehicleName.Text(), settings.CurrencyName.Text(),
+                              window.ItemIndex(Control::DistanceUnitList) > 0};
   if (IsNearZero(figures_.Fuel2Litres)) {
-    BuildOneFuelReport(figures_, window, today, report_);
+    BuildOneFuelReport(figures_, heading, today, report_);
   } else {
-    BuildTwoFuelReport(figures_, window, today, report_);
+    BuildTwoFuelReport(figures_, heading, today, report_);
   }
-  // What the clipboard takes ends at the first NUL, as a C string would.
-  runtime::ClipboardSetText(std::string_view(report_.text.c_str()));
+  runtime::ClipboardSetText(ClipboardText(report_));
   messages_.ShowInfo("Results copied to clipboard.", UserMessages::InfoLine::Ok);
   window.SetFocus(Control::DistanceBox);
 }

@@ -7,10 +7,13 @@
 //   model.ClipClicked(window, runtime::Now());   // report on the clipboard
 #pragma once
 
+#include <optional>
+
 #include "core/messages/messages.h"
 #include "core/settings/settings_file.h"
 #include "core/text/date_time.h"
 #include "core/trip/main_window_view.h"
+#include "core/trip/trip_calculation.h"
 #include "core/trip/trip_figures.h"
 #include "core/trip/trip_report.h"
 
@@ -21,12 +24,17 @@ class TripModel {
   TripModel(Settings::SettingsStore& settings, UserMessages::Messages& messages)
       : settings_(settings), messages_(messages) {}
 
+  // The figures as the last Apply left them, one that stopped early too:
+  // what the report prints and the next Apply starts from.
   const TripFigures& Figures() const { return figures_; }
   TripFigures& Figures() { return figures_; }
+  // The results of the last Apply that showed them since Initialise; none
+  // before, so Clip has nothing to copy.
+  const std::optional<TripResults>& Results() const { return results_; }
   const TripReport& Report() const { return report_; }
 
-  // Reads the settings file, writes "0" into the five boxes and ten result
-  // panels, then runs ShowSettings.
+  // Reads the settings file, forgets any results, writes "0" into the five
+  // boxes and ten result panels, then runs ShowSettings.
   void Initialise(MainWindowView& window);
 
   // Copies tank sizes, expected MPG range and pump price from the settings
@@ -35,14 +43,21 @@ class TripModel {
   // else changes.
   void ShowSettings(MainWindowView& window);
 
-  // Apply: ApplyTrip (trip_calculation.h) on these figures; true when every
-  // result was worked out and shown.
+  // Apply: gives each empty box the text "0", reads the boxes and lists
+  // once, works the trip out (WorkOutTrip, trip_calculation.h) from these
+  // figures and shows the outcome in its order: the panels, then a failed
+  // check's message and focus, or the zero-cost question, or the results
+  // and their warnings, the focus ending in DistanceBox. A platform error
+  // of the calculation is thrown after what came before it was shown. True
+  // when every result was worked out and shown.
   bool ApplyClicked(MainWindowView& window);
 
   // Clip: "Nothing to COPY - Apply first." until an Apply has shown its
-  // results; otherwise builds the report for one fuel or two (fuel 2 counts
-  // when its litres are not near zero), places it on the clipboard and says
-  // "Results copied to clipboard.". The focus ends in DistanceBox. A
+  // results; otherwise builds the report of the figures for one fuel or two
+  // (fuel 2 counts when its litres are not near zero), with the names the
+  // settings hold and the unit DistanceUnitList shows now, places it on the
+  // clipboard and says "Results copied to clipboard.". The focus ends in
+  // DistanceBox. A
   // clipboard that refuses throws runtime::EPlatformError after the report
   // was built, without the confirmation.
   void ClipClicked(MainWindowView& window, const runtime::Date& today);
@@ -50,7 +65,11 @@ class TripModel {
  private:
   Settings::SettingsStore& settings_;
   UserMessages::Messages& messages_;
+  // Shows the results, then their warnings.
+  void ShowResults(const TripResults& results, MainWindowView& window);
+
   TripFigures figures_{};
+  std::optional<TripResults> results_;
   TripReport report_;
 };
 

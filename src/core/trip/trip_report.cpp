@@ -33,14 +33,13 @@ ShortString FieldLine(const TripFigures& trip, const Field& field) {
 }
 
 // Lines 1 to 4: header, totals rule, currency, trip distance.
-std::size_t SetCommonLines(const TripFigures& trip, const MainWindowView& window,
+std::size_t SetCommonLines(const TripFigures& trip, const ReportHeading& heading,
                            const runtime::Date& today, TripReport::Lines& lines) {
-  lines[0] = PadRight(window.Text(Control::VehicleNamePanel), 13) +
-             "Fuel: " + runtime::FormatDateTime("dd mmm yyyy", today);
+  lines[0] =
+      PadRight(heading.vehicle_name, 13) + "Fuel: " + runtime::FormatDateTime("dd mmm yyyy", today);
   lines[1] = "----------- Totals -----------";
-  lines[2] =
-      ShortString("Display Currency:") + PadLeft(window.Text(Control::CurrencyPanel), 13).str();
-  const bool kilometres = window.ItemIndex(Control::DistanceUnitList) > 0;
+  lines[2] = ShortString("Display Currency:") + PadLeft(heading.currency_name, 13).str();
+  const bool kilometres = heading.kilometres;
   const runtime::Real48 distance =
       kilometres ? runtime::Real48(trip.TripMiles * kMilesToKilometres) : trip.TripMiles;
   lines[3] = ShortString("Trip ") + (kilometres ? "Kilometres:" : "Miles:     ") +
@@ -69,10 +68,10 @@ ShortString FormatNumField(runtime::Real48 value, int width, int digits) {
   return PadLeft(runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, width, digits), width);
 }
 
-void BuildOneFuelReport(const TripFigures& trip, const MainWindowView& window,
+void BuildOneFuelReport(const TripFigures& trip, const ReportHeading& heading,
                         const runtime::Date& today, TripReport& report) {
   TripReport::Lines& lines = report.lines;
-  std::size_t n = SetCommonLines(trip, window, today, lines);
+  std::size_t n = SetCommonLines(trip, heading, today, lines);
   const Field totals[] = {
       {"Tank Size Litres:", &TripFigures::Tank1Litres, 13},
       {"Fuel Used Litres:", &TripFigures::Fuel1Litres, 13},
@@ -84,10 +83,10 @@ void BuildOneFuelReport(const TripFigures& trip, const MainWindowView& window,
   JoinLines(report, n);
 }
 
-void BuildTwoFuelReport(const TripFigures& trip, const MainWindowView& window,
+void BuildTwoFuelReport(const TripFigures& trip, const ReportHeading& heading,
                         const runtime::Date& today, TripReport& report) {
   TripReport::Lines& lines = report.lines;
-  std::size_t n = SetCommonLines(trip, window, today, lines);
+  std::size_t n = SetCommonLines(trip, heading, today, lines);
   lines[n++] = FieldLine(trip, {"Total Tank Sizes:", &TripFigures::TankTotalLitres, 13});
   lines[n++] = "----------- Fuel 1 -----------";
   lines[n++] = FieldLine(trip, {"Fuel Used Litres:", &TripFigures::Fuel1Litres, 13});
@@ -99,6 +98,10 @@ void BuildTwoFuelReport(const TripFigures& trip, const MainWindowView& window,
   lines[n++] = "------ Combined Results ------";
   for (const Field& f : kResults) lines[n++] = FieldLine(trip, f);
   JoinLines(report, n);
+}
+
+std::string_view ClipboardText(const TripReport& report) {
+  return std::string_view(report.text.c_str());
 }
 
 }  // namespace Trip

@@ -14,11 +14,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/text/date_time.h"
 #include "core/text/real48.h"
 #include "core/text/short_string.h"
-#include "core/trip/main_window_view.h"
 #include "core/trip/trip_figures.h"
 
 namespace Trip {
@@ -43,11 +43,26 @@ runtime::ShortString FormatNumField(runtime::Real48 value, int width, int digits
 runtime::ShortString PadLeft(const runtime::ShortString& text, int width);
 runtime::ShortString PadRight(const runtime::ShortString& text, int width);
 
-// Build the one-fuel (15 lines) or two-fuel (20 lines) report of `trip`,
-// with the window's name panels and distance list, into `report`.
-void BuildOneFuelReport(const TripFigures& trip, const MainWindowView& window,
+// What the first lines show besides the figures and the date: the vehicle
+// and currency names as the settings hold them at the click, and the unit
+// the distance list shows then.
+//   {"Van 2", "UK Sterling", false}  ->  "Van 2        Fuel: 05 Mar 2024",
+//   "Display Currency:  UK Sterling", "Trip Miles:             300.00"
+struct ReportHeading {
+  std::string vehicle_name;
+  std::string currency_name;
+  bool kilometres = false;  // the distance in kilometres, else in miles
+};
+
+// Build the one-fuel (15 lines) or two-fuel (20 lines) report of `trip`
+// into `report`.
+void BuildOneFuelReport(const TripFigures& trip, const ReportHeading& heading,
                         const runtime::Date& today, TripReport& report);
-void BuildTwoFuelReport(const TripFigures& trip, const MainWindowView& window,
+void BuildTwoFuelReport(const TripFigures& trip, const ReportHeading& heading,
                         const runtime::Date& today, TripReport& report);
+
+// What the clipboard takes of the report: its text up to the first NUL, as a
+// C string would end.
+std::string_view ClipboardText(const TripReport& report);
 
 }  // namespace Trip

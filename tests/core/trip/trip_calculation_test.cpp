@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/settings/settings_file.h"
@@ -447,6 +449,34 @@ TEST_F(ApplyStateTest, AnInputCheckKeepsTheValuesAsTyped) {
   EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().MaxMilesPerTank), 0.0L);
 }
 
+// A platform error ends Apply where it is raised: what came before it is
+// shown, nothing after it.
+TEST_F(ApplyStateTest, AnOverflowAfterTheMilesPerTankLeavesThemShown) {
+  Enter({"", {"1.5e38", "55", "60", "0", "0"}});
+  EXPECT_THROW(model_.ApplyClicked(window_), runtime::EOverflow);
+  EXPECT_EQ(window_.Text(Control::TotalCostPanel), "60.00");
+  EXPECT_EQ(window_.Text(Control::TankLitresPanel), "55.00");
+  EXPECT_EQ(window_.Text(Control::MilesPerTankPanel), "1.5E38");
+  EXPECT_EQ(window_.Text(Control::KmPerTankPanel), "0");
+  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TotalCost), 60.0L);
+  EXPECT_EQ(window_.focus, Control::VehicleNamePanel) << "the focus did not move";
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(ApplyStateTest, AnOverflowOfTheEconomyComesAfterTheAnswerYes) {
+  Enter({"", {"1e38", "0.05", "0", "0", "0"}, {0, 0, 0}, [](Settings::SettingsRecord& c) {
+           c.TankSize1 = Real48();
+         }});
+  messages_.answers = {"Yes"};
+  EXPECT_THROW(model_.ApplyClicked(window_), runtime::EOverflow);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Calculate with ZERO fuel cost ?."});
+  EXPECT_TRUE(messages_.answers.empty());
+  EXPECT_EQ(window_.Text(Control::TotalCostPanel), "0.00");
+  EXPECT_EQ(window_.Text(Control::MilesPerGallonPanel), "0");
+  EXPECT_EQ(window_.focus, Control::VehicleNamePanel) << "the focus did not move";
+  EXPECT_FALSE(model_.Results().has_value());
+}
+
 std::string Hex(Real48 value) {
   std::string text;
   char cell[4];
@@ -554,35 +584,297 @@ TEST_F(ApplyStateTest, ANumberTooLargeForTheRealOverflows) {
   EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel2Litres), 1.0L);
 }
 
-TEST(ApplyTripTest, WorksOnTheFiguresAndSettingsItIsHanded) {
-  MessageRecorder recorder;
-  FakeMainWindow window;
-  const TripCase trip = WorkedTripNamed("FuelOneOnlyUsGallons");
-  Settings::SettingsRecord settings{};
-  Settings::SetDefaults(settings);
-  trip.settings(settings);
+// The figures as the start copies the settings into them.
+Trip::TripFigures FiguresOf(const Settings::SettingsRecord& settings) {
   Trip::TripFigures figures{};
   figures.Tank1Litres = settings.TankSize1;
   figures.Tank2Litres = settings.TankSize2;
   figures.MinMpg = settings.MinMpg;
   figures.MaxMpg = settings.MaxMpg;
   figures.PumpPrice = settings.PumpPrice;
-  for (std::size_t i = 0; i < 5; ++i) window.SetText(kBoxes[i], trip.boxes[i]);
-  window.SetItemIndex(Control::DistanceUnitList, 0);
-  window.SetItemIndex(Control::Fuel1CostModeList, 0);
-  window.SetItemIndex(Control::Fuel2CostModeList, 0);
-  window.SetText(Control::SavingPanel, "0");  // as the start shows it: fuel 2 leaves it
-  window.focus = Control::Fuel2CostBox;
+  return figures;
+}
 
-  Trip::ApplyTrip(figures, settings, recorder.messages, window);
+Trip::TripInputs InputsOf(std::array<const char*, 5> boxes, std::array<int, 3> lists) {
+  Trip::TripInputs inputs;
+  for (std::size_t i = 0; i < 5; ++i) inputs.boxes[i] = boxes[i];
+  inputs.distance_unit = lists[0];
+  inputs.fuel1_cost_mode = lists[1];
+  inputs.fuel2_cost_mode = lists[2];
+  return inputs;
+}
 
+TEST(WorkOutTripTest, WorksOnTheFiguresAndSettingsItIsHanded) {
+  const TripCase trip = WorkedTripNamed("FuelOneOnlyUsGallons");
+  Settings::SettingsRecord settings{};
+  Settings::SetDefaults(settings);
+  trip.settings(settings);
+
+  const Trip::TripOutcome outcome =
+      Trip::WorkOutTrip(InputsOf(trip.boxes, trip.lists), FiguresOf(settings), settings);
+
+  const auto* results = std::get_if<Trip::TripResults>(&outcome.then);
+  ASSERT_NE(results, nullptr);
+  std::map<Control, std::string> shown = {{Control::SavingPanel, "0"}};  // fuel 2 leaves it
+  for (const Trip::PanelText& p : outcome.panels) shown[p.panel] = p.text;
+  for (const Trip::PanelText& p : results->panels) shown[p.panel] = p.text;
   for (const auto& [panel, text] : trip.panels) {
-    EXPECT_EQ(window.Text(panel), text) << "panel " << static_cast<int>(panel);
+    EXPECT_EQ(shown[panel], text) << "panel " << static_cast<int>(panel);
   }
-  EXPECT_EQ(static_cast<runtime::Extended>(figures.MilesPerLitre), 8.0L);
-  EXPECT_EQ(Hex(figures.MilesPerGallon), "85 8B C9 2F 44 72");  // 8 x 3.785411784
-  EXPECT_TRUE(recorder.shown.empty());
-  EXPECT_EQ(window.focus, Control::DistanceBox);
+  EXPECT_EQ(static_cast<runtime::Extended>(results->figures.MilesPerLitre), 8.0L);
+  EXPECT_EQ(Hex(results->figures.MilesPerGallon), "85 8B C9 2F 44 72");  // 8 x 3.785411784
+  EXPECT_TRUE(results->mpg_warnings.empty());
+  EXPECT_TRUE(results->cost_warnings.empty());
+  EXPECT_FALSE(results->error);
+}
+
+// WorkOutTrip as a table: what is typed, selected and set, and the outcome
+// worked out by hand: the panels shown first, then how Apply goes on.
+enum class Then { PlatformError, FailedCheck, ZeroCostQuestion, Results };
+
+struct OutcomeCase {
+  const char* name;
+  std::array<const char*, 5> boxes;
+  std::array<int, 3> lists;
+  std::function<void(Settings::SettingsRecord&)> settings;
+  std::vector<Trip::PanelText> panels;
+  Then then;
+  // FailedCheck: the check; ZeroCostQuestion: `focus` after "No".
+  Trip::FailedCheck check = {};
+  Control focus = Control::DistanceBox;
+  // Results, or what "Yes" to the question leads to.
+  std::vector<Trip::PanelText> results = {};
+  std::vector<std::string> mpg_warnings = {};
+  std::vector<std::string> cost_warnings = {};
+  bool results_overflow = false;
+};
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
+
+void ExpectResults(const OutcomeCase& c, const Trip::TripResults& results) {
+  if (c.results_overflow) {
+    ASSERT_TRUE(results.error);
+    EXPECT_THROW(std::rethrow_exception(results.error), runtime::EOverflow);
+    EXPECT_TRUE(results.panels.empty());
+    return;
+  }
+  EXPECT_FALSE(results.error);
+  EXPECT_EQ(results.panels, c.results);
+  EXPECT_EQ(results.mpg_warnings, c.mpg_warnings);
+  EXPECT_EQ(results.cost_warnings, c.cost_warnings);
+}
+
+TEST_P(OutcomeTest, PanelsThenWhatFollows) {
+  const OutcomeCase& c = GetParam();
+  Settings::SettingsRecord settings{};
+  Settings::SetDefaults(settings);
+  if (c.settings) c.settings(settings);
+  const Trip::TripOutcome outcome =
+      Trip::WorkOutTrip(InputsOf(c.boxes, c.lists), FiguresOf(settings), settings);
+  EXPECT_EQ(outcome.panels, c.panels);
+  ASSERT_EQ(outcome.then.index(), static_cast<std::size_t>(c.then));
+  switch (c.then) {
+    case Then::PlatformError:
+      EXPECT_THROW(std::rethrow_exception(std::get<std::exception_ptr>(outcome.then)),
+                   runtime::EOverflow);
+      break;
+    case Then::FailedCheck:
+      EXPECT_EQ(std::get<Trip::FailedCheck>(outcome.then), c.check);
+      break;
+    case Then::ZeroCostQuestion: {
+      const auto& question = std::get<Trip::ZeroCostQuestion>(outcome.then);
+      EXPECT_EQ(question.focus_after_no, c.focus);
+      ExpectResults(c, question.after_yes);
+      break;
+    }
+    case Then::Results:
+      ExpectResults(c, std::get<Trip::TripResults>(outcome.then));
+      break;
+  }
+}
+
+using P = Trip::PanelText;
+const std::vector<P> kNoPanels;
+
+// The figures of the worked trips (support/worked_trips.h); the others:
+// zero cost, 320 miles on 40 litres: 8 a litre, 0 per 100 miles, 0 a litre
+// below the 0.5 expected. 500 miles on 10 litres for 30: 50 x 4.546092 =
+// 227.30 a gallon above 40, 3 a litre above 2. 1.5E38 miles on 55 litres of
+// a 55 litre tank: 1.5E38 miles a tank, whose kilometres no 6-byte real holds.
+// 1E38 miles on 0.05 litres with no tanks: 0 miles a tank, 2E39 a litre.
+INSTANTIATE_TEST_SUITE_P(
+    Trips, OutcomeTest,
+    ::testing::Values(
+        OutcomeCase{
+            "FuelOneOnly",
+            {"320", "40", "60", "0", "0"},
+            {0, 0, 0},
+            nullptr,
+            {P{Control::TotalCostPanel, "60.00"}, P{Control::TankLitresPanel, "55.00"},
+             P{Control::MilesPerTankPanel, "440"}, P{Control::KmPerTankPanel, "708"}},
+            Then::Results,
+            {},
+            {},
+            {P{Control::MilesPerGallonPanel, "36.37"}, P{Control::MilesPerLitrePanel, "8.00"},
+             P{Control::KmPerLitrePanel, "12.87"}, P{Control::CostPer100MilesPanel, "18.75"},
+             P{Control::CostPer100KmPanel, "11.65"}}},
+        OutcomeCase{
+            "BothFuelsKilometresPricesPerLitreTwoTanks",
+            {"500", "30", "1.5", "20", "0.8"},
+            {1, 1, 1},
+            TwoTanks,
+            {P{Control::TotalCostPanel, "61.00"}, P{Control::SavingPanel, "14.00"},
+             P{Control::TankLitresPanel, "115.00"}, P{Control::MilesPerTankPanel, "715"},
+             P{Control::KmPerTankPanel, "1,150"}},
+            Then::Results,
+            {},
+            {},
+            {P{Control::MilesPerGallonPanel, "28.25"}, P{Control::MilesPerLitrePanel, "6.21"},
+             P{Control::KmPerLitrePanel, "10.00"}, P{Control::CostPer100MilesPanel, "19.63"},
+             P{Control::CostPer100KmPanel, "12.20"}}},
+        OutcomeCase{
+            "FuelTwoOnly",
+            {"310", "0", "0", "40", "30"},
+            {0, 0, 0},
+            nullptr,
+            {P{Control::TotalCostPanel, "30.00"}, P{Control::SavingPanel, "30.00"},
+             P{Control::TankLitresPanel, "55.00"}, P{Control::MilesPerTankPanel, "426"},
+             P{Control::KmPerTankPanel, "686"}},
+            Then::Results,
+            {},
+            {},
+            {P{Control::MilesPerGallonPanel, "35.23"}, P{Control::MilesPerLitrePanel, "7.75"},
+             P{Control::KmPerLitrePanel, "12.47"}, P{Control::CostPer100MilesPanel, "9.68"},
+             P{Control::CostPer100KmPanel, "6.01"}}},
+        OutcomeCase{
+            "AboveBothRanges",
+            {"500", "10", "30", "0", "0"},
+            {0, 0, 0},
+            nullptr,
+            {P{Control::TotalCostPanel, "30.00"}, P{Control::TankLitresPanel, "55.00"},
+             P{Control::MilesPerTankPanel, "2,750"}, P{Control::KmPerTankPanel, "4,426"}},
+            Then::Results,
+            {},
+            {},
+            {P{Control::MilesPerGallonPanel, "227.30"}, P{Control::MilesPerLitrePanel, "50.00"},
+             P{Control::KmPerLitrePanel, "80.47"}, P{Control::CostPer100MilesPanel, "6.00"},
+             P{Control::CostPer100KmPanel, "3.73"}},
+            {"Fuel MPG is above Expected Range."},
+            {"Fuel Cost is above Expected Range."}},
+        OutcomeCase{"DistanceBelowFiveHundredths",
+                    {"0.049", "40", "60", "0", "0"},
+                    {0, 0, 0},
+                    nullptr,
+                    kNoPanels,
+                    Then::FailedCheck,
+                    {"No - Trip Distance - Entered.", Control::DistanceBox}},
+        OutcomeCase{"NoFuelUsed",
+                    {"320", "0", "0", "0.04", "0"},
+                    {0, 0, 0},
+                    nullptr,
+                    kNoPanels,
+                    Then::FailedCheck,
+                    {"No - Fuel Used - Entered.", Control::Fuel1LitresBox}},
+        OutcomeCase{"CostWithoutFuelOneLitres",
+                    {"320", "0", "5", "40", "30"},
+                    {0, 1, 0},
+                    nullptr,
+                    kNoPanels,
+                    Then::FailedCheck,
+                    {"Zero - Fuel 1 Used - is not valid.", Control::Fuel1LitresBox}},
+        OutcomeCase{"CostWithoutFuelTwoLitres",
+                    {"320", "40", "60", "0", "5"},
+                    {0, 0, 0},
+                    nullptr,
+                    kNoPanels,
+                    Then::FailedCheck,
+                    {"Zero - Fuel 2 Used - is not valid.", Control::Fuel2LitresBox}},
+        OutcomeCase{
+            "ZeroCostAsksWithTheRangeShown",
+            {"320", "40", "0", "0", "0"},
+            {0, 0, 0},
+            nullptr,
+            {P{Control::TotalCostPanel, "0.00"}, P{Control::TankLitresPanel, "55.00"},
+             P{Control::MilesPerTankPanel, "440"}, P{Control::KmPerTankPanel, "708"}},
+            Then::ZeroCostQuestion,
+            {},
+            Control::Fuel1CostBox,
+            {P{Control::MilesPerGallonPanel, "36.37"}, P{Control::MilesPerLitrePanel, "8.00"},
+             P{Control::KmPerLitrePanel, "12.87"}, P{Control::CostPer100MilesPanel, "0.00"},
+             P{Control::CostPer100KmPanel, "0.00"}},
+            {},
+            {"Fuel Cost is below Expected Range."}},
+        OutcomeCase{
+            "ZeroCostWithoutFuelOneFocusesFuelTwosCost",
+            {"310", "0", "0", "40", "0"},
+            {0, 0, 0},
+            nullptr,
+            {P{Control::TotalCostPanel, "0.00"}, P{Control::SavingPanel, "60.00"},
+             P{Control::TankLitresPanel, "55.00"}, P{Control::MilesPerTankPanel, "426"},
+             P{Control::KmPerTankPanel, "686"}},
+            Then::ZeroCostQuestion,
+            {},
+            Control::Fuel2CostBox,
+            {P{Control::MilesPerGallonPanel, "35.23"}, P{Control::MilesPerLitrePanel, "7.75"},
+             P{Control::KmPerLitrePanel, "12.47"}, P{Control::CostPer100MilesPanel, "0.00"},
+             P{Control::CostPer100KmPanel, "0.00"}},
+            {},
+            {"Fuel Cost is below Expected Range."}},
+        OutcomeCase{"OverflowAfterTheMilesPerTankWereShown",
+                    {"1.5e38", "55", "60", "0", "0"},
+                    {0, 0, 0},
+                    nullptr,
+                    {P{Control::TotalCostPanel, "60.00"}, P{Control::TankLitresPanel, "55.00"},
+                     P{Control::MilesPerTankPanel, "1.5E38"}},
+                    Then::PlatformError},
+        OutcomeCase{"OverflowOfTheEconomyComesAfterTheQuestion",
+                    {"1e38", "0.05", "0", "0", "0"},
+                    {0, 0, 0},
+                    [](Settings::SettingsRecord& c) { c.TankSize1 = Real48(); },
+                    {P{Control::TotalCostPanel, "0.00"}, P{Control::TankLitresPanel, "0.00"},
+                     P{Control::MilesPerTankPanel, "0"}, P{Control::KmPerTankPanel, "0"}},
+                    Then::ZeroCostQuestion,
+                    {},
+                    Control::Fuel1CostBox,
+                    {},
+                    {},
+                    {},
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkOutTripTest, TextThatIsNotANumberKeepsTheBoxesBeforeIt) {
+  Settings::SettingsRecord settings{};
+  Settings::SetDefaults(settings);
+  Trip::TripFigures before = FiguresOf(settings);
+  before.Fuel1Cost = Real48(7.0L);
+  const Trip::TripOutcome outcome =
+      Trip::WorkOutTrip(InputsOf({"320", "40", "abc", "0", "0"}, {0, 0, 0}), before, settings);
+  ASSERT_EQ(outcome.then.index(), 0u);
+  try {
+    std::rethrow_exception(std::get<std::exception_ptr>(outcome.then));
+  } catch (const runtime::EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+  }
+  EXPECT_TRUE(outcome.panels.empty());
+  EXPECT_EQ(static_cast<runtime::Extended>(outcome.figures.TripMiles), 320.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(outcome.figures.Fuel1Litres), 40.0L);
+  EXPECT_EQ(static_cast<runtime::Extended>(outcome.figures.Fuel1Cost), 7.0L);
+}
+
+TEST(WorkOutTripTest, TheSavingCarriesOverOnlyWhileFuelTwoIsNotUsed) {
+  Settings::SettingsRecord settings{};
+  Settings::SetDefaults(settings);
+  Trip::TripFigures before = FiguresOf(settings);
+  before.CostSaving = Real48(12.0L);
+  const auto saving = [&](std::array<const char*, 5> boxes) {
+    return static_cast<runtime::Extended>(
+        Trip::WorkOutTrip(InputsOf(boxes, {0, 0, 0}), before, settings).figures.CostSaving);
+  };
+  EXPECT_EQ(saving({"320", "40", "60", "0", "0"}), 12.0L);
+  EXPECT_EQ(saving({"310", "0", "0", "40", "30"}), 30.0L);  // 1.5 x 40 - 30
 }
 
 TEST(FilterTripKeyTest, DigitsUpToTheMainWindowLimit) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,8 +89,9 @@ class ClipReportTest : public ::testing::Test {
 };
 
 TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
-  window_.SetText(Control::VehicleNamePanel, "Van 2");
-  window_.SetText(Control::MilesPerGallonPanel, "34.10");
+  store_.Record().VehicleName.SetText("Van 2");
+  model_.ShowSettings(window_);
+  ApplyWorkedTrip("FuelOneOnly");
   model_.Figures().TripMiles = Real48(300.0L);
   model_.Figures().Tank1Litres = Real48(55.0L);
   model_.Figures().Fuel1Litres = Real48(40.0L);
@@ -171,12 +174,12 @@ TEST_F(ClipReportTest, NothingToCopyBeforeTheFirstApply) {
 }
 
 TEST_F(ClipReportTest, NothingToCopyLeavesAnEarlierReportAsItWas) {
-  window_.SetText(Control::MilesPerGallonPanel, "1");
+  ApplyWorkedTrip("FuelOneOnly");
   model_.Figures().TripMiles = Real48(300.0L);
   Clip();
   const Trip::TripReport earlier = model_.Report();
   ASSERT_EQ(SplitLines(earlier.text).size(), 15u);
-  window_.SetText(Control::MilesPerGallonPanel, "0");  // as before the first Apply
+  model_.Initialise(window_);  // as before the first Apply
   model_.Figures().TripMiles = Real48(500.0L);
   clipboard_.clear();
   messages_.shown.clear();
@@ -193,7 +196,7 @@ TEST_F(ClipReportTest, NothingToCopyLeavesAnEarlierReportAsItWas) {
 }
 
 TEST_F(ClipReportTest, FuelTwoCountsFromFiveHundredthsOfALitre) {
-  window_.SetText(Control::MilesPerGallonPanel, "36.37");
+  ApplyWorkedTrip("FuelOneOnly");
   struct Case {
     long double litres;
     std::size_t lines;
@@ -224,7 +227,7 @@ TEST_F(ClipReportTest, KilometresAreMilesTimesTheSixDecimalFactor) {
     long double miles;
     const char* line;
   };
-  window_.SetText(Control::MilesPerGallonPanel, "1");
+  ApplyWorkedTrip("FuelOneOnly");
   window_.SetItemIndex(Control::DistanceUnitList, 1);
   for (const Case c : {Case{1000, "Trip Kilometres:      1,609.34"},      // 1609.344
                        Case{10000, "Trip Kilometres:     16,093.44"}}) {  // 16093.44
@@ -241,21 +244,23 @@ TEST_F(ClipReportTest, BothTankSizesZeroShowTheFiftyFiveLitreFallbackInTheTotal)
   EXPECT_EQ(Clip()[4], "Total Tank Sizes:        55.00");
 }
 
-TEST_F(ClipReportTest, TheClipboardTakesTheReportUpToItsFirstNul) {
-  window_.SetText(Control::MilesPerGallonPanel, "1");
-  window_.SetText(Control::VehicleNamePanel, std::string("Van\0 2", 6));
-  model_.ClipClicked(window_, kFifthOfMarch);
-  ASSERT_EQ(clipboard_.size(), 1u);
-  EXPECT_EQ(clipboard_[0], "Van");
-  EXPECT_EQ(model_.Report().text.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
+// The settings show a NUL in a name as "?", so only a report built from
+// other names can hold one.
+TEST(ClipboardTextTest, TheClipboardTakesTheReportUpToItsFirstNul) {
+  Trip::TripReport report;
+  Trip::BuildOneFuelReport(Trip::TripFigures{}, {std::string("Van\0 2", 6), "UK Sterling", false},
+                           kFifthOfMarch, report);
+  EXPECT_EQ(Trip::ClipboardText(report), "Van");
+  EXPECT_EQ(report.text.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
       << "the report itself keeps the whole line";
-  EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
+  EXPECT_EQ(SplitLines(report.text).size(), 15u);
 }
 
 TEST_F(ClipReportTest, NamesFieldsAndSigns) {
   Apply({"310", "0", "0", "40", "70"});  // fuel 2 only: a negative saving of 10
-  window_.SetText(Control::VehicleNamePanel, "");
-  window_.SetText(Control::CurrencyPanel, "£");
+  store_.Record().VehicleName.SetText("");
+  store_.Record().CurrencyName.SetText("£");
+  model_.ShowSettings(window_);
   const std::vector<std::string> lines = Clip();
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[0], "             Fuel: 05 Mar 2024");
@@ -288,7 +293,7 @@ TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks)
 }
 
 TEST_F(ClipReportTest, AValueTooWideForItsFieldWidensItsLine) {
-  window_.SetText(Control::MilesPerGallonPanel, "1");
+  ApplyWorkedTrip("FuelOneOnly");
   model_.Figures().MilesPerGallon = Real48(1.5e12L);
   model_.Figures().MilesPerLitre = Real48(123456789012345.0L);
   const std::vector<std::string> lines = Clip();
@@ -318,18 +323,100 @@ TEST_F(ClipReportTest, AOneFuelBuildLeavesTheLastFiveSlotsOfAnEarlierOne) {
   EXPECT_EQ(model_.Report().lines[19].str(), slot20);
 }
 
+// Clip finds results once an Apply has shown them since the start, however
+// later Applies end; starting again forgets them.
+struct ClipFindsCase {
+  const char* name;
+  std::vector<std::array<const char*, 5>> applied;  // typed trips, one Apply each
+  std::deque<std::string> answers;                  // to the zero-cost questions
+  bool started_again;                               // Initialise after the Applies
+  bool copies;
+};
+void PrintTo(const ClipFindsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClipFindsResultsTest : public ClipReportTest,
+                             public ::testing::WithParamInterface<ClipFindsCase> {};
+
+constexpr std::array<const char*, 5> kFuelOneOnly = {"320", "40", "60", "0", "0"};
+constexpr std::array<const char*, 5> kNoDistance = {"0", "40", "60", "0", "0"};
+constexpr std::array<const char*, 5> kZeroCost = {"320", "40", "0", "0", "0"};
+constexpr std::array<const char*, 5> kNotANumber = {"320", "40", "abc", "0", "0"};
+constexpr std::array<const char*, 5> kOverflowingRange = {"1.5e38", "55", "60", "0", "0"};
+
+TEST_P(ClipFindsResultsTest, AfterTheseApplies) {
+  const ClipFindsCase& c = GetParam();
+  messages_.answers = c.answers;
+  for (const auto& typed : c.applied) {
+    try {
+      Apply(typed);
+    } catch (const runtime::Exception&) {
+      // The platform's error report; the window goes on.
+    }
+  }
+  ASSERT_TRUE(messages_.answers.empty());
+  if (c.started_again) model_.Initialise(window_);
+  messages_.shown.clear();
+  const std::vector<std::string> lines = Clip();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].line1,
+            c.copies ? "Results copied to clipboard." : "Nothing to COPY - Apply first.");
+  EXPECT_EQ(lines.size(), c.copies ? 15u : 0u);
+  EXPECT_EQ(window_.focus, Control::DistanceBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Applies, ClipFindsResultsTest,
+    ::testing::Values(
+        ClipFindsCase{"None", {}, {}, false, false},
+        ClipFindsCase{"AFailedCheck", {kNoDistance}, {}, false, false},
+        ClipFindsCase{"ZeroCostAnsweredNo", {kZeroCost}, {"No"}, false, false},
+        ClipFindsCase{"ZeroCostAnsweredYes", {kZeroCost}, {"Yes"}, false, true},
+        ClipFindsCase{"TextThatIsNotANumber", {kNotANumber}, {}, false, false},
+        ClipFindsCase{"AnOverflow", {kOverflowingRange}, {}, false, false},
+        ClipFindsCase{"ResultsThenAFailedCheck", {kFuelOneOnly, kNoDistance}, {}, false, true},
+        ClipFindsCase{"ResultsThenNo", {kFuelOneOnly, kZeroCost}, {"No"}, false, true},
+        ClipFindsCase{
+            "ResultsThenTextThatIsNotANumber", {kFuelOneOnly, kNotANumber}, {}, false, true},
+        ClipFindsCase{"ResultsThenAnOverflow", {kFuelOneOnly, kOverflowingRange}, {}, false, true},
+        ClipFindsCase{"ResultsThenStartedAgain", {kFuelOneOnly}, {}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An Apply that stopped early leaves what it stored for the report.
+TEST_F(ClipReportTest, AfterAFailedCheckTheReportShowsTheDistanceAsTyped) {
+  ApplyWorkedTrip("FuelOneOnly");
+  Apply({"0.04", "40", "60", "0", "0"});
+  EXPECT_EQ(Clip()[3], "Trip Miles:               0.04");
+}
+
+// The names and tank size come from the settings at the click, the figures
+// from the earlier Apply.
+TEST_F(ClipReportTest, SettingsChangedAfterApplyGiveTheNewNamesWithTheEarlierResults) {
+  ApplyWorkedTrip("FuelOneOnly");
+  store_.Record().VehicleName.SetText("Van 2");
+  store_.Record().CurrencyName.SetText("Euro");
+  store_.Record().TankSize1 = Real48(60.0L);
+  store_.Record().GallonKind = 1;  // the miles per gallon stay as worked out
+  model_.ShowSettings(window_);
+  const std::vector<std::string> lines = Clip();
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], "Van 2        Fuel: 05 Mar 2024");
+  EXPECT_EQ(lines[2], "Display Currency:         Euro");
+  EXPECT_EQ(lines[4], "Tank Size Litres:        60.00");
+  EXPECT_EQ(lines[8], "Miles Per Gallon:        36.37");
+  EXPECT_EQ(lines[13], "Max Miles Per Tank:     440.00");
+}
+
 TEST(BuildReportTest, EachBuildWritesIntoTheReportItIsGiven) {
-  FakeMainWindow window;
-  window.SetText(Control::VehicleNamePanel, "Van 2");
-  window.SetText(Control::CurrencyPanel, "UK Sterling");
-  window.SetItemIndex(Control::DistanceUnitList, 0);
+  const Trip::ReportHeading heading{"Van 2", "UK Sterling", false};
   Trip::TripFigures trip{};
   trip.TripMiles = Real48(300.0L);
   trip.Fuel2Cost = Real48(16.0L);
   Trip::TripReport report;
   report.lines[19] = "left from before";
 
-  Trip::BuildOneFuelReport(trip, window, kFifthOfMarch, report);
+  Trip::BuildOneFuelReport(trip, heading, kFifthOfMarch, report);
   std::vector<std::string> lines = SplitLines(report.text);
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0], "Van 2        Fuel: 05 Mar 2024");
@@ -337,7 +424,7 @@ TEST(BuildReportTest, EachBuildWritesIntoTheReportItIsGiven) {
   EXPECT_EQ(report.lines[3].str(), lines[3]);
   EXPECT_EQ(report.lines[19].str(), "left from before");
 
-  Trip::BuildTwoFuelReport(trip, window, kFifthOfMarch, report);
+  Trip::BuildTwoFuelReport(trip, heading, kFifthOfMarch, report);
   lines = SplitLines(report.text);
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[10], "Fuel Cost 2:             16.00");
