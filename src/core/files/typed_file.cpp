@@ -6,93 +6,92 @@
 
 namespace runtime {
 
-namespace {
-int pending_result = 0;
-}  // namespace
-
-int TakeFileError() {
-  return std::exchange(pending_result, 0);
-}
-
 TypedFile::~TypedFile() {
   Discard();
   if (open_) fs_->Close(handle_);
-}
-
-bool TypedFile::Step(int code) {
-  if (code != 0) pending_result = code;
-  return code == 0;
 }
 
 void TypedFile::Assign(std::string name) {
   name_ = std::move(name);
 }
 
-void TypedFile::Reset(std::size_t record_size) {
-  Open(record_size, &FileSystem::OpenExisting);
+FileResult TypedFile::Reset(std::size_t record_size) {
+  return Open(record_size, &FileSystem::OpenExisting);
 }
 
-void TypedFile::Rewrite(std::size_t record_size) {
-  Open(record_size, &FileSystem::Create);
+FileResult TypedFile::Rewrite(std::size_t record_size) {
+  return Open(record_size, &FileSystem::Create);
 }
 
-void TypedFile::Open(std::size_t record_size, OpenStep open) {
+FileResult TypedFile::Open(std::size_t record_size, OpenStep open) {
   Discard();
-  if (open_) Close();
+  const FileResult closed = open_ ? Close() : FileResult();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
   FileSystem::Handle folder = -1;
   std::string leaf;
-  if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
-  open_ = Step((fs_->*open)(folder, leaf, handle_));
+  const FileResult found(fs_->OpenFolderOf(name_, folder, leaf));
+  if (found.Failed()) return found;
+  const FileResult opened((fs_->*open)(folder, leaf, handle_));
+  open_ = opened.Succeeded();
   fs_->ReleaseFolder(folder);
+  return opened.Failed() ? opened : closed;
 }
 
-void TypedFile::BlockRead(void* buffer, int count, int& done) {
+FileResult TypedFile::BlockRead(void* buffer, int count, int& done) {
   done = 0;
-  if (!Step(open_ ? 0 : kFileNotOpen) || count <= 0) return;
+  if (!open_) return FileResult(kFileNotOpen);
+  if (count <= 0) return {};
   std::size_t bytes = 0;
-  Step(fs_->Read(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
+  const FileResult read(
+      fs_->Read(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
   done = static_cast<int>(bytes / record_size_);
+  return read;
 }
 
-void TypedFile::BlockWrite(const void* buffer, int count, int& done) {
+FileResult TypedFile::BlockWrite(const void* buffer, int count, int& done) {
   done = 0;
-  if (!Step(open_ ? 0 : kFileNotOpen) || count <= 0) return;
+  if (!open_) return FileResult(kFileNotOpen);
+  if (count <= 0) return {};
   std::size_t bytes = 0;
   if (in_place_) overwritten_ = true;
-  Step(fs_->Write(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
+  const FileResult written(
+      fs_->Write(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
   written_ += bytes;
   done = static_cast<int>(bytes / record_size_);
+  return written;
 }
 
-void TypedFile::Flush() {
-  if (!Step(open_ ? 0 : kFileNotOpen)) return;
+FileResult TypedFile::Flush() {
+  if (!open_) return FileResult(kFileNotOpen);
   // A file written in place may have been longer than what replaces it.
   if (in_place_) {
     overwritten_ = true;
-    if (!Step(fs_->Truncate(handle_, written_))) return;
+    const FileResult cut(fs_->Truncate(handle_, written_));
+    if (cut.Failed()) return cut;
   }
-  Step(fs_->Flush(handle_));
+  return FileResult(fs_->Flush(handle_));
 }
 
-void TypedFile::Close() {
-  if (!Step(open_ ? 0 : kFileNotOpen)) return;
+FileResult TypedFile::Close() {
+  if (!open_) return FileResult(kFileNotOpen);
   open_ = false;
-  Step(fs_->Close(handle_));
+  return FileResult(fs_->Close(handle_));
 }
 
-void TypedFile::RewriteAside(std::size_t record_size) {
-  if (open_) Close();
+FileResult TypedFile::RewriteAside(std::size_t record_size) {
+  const FileResult closed = open_ ? Close() : FileResult();
   Discard();
   record_size_ = record_size == 0 ? 1 : record_size;
   fs_ = &CurrentFileSystem();
   FileSystem::Handle folder = -1;
   std::string leaf;
-  if (!Step(fs_->OpenFolderOf(name_, folder, leaf))) return;
+  FileResult result(fs_->OpenFolderOf(name_, folder, leaf));
+  if (result.Failed()) return result;
   FileFacts old;
-  bool made = Step(fs_->CheckWritable(folder, leaf)) && Step(fs_->Examine(folder, leaf, old));
-  if (made) {
+  result = FileResult(fs_->CheckWritable(folder, leaf));
+  if (result.Succeeded()) result = FileResult(fs_->Examine(folder, leaf, old));
+  if (result.Succeeded()) {
     signals_held_.emplace();
     // Only the owner's own file with a single name is replaced by a new one:
     // a new file would be this user's, and other names would keep the old.
@@ -104,25 +103,28 @@ void TypedFile::RewriteAside(std::size_t record_size) {
       // A new file that cannot have the old one's group, access list or
       // attributes would take them from everyone who had them.
       in_place_ = regular && code == kOldAccessNotCarried;
-      made = in_place_ || Step(code);
+      if (!in_place_) result = FileResult(code);
     }
     if (in_place_) {
-      made = Step(fs_->OpenInPlace(folder, leaf, handle_));
-      if (made) {
+      result = FileResult(fs_->OpenInPlace(folder, leaf, handle_));
+      if (result.Succeeded()) {
         // Kept before the first write, to be put back if the replace fails.
-        made = Step(ReadFromStart(old_bytes_)) &&
-               Step(old_bytes_.size() > kMostBytesInPlace ? EFBIG : fs_->Seek(handle_, 0));
-        if (!made) fs_->Close(handle_);
+        result = FileResult(ReadFromStart(old_bytes_));
+        if (result.Succeeded()) {
+          result =
+              FileResult(old_bytes_.size() > kMostBytesInPlace ? EFBIG : fs_->Seek(handle_, 0));
+        }
+        if (result.Failed()) fs_->Close(handle_);
       }
     }
     aside_ = std::move(aside);
   }
-  if (!made) {
+  if (result.Failed()) {
     in_place_ = false;
     old_bytes_.clear();
     signals_held_.reset();
     fs_->ReleaseFolder(folder);
-    return;
+    return result;
   }
   open_ = true;
   replacing_ = true;
@@ -130,16 +132,21 @@ void TypedFile::RewriteAside(std::size_t record_size) {
   target_ = std::move(leaf);
   written_ = 0;
   overwritten_ = false;
+  return closed;
 }
 
-void TypedFile::Commit() {
-  if (!Step(replacing_ ? 0 : kFileNotOpen) || !Step(open_ ? kFileStillOpen : 0)) return;
+FileResult TypedFile::Commit() {
+  if (!replacing_) return FileResult(kFileNotOpen);
+  if (open_) return FileResult(kFileStillOpen);
   if (!in_place_) {
-    if (!Step(fs_->Replace(folder_, aside_, target_))) return;
+    const FileResult replaced(fs_->Replace(folder_, aside_, target_));
+    if (replaced.Failed()) return replaced;
     aside_.clear();
-    if (!Step(fs_->SyncFolder(folder_))) return;
+    const FileResult synced(fs_->SyncFolder(folder_));
+    if (synced.Failed()) return synced;
   }
   EndReplace();
+  return {};
 }
 
 DiscardOutcome TypedFile::Discard() {

@@ -1,14 +1,17 @@
-// Typed files with a result code instead of raised errors.
+// Typed files whose steps return what happened instead of raising errors.
 //
-// Each step leaves a result code (0 for success) that TakeFileError() gives once
-// and clears; a later step's failure replaces an earlier one's code. Reads
-// and writes move whole records; a read that meets the end of the file copies
-// the bytes it found and reports fewer records, which is not an error.
+// Each step returns a FileResult: success, or the code of its failure. It
+// tells of that step alone; nothing is kept for a later one. Reads and writes
+// move whole records; a read that meets the end of the file copies the bytes
+// it found and reports fewer records, which is not an error.
 //
 //   TypedFile f;
 //   f.Assign("TovyV300.cfg");
-//   f.Reset(80);                        // open an existing file, read and write
-//   if (TakeFileError() == 0) { int n; f.BlockRead(&record, 1, n); f.Close(); }
+//   FileResult opened = f.Reset(80);    // open an existing file, read and write
+//   if (opened.Failed()) return opened.Code();        // ENOENT: there is none
+//   int n = 0;
+//   FileResult read = f.BlockRead(&record, 1, n);     // n == 0: shorter than a record
+//   FileResult closed = f.Close();
 #pragma once
 
 #include <cerrno>
@@ -30,6 +33,31 @@ constexpr int kFileStillOpen = EBUSY;
 // The largest file a replace writes in place: what it held is kept in memory
 // until the replace has ended, to be put back if it fails.
 constexpr std::size_t kMostBytesInPlace = 64 * 1024;
+
+// What one step on a file did: success, or the code of its failure: the
+// system's error number (ENOENT, EIO, ENOSPC...), kFileNotOpen or
+// kFileStillOpen.
+//
+//   FileResult closed = f.Close();      // f was never opened
+//   closed.Failed();                    // true
+//   closed.Code();                      // kFileNotOpen
+class [[nodiscard]] FileResult {
+ public:
+  // Success.
+  constexpr FileResult() = default;
+  // The result of a step whose code is `code`; 0 is success.
+  constexpr explicit FileResult(int code) : code_(code) {}
+
+  constexpr bool Succeeded() const { return code_ == 0; }
+  constexpr bool Failed() const { return code_ != 0; }
+  // 0 on success.
+  constexpr int Code() const { return code_; }
+
+  friend constexpr bool operator==(FileResult, FileResult) = default;
+
+ private:
+  int code_ = 0;
+};
 
 // What Discard left behind for the user to know of; all empty and false when
 // the old file is as it was and nothing new is left.
@@ -53,17 +81,21 @@ class TypedFile {
 
   // Binds the name; nothing is opened.
   void Assign(std::string name);
-  // Opens the existing file for reading and writing; records of `record_size` bytes.
-  void Reset(std::size_t record_size);
-  // Creates the file (emptying one of that name) for reading and writing.
-  void Rewrite(std::size_t record_size);
+  // Opens the existing file for reading and writing; records of `record_size`
+  // bytes. A file still open is closed first; when that close fails and the
+  // open does not, the close's failure is returned (the file is then open).
+  FileResult Reset(std::size_t record_size);
+  // Creates the file (emptying one of that name) for reading and writing, as
+  // Reset does otherwise.
+  FileResult Rewrite(std::size_t record_size);
   // Reads up to `count` records; `done` is the number of whole records read.
-  void BlockRead(void* buffer, int count, int& done);
+  FileResult BlockRead(void* buffer, int count, int& done);
   // Writes `count` records; `done` is the number of whole records written.
-  void BlockWrite(const void* buffer, int count, int& done);
+  FileResult BlockWrite(const void* buffer, int count, int& done);
   // Pushes what was written to the disk.
-  void Flush();
-  void Close();
+  FileResult Flush();
+  // Lets the file go; it is closed even when the system reports a failure.
+  FileResult Close();
 
   // Starts replacing the bound file whole. Where a file is in its place that
   // this user may not write, or the name leads through a link this user may
@@ -81,38 +113,42 @@ class TypedFile {
   //     cannot be read, is refused as Rewrite would refuse it), so that
   //     Discard can put it back.
   // The folder is held from here on: every step lands in it. SIGTERM, SIGHUP
-  // and SIGINT wait until Commit or Discard.
-  void RewriteAside(std::size_t record_size);
+  // and SIGINT wait until Commit or Discard. A file still open is closed
+  // first, as Reset closes it.
+  FileResult RewriteAside(std::size_t record_size);
   // Puts the closed new file in the place of the old one in one step, and
   // makes that survive a power cut. A link in the bound name's place stays a
-  // link; the file it leads to is the one replaced.
-  void Commit();
+  // link; the file it leads to is the one replaced. kFileNotOpen when no
+  // replace was started, kFileStillOpen before Close.
+  FileResult Commit();
   // Ends a replace that failed, leaving the old file as it was: closes and
   // removes the new file of RewriteAside, if it is still there (a failed
   // removal is tried once more), or, for a file written in place, writes its
   // old bytes back where they differ, cuts it to its old length, pushes that
-  // to the disk and reads it back to be sure. Leaves no result code. When
-  // the old bytes cannot be put back they are kept in a new file beside it.
+  // to the disk and reads it back to be sure. When the old bytes cannot be
+  // put back they are kept in a new file beside it. What it did is all in
+  // its outcome: the next step's result is that step's own.
   //
-  //   f.RewriteAside(80); f.BlockWrite(&record, 1, n);   // fails half-way
+  //   FileResult begun = f.RewriteAside(80);
+  //   FileResult wrote = f.BlockWrite(&record, 1, n);    // fails half-way: ENOSPC
   //   DiscardOutcome left = f.Discard();   // the file holds its old bytes again
   DiscardOutcome Discard();
 
   // Removes new files that an earlier replace of the bound name left behind
   // (a power cut, a kill), when they are certainly such files: named as
   // RewriteAside names them, this user's, with one name, 0 or `record_size`
-  // bytes, and unchanged for more than `age_seconds`. Leaves no result code.
+  // bytes, and unchanged for more than `age_seconds`. A step that fails
+  // only leaves files where they are; nothing is returned.
   void RemoveStaleAsides(std::size_t record_size, std::int64_t age_seconds);
 
   const std::string& Name() const { return name_; }
   bool IsOpen() const { return open_; }
 
  private:
-  bool Step(int code);
   // Reset and Rewrite: opens the bound name's file with `open` in the folder
   // the name leads to.
   using OpenStep = int (FileSystem::*)(FileSystem::Handle, const std::string&, FileSystem::Handle&);
-  void Open(std::size_t record_size, OpenStep open);
+  FileResult Open(std::size_t record_size, OpenStep open);
   // Lets the held folder and signals go once a replace has ended.
   void EndReplace();
   // Reads what the open file holds from its start, kMostBytesInPlace + 1
@@ -138,8 +174,5 @@ class TypedFile {
   bool overwritten_ = false;              // a write or cut in place was tried
   std::optional<SignalHold> signals_held_;
 };
-
-// The result code of the last failing step since the previous call; clears it.
-int TakeFileError();
 
 }  // namespace runtime

@@ -221,9 +221,9 @@ bool SettingsEditor::SaveClicked(SettingsView& window) {
   store_.Record().CurrencyName.SetText(window.Text(Control::CurrencyBox));
 
   // Then into the file; the changes count as saved even when that fails.
-  store_.Write();
+  const FileOutcome saved = store_.Write();
   changed_ = false;
-  return !store_.LastStepFailed();
+  return saved.Succeeded();
 }
 
 bool SettingsEditor::ExitClicked(SettingsView& window) {

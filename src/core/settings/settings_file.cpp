@@ -1,7 +1,6 @@
 #include "core/settings/settings_file.h"
 
 #include <cerrno>
-#include <optional>
 
 namespace Settings {
 
@@ -35,79 +34,71 @@ void SetDefaults(SettingsRecord& record) {
   SetDefaultName(record.CurrencyName, "UK Sterling");
 }
 
-void SettingsStore::CheckFileStep(FileStep step) {
-  last_step_failed_ = false;
-  if (runtime::TakeFileError() == 0) return;
+FileOutcome SettingsStore::CheckFileStep(FileStep step, runtime::FileResult result) {
+  if (result.Succeeded()) return {};
   messages_.ShowFileError(step);
-  last_step_failed_ = true;
+  return {step, result.Code()};
 }
 
-void SettingsStore::Read() {
+FileOutcome SettingsStore::Read() {
   file_.Assign(kSettingsFileName);
   file_.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
-  file_.Reset(kRecordSize);
-  if (const int code = runtime::TakeFileError(); code != 0) {
+  if (const runtime::FileResult opened = file_.Reset(kRecordSize); opened.Failed()) {
     // Only a missing file is created afresh: one that exists but will not
     // open (read-only, another user's, a FIFO or folder in its place) keeps
     // the user's settings on disk for a later run.
-    if (code == ENOENT) {
-      WriteDefaults();
-      return;
-    }
+    if (opened.Code() == ENOENT) return WriteDefaults();
     messages_.ShowFileError(FileStep::Open);
-    last_step_failed_ = true;
     SetDefaults(record_);
-    return;
+    return {FileStep::Open, opened.Code()};
   }
   int records = 0;
-  file_.BlockRead(&record_, 1, records);
-  CheckFileStep(FileStep::Read);
-  file_.Close();
-  CheckFileStep(FileStep::Close);
+  const FileOutcome read = CheckFileStep(FileStep::Read, file_.BlockRead(&record_, 1, records));
+  const FileOutcome closed = CheckFileStep(FileStep::Close, file_.Close());
+  return read.Succeeded() ? closed : read;
 }
 
-void SettingsStore::WriteDefaults() {
-  if (!BeginReplace()) return;
+FileOutcome SettingsStore::WriteDefaults() {
+  const FileOutcome begun = BeginReplace();
+  if (!begun.Succeeded()) return begun;
   SetDefaults(record_);
-  FinishReplace();
+  return FinishReplace();
 }
 
-void SettingsStore::Write() {
-  runtime::TakeFileError();  // a failure from before is not this save's
-  if (BeginReplace()) FinishReplace();
+FileOutcome SettingsStore::Write() {
+  const FileOutcome begun = BeginReplace();
+  if (!begun.Succeeded()) return begun;
+  return FinishReplace();
 }
 
-bool SettingsStore::BeginReplace() {
+FileOutcome SettingsStore::BeginReplace() {
   file_.Assign(kSettingsFileName);
-  file_.RewriteAside(kRecordSize);
-  CheckFileStep(FileStep::Create);
-  return !last_step_failed_;
+  return CheckFileStep(FileStep::Create, file_.RewriteAside(kRecordSize));
 }
 
-void SettingsStore::FinishReplace() {
+FileOutcome SettingsStore::FinishReplace() {
   // Each step runs only while all before it succeeded. A failed one is shown
   // once the new file is gone: nothing half-made waits on the user's answer.
-  std::optional<FileStep> failed;
-  const auto step = [&failed](FileStep file_step, const auto& action) {
-    if (failed) return;
-    action();
-    if (runtime::TakeFileError() != 0) failed = file_step;
+  FileOutcome outcome;
+  const auto step = [&outcome](FileStep file_step, const auto& action) {
+    if (!outcome.Succeeded()) return;
+    const runtime::FileResult result = action();
+    if (result.Failed()) outcome = {file_step, result.Code()};
   };
   int records = 0;
-  step(FileStep::Write, [&] { file_.BlockWrite(&record_, 1, records); });
+  step(FileStep::Write, [&] { return file_.BlockWrite(&record_, 1, records); });
   // On the disk before it replaces anything: a crash then leaves the old
   // file or the new one, never an empty one.
-  step(FileStep::Write, [&] { file_.Flush(); });
-  step(FileStep::Close, [&] { file_.Close(); });
+  step(FileStep::Write, [&] { return file_.Flush(); });
+  step(FileStep::Close, [&] { return file_.Close(); });
   // A replace that fails leaves the new settings unwritten: a write error.
-  step(FileStep::Write, [&] { file_.Commit(); });
-  last_step_failed_ = failed.has_value();
-  if (!last_step_failed_) return;
+  step(FileStep::Write, [&] { return file_.Commit(); });
+  if (outcome.Succeeded()) return outcome;
   const runtime::DiscardOutcome left = file_.Discard();
   if (!left.old_bytes_lost) {
-    messages_.ShowFileError(*failed);
+    messages_.ShowFileError(*outcome.failed_step);
   } else {
-    messages_.ShowFileError(*failed, kHalfWrittenLine2);
+    messages_.ShowFileError(*outcome.failed_step, kHalfWrittenLine2);
     if (!left.keepsake.empty()) {
       messages_.ShowNotice(kKeepsakeLine1, left.keepsake);
     } else {
@@ -116,6 +107,7 @@ void SettingsStore::FinishReplace() {
   }
   if (!left.unremoved.empty())
     messages_.ShowNotice("Could not remove " + left.unremoved, kLeftoverLine2);
+  return outcome;
 }
 
 }  // namespace Settings

@@ -3,13 +3,19 @@
 // Read runs once at start: it reads the file, or creates it with the
 // defaults when no file of that name exists. Each failing file step is shown
 // as a file error and the program goes on with what the record then holds.
+// Every step on the file returns its FileOutcome as well.
 //
 //   Settings::SettingsStore store(messages);
 //   store.Read();                                  // empty folder: file created
 //   Extended tank = store.Record().TankSize1;      // 55
+//   FileOutcome saved = store.Write();             // the disk is full:
+//   saved.Succeeded();                             //   false, "File Write Error" was shown
+//   saved.failed_step;                             //   FileStep::Write
+//   saved.error;                                   //   ENOSPC
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/files/program_files.h"
 #include "core/files/typed_file.h"
@@ -31,6 +37,19 @@ inline constexpr const char* kKeepsakeLine1 = "Old settings kept in";
 inline constexpr const char* kNoKeepsakeLine1 = "Old settings could not be kept.";
 inline constexpr const char* kNoKeepsakeLine2 = "Check them in Setup and Save.";
 
+// What the store's work on its file did: success, or the step whose file
+// error was shown and the system's error code that failed it. Where two
+// steps failed (a read, then the close after it) it tells of the first.
+struct FileOutcome {
+  // Empty when every step succeeded.
+  std::optional<UserMessages::FileStep> failed_step;
+  // The failing step's code (runtime::FileResult::Code); 0 on success.
+  int error = 0;
+
+  bool Succeeded() const { return !failed_step.has_value(); }
+  friend bool operator==(const FileOutcome&, const FileOutcome&) = default;
+};
+
 // Puts the default values into `record` (the twelfth name byte and the
 // reserved bytes keep what they held).
 void SetDefaults(SettingsRecord& record);
@@ -43,8 +62,6 @@ class SettingsStore {
 
   SettingsRecord& Record() { return record_; }
   const SettingsRecord& Record() const { return record_; }
-  // Whether the last checked file step failed.
-  bool LastStepFailed() const { return last_step_failed_; }
 
   // Fills the record from the file. Only a missing file (or a link of this
   // user's or root's to a missing one) is created, with the defaults,
@@ -54,23 +71,24 @@ class SettingsStore {
   // used in memory only. Short files fill the start of the record, longer
   // ones give their first 80 bytes; values are not validated. New files an
   // earlier save left beside the file (a power cut) are removed first, when
-  // certainly its own (see TypedFile::RemoveStaleAsides).
-  void Read();
+  // certainly its own (see TypedFile::RemoveStaleAsides). The start goes on
+  // whatever the outcome: its messages are already shown.
+  FileOutcome Read();
 
   // Creates the file with the defaults, whole or not at all: a failing step
   // is shown (create, write, close) and leaves no settings file behind, so
   // the next start tries again. On a failed create the record keeps what it held.
-  void WriteDefaults();
+  [[nodiscard]] FileOutcome WriteDefaults();
 
   // Writes the record to "TovyV300.cfg", whole or not at all, as
-  // BeginReplace and FinishReplace tell; a result code left from an earlier
-  // step is not this save's.
-  void Write();
+  // BeginReplace and FinishReplace tell.
+  [[nodiscard]] FileOutcome Write();
 
   // The two halves of writing the record in the place of the settings file,
   // whole or not at all (WriteDefaults and Write):
   //
-  //   if (store.BeginReplace()) store.FinishReplace();
+  //   FileOutcome outcome = store.BeginReplace();
+  //   if (outcome.Succeeded()) outcome = store.FinishReplace();
   //
   // Begin refuses, as "File Create Error", a settings file this user may not
   // write (read-only, another user's, not a regular file) or one reached
@@ -85,19 +103,19 @@ class SettingsStore {
   // that cannot be removed is named in a second message. When the old bytes
   // cannot be put back, the file error says "TovyV300.cfg half-written" on
   // its second line and a second message names the file that keeps them.
-  // Nothing else in the folder is ever opened, written or removed.
-  bool BeginReplace();
-  void FinishReplace();
+  // Nothing else in the folder is ever opened, written or removed. The
+  // outcome names the step whose file error was shown (Create for Begin).
+  [[nodiscard]] FileOutcome BeginReplace();
+  [[nodiscard]] FileOutcome FinishReplace();
 
-  // Tests the last file step: clears LastStepFailed, and when TakeFileError()
-  // is not zero shows the file error of `step` and sets LastStepFailed.
-  void CheckFileStep(UserMessages::FileStep step);
+  // Shows the file error of `step` when `result` is a failure; gives the
+  // outcome of that step alone.
+  [[nodiscard]] FileOutcome CheckFileStep(UserMessages::FileStep step, runtime::FileResult result);
 
  private:
   UserMessages::Messages& messages_;
   SettingsRecord record_{};
   runtime::TypedFile file_;
-  bool last_step_failed_ = false;
 };
 
 }  // namespace Settings

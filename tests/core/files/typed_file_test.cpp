@@ -26,24 +26,21 @@ using testing_support::WriteBytes;
 
 TEST(TypedFileTest, RewriteWriteResetReadRoundTrip) {
   TempFolder folder;
-  runtime::TakeFileError();
   runtime::TypedFile f;
   f.Assign("data.bin");
-  f.Rewrite(4);
+  EXPECT_EQ(f.Rewrite(4).Code(), 0);
   const std::array<char, 8> out = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
   int done = -1;
-  f.BlockWrite(out.data(), 2, done);
+  EXPECT_EQ(f.BlockWrite(out.data(), 2, done).Code(), 0);
   EXPECT_EQ(done, 2);
-  f.Close();
-  EXPECT_EQ(runtime::TakeFileError(), 0);
+  EXPECT_EQ(f.Close().Code(), 0);
 
-  f.Reset(4);
+  EXPECT_EQ(f.Reset(4).Code(), 0);
   std::array<char, 12> in{};
-  f.BlockRead(in.data(), 3, done);
-  EXPECT_EQ(done, 2) << "a short read is counted, not an error";
-  EXPECT_EQ(runtime::TakeFileError(), 0);
+  EXPECT_EQ(f.BlockRead(in.data(), 3, done).Code(), 0) << "a short read is not an error";
+  EXPECT_EQ(done, 2) << "a short read is counted";
   EXPECT_EQ(std::string(in.data(), 8), "abcdefgh");
-  f.Close();
+  EXPECT_EQ(f.Close().Code(), 0);
 }
 
 TEST(TypedFileTest, APartialRecordIsCopiedButNotCounted) {
@@ -51,25 +48,27 @@ TEST(TypedFileTest, APartialRecordIsCopiedButNotCounted) {
   WriteBytes("short.bin", {1, 2, 3});
   runtime::TypedFile f;
   f.Assign("short.bin");
-  f.Reset(80);
+  ASSERT_EQ(f.Reset(80).Code(), 0);
   std::array<std::uint8_t, 80> record{};
   int done = -1;
-  f.BlockRead(record.data(), 1, done);
+  EXPECT_EQ(f.BlockRead(record.data(), 1, done).Code(), 0);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(runtime::TakeFileError(), 0);
   EXPECT_EQ(record[2], 3);
-  f.Close();
+  EXPECT_EQ(f.Close().Code(), 0);
 }
 
-TEST(TypedFileTest, ResultCodesArePendingUntilAskedForOnce) {
+TEST(TypedFileTest, EachStepReturnsItsOwnResultAndNothingCarriesOver) {
   TempFolder folder;
   runtime::TypedFile f;
   f.Assign("missing.bin");
-  f.Reset(80);
-  EXPECT_NE(runtime::TakeFileError(), 0);
-  EXPECT_EQ(runtime::TakeFileError(), 0);
-  f.Close();
-  EXPECT_EQ(runtime::TakeFileError(), runtime::kFileNotOpen);
+  const runtime::FileResult opened = f.Reset(80);
+  EXPECT_TRUE(opened.Failed());
+  EXPECT_FALSE(opened.Succeeded());
+  EXPECT_EQ(opened.Code(), ENOENT);
+  EXPECT_EQ(f.Close().Code(), runtime::kFileNotOpen) << "the close's own code, not the open's";
+  // A step that succeeds after two failures reports success.
+  EXPECT_EQ(f.Rewrite(80).Code(), 0);
+  EXPECT_TRUE(f.Close().Succeeded());
 }
 
 TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
@@ -77,18 +76,13 @@ TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
     TempFolder folder;
     FailingFileSystem fs(step, 28);
     runtime::ScopedFileSystem use(fs);
-    runtime::TakeFileError();
     runtime::TypedFile f;
     f.Assign("x.bin");
-    f.Rewrite(1);
-    int create = runtime::TakeFileError();
+    const int create = f.Rewrite(1).Code();
     int done = 0;
-    f.BlockWrite("z", 1, done);
-    int write = runtime::TakeFileError();
-    f.Flush();
-    int flush = runtime::TakeFileError();
-    f.Close();
-    int close = runtime::TakeFileError();
+    const int write = f.BlockWrite("z", 1, done).Code();
+    const int flush = f.Flush().Code();
+    const int close = f.Close().Code();
     EXPECT_EQ(create, step == FileStep::Create ? 28 : 0);
     if (step != FileStep::Create) {
       EXPECT_EQ(write, step == FileStep::Write ? 28 : 0);
@@ -101,30 +95,27 @@ TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
 TEST(TypedFileTest, WritingToAFullDiskFails) {
   runtime::TypedFile f;
   f.Assign("/dev/full");
-  f.Rewrite(80);  // Reset turns a device away; Rewrite opens what is named
-  ASSERT_EQ(runtime::TakeFileError(), 0);
+  // Reset turns a device away; Rewrite opens what is named.
+  ASSERT_EQ(f.Rewrite(80).Code(), 0);
   std::array<char, 80> record{};
   int done = -1;
-  f.BlockWrite(record.data(), 1, done);
-  EXPECT_NE(runtime::TakeFileError(), 0);
+  EXPECT_EQ(f.BlockWrite(record.data(), 1, done).Code(), ENOSPC);
   EXPECT_EQ(done, 0);
-  f.Close();
-  runtime::TakeFileError();
+  static_cast<void>(f.Close());
 }
 
 // Writes `bytes` through RewriteAside and Commit, stopping at the first
 // failing step; gives its code.
 int ReplaceWhole(runtime::TypedFile& f, const std::vector<std::uint8_t>& bytes) {
-  runtime::TakeFileError();
   int done = 0;
-  f.RewriteAside(1);
-  if (int code = runtime::TakeFileError()) return code;
-  f.BlockWrite(bytes.data(), static_cast<int>(bytes.size()), done);
-  if (int code = runtime::TakeFileError()) return code;
-  f.Close();
-  if (int code = runtime::TakeFileError()) return code;
-  f.Commit();
-  return runtime::TakeFileError();
+  if (const runtime::FileResult r = f.RewriteAside(1); r.Failed()) return r.Code();
+  if (const runtime::FileResult r =
+          f.BlockWrite(bytes.data(), static_cast<int>(bytes.size()), done);
+      r.Failed()) {
+    return r.Code();
+  }
+  if (const runtime::FileResult r = f.Close(); r.Failed()) return r.Code();
+  return f.Commit().Code();
 }
 
 TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
@@ -133,9 +124,7 @@ TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
   ::chmod("old.bin", 0640);
   runtime::TypedFile f;
   f.Assign("old.bin");
-  runtime::TakeFileError();
-  f.RewriteAside(1);
-  ASSERT_EQ(runtime::TakeFileError(), 0);
+  ASSERT_EQ(f.RewriteAside(1).Code(), 0);
   const std::vector<std::string> during = NamesIn();
   ASSERT_EQ(during.size(), 2u);
   EXPECT_EQ(during[0], "old.bin");
@@ -143,10 +132,9 @@ TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
   EXPECT_EQ(during[1].substr(0, 8), "old.bin.");
   EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3})) << "untouched so far";
   int done = 0;
-  f.BlockWrite("\x09\x09", 2, done);
-  f.Close();
-  f.Commit();
-  EXPECT_EQ(runtime::TakeFileError(), 0);
+  EXPECT_EQ(f.BlockWrite("\x09\x09", 2, done).Code(), 0);
+  EXPECT_EQ(f.Close().Code(), 0);
+  EXPECT_EQ(f.Commit().Code(), 0);
   EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{9, 9}));
   EXPECT_EQ(NamesIn(), std::vector<std::string>{"old.bin"});
   EXPECT_EQ(std::filesystem::status("old.bin").permissions() & std::filesystem::perms::all,
@@ -194,17 +182,14 @@ TEST(TypedFileTest, AFolderSwappedForALinkMidReplaceTakesNothingElsewhere) {
   std::filesystem::create_symlink("sub/real", "name");
   runtime::TypedFile f;
   f.Assign("name");
-  runtime::TakeFileError();
-  f.RewriteAside(1);
-  ASSERT_EQ(runtime::TakeFileError(), 0);
+  ASSERT_EQ(f.RewriteAside(1).Code(), 0);
   // Someone swaps the folder while the new file is written.
   std::filesystem::rename("sub", "sub.moved");
   std::filesystem::create_symlink("elsewhere", "sub");
   int done = 0;
-  f.BlockWrite("\x09", 1, done);
-  f.Close();
-  f.Commit();
-  EXPECT_EQ(runtime::TakeFileError(), 0);
+  EXPECT_EQ(f.BlockWrite("\x09", 1, done).Code(), 0);
+  EXPECT_EQ(f.Close().Code(), 0);
+  EXPECT_EQ(f.Commit().Code(), 0);
   EXPECT_EQ(ReadBytes("sub.moved/real"), (std::vector<std::uint8_t>{9})) << "the folder it opened";
   EXPECT_EQ(ReadBytes("elsewhere/real"), (std::vector<std::uint8_t>{2}));
   EXPECT_EQ(NamesIn("elsewhere"), std::vector<std::string>{"real"});
@@ -222,16 +207,13 @@ TEST(TypedFileTest, AFileWithOtherNamesIsWrittenInPlaceAndCutToWhatWasWritten) {
   const ino_t before = inode("data");
   runtime::TypedFile f;
   f.Assign("data");
-  runtime::TakeFileError();
-  f.RewriteAside(1);
-  ASSERT_EQ(runtime::TakeFileError(), 0);
+  ASSERT_EQ(f.RewriteAside(1).Code(), 0);
   EXPECT_EQ(NamesIn(), (std::vector<std::string>{"data", "other name"})) << "no new file";
   int done = 0;
-  f.BlockWrite("\x08\x08", 2, done);
-  f.Flush();
-  f.Close();
-  f.Commit();
-  EXPECT_EQ(runtime::TakeFileError(), 0);
+  EXPECT_EQ(f.BlockWrite("\x08\x08", 2, done).Code(), 0);
+  EXPECT_EQ(f.Flush().Code(), 0);
+  EXPECT_EQ(f.Close().Code(), 0);
+  EXPECT_EQ(f.Commit().Code(), 0);
   EXPECT_EQ(inode("data"), before);
   EXPECT_EQ(ReadBytes("other name"), (std::vector<std::uint8_t>{8, 8}));
   EXPECT_EQ(std::filesystem::hard_link_count("data"), 2u);
@@ -277,7 +259,6 @@ TEST(TypedFileTest, OnlyStaleNewFilesOfThisProgramAreRemoved) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(NamesIn(), expected);
-  EXPECT_EQ(runtime::TakeFileError(), 0);
 }
 
 TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing) {
@@ -307,8 +288,9 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
     runtime::TypedFile f;
     f.Assign("old.bin");
     EXPECT_EQ(ReplaceWhole(f, {9, 9}), 28);
-    f.Discard();
-    EXPECT_EQ(runtime::TakeFileError(), 0) << "Discard leaves no code";
+    const runtime::DiscardOutcome left = f.Discard();
+    EXPECT_EQ(left.unremoved, "");
+    EXPECT_FALSE(left.old_bytes_lost);
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(fs.open_files(), 0) << "the new file is closed, not only forgotten";
     EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -318,15 +300,11 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
 
 TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
   TempFolder folder;
-  runtime::TakeFileError();
   runtime::TypedFile f;
   f.Assign("x.bin");
-  f.Commit();
-  EXPECT_EQ(runtime::TakeFileError(), runtime::kFileNotOpen);
-  f.RewriteAside(1);
-  ASSERT_EQ(runtime::TakeFileError(), 0);
-  f.Commit();
-  EXPECT_EQ(runtime::TakeFileError(), runtime::kFileStillOpen);
+  EXPECT_EQ(f.Commit().Code(), runtime::kFileNotOpen);
+  ASSERT_EQ(f.RewriteAside(1).Code(), 0);
+  EXPECT_EQ(f.Commit().Code(), runtime::kFileStillOpen);
   EXPECT_FALSE(std::filesystem::exists("x.bin"));
   f.Discard();
   EXPECT_FALSE(f.IsOpen());

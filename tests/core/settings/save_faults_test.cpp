@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -131,13 +132,16 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
     recorder_.shown.clear();
     SmallDisk disk(room);
     const std::size_t descriptors = OpenDescriptors();
+    Settings::FileOutcome saved;
     {
       runtime::ScopedFileSystem use(disk);
-      store_.Write();
+      saved = store_.Write();
     }
     EXPECT_EQ(OpenDescriptors(), descriptors) << "the failed new file is closed";
     ASSERT_EQ(recorder_.shown.size(), 1u);
     EXPECT_EQ(recorder_.shown[0].line1, "File Write Error");
+    EXPECT_EQ(saved.failed_step, UserMessages::FileStep::Write);
+    EXPECT_EQ(saved.error, ENOSPC);
     EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     EXPECT_EQ(OtherNames(), std::vector<std::string>{}) << "the new file is removed";
     EXPECT_EQ(BytesOf(store_.Record()), new_) << "the settings in memory keep the new values";
@@ -152,11 +156,14 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
     for (const std::string& name : OtherNames()) std::filesystem::remove(name);
     NoReplaceDisk disk(failing);
     const std::size_t descriptors = OpenDescriptors();
+    Settings::FileOutcome saved;
     {
       runtime::ScopedFileSystem use(disk);
-      store_.Write();
+      saved = store_.Write();
     }
     EXPECT_EQ(OpenDescriptors(), descriptors) << "no file or folder stays open";
+    EXPECT_EQ(saved.failed_step, UserMessages::FileStep::Write) << "a replace that failed";
+    EXPECT_EQ(saved.error, EPERM);
     EXPECT_EQ(disk.removals, 2);
     EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), old_);
     std::vector<std::string> lines;
@@ -186,10 +193,11 @@ TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) 
     names.erase(names.begin());
     return next;
   });
-  store_.Write();
+  const Settings::FileOutcome saved = store_.Write();
   runtime::SetUniqueNameSource({});
 
   EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), new_);
   EXPECT_EQ(ReadBytes("victim"), Bytes({1, 2, 3}));
   EXPECT_EQ(std::filesystem::read_symlink("TovyV300.cfg.tmp"), "/dev/full");
@@ -215,16 +223,19 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
       std::copy(new_.begin(), new_.end(), b.begin());
       return b;
     }());
+    Settings::FileOutcome saved;
     {
       runtime::ScopedFileSystem use(disk);
       try {
-        saving.Write();
+        saved = saving.Write();
       } catch (const Stopped&) {
       }
       disk.Resume();
-      runtime::TakeFileError();
     }
-    if (!disk.stopped()) completed_at = steps;
+    if (!disk.stopped()) {
+      completed_at = steps;
+      EXPECT_TRUE(saved.Succeeded()) << "a save never stopped reports success";
+    }
 
     const Bytes on_disk = ReadBytes(Settings::kSettingsFileName);
     EXPECT_TRUE(on_disk == old_ || on_disk == new_) << "a torn settings file";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -73,7 +74,6 @@ class SettingsEditingTest : public ::testing::Test {
   void SetUp() override {
     runtime::FormatSettings() = {};
     store_.Record() = Defaults();
-    runtime::TakeFileError();
   }
   void TearDown() override { runtime::FormatSettings() = {}; }
 
@@ -627,10 +627,13 @@ struct WriteFailureCase {
   const char* name;
   FileStep failing;
   const char* line1;
+  UserMessages::FileStep shown;  // the outcome's step: the one line1 names
 };
 void PrintTo(const WriteFailureCase& c, std::ostream* os) {
   *os << c.name;
 }
+
+using Shown = UserMessages::FileStep;
 
 class WriteSettingsFailureTest : public SettingsEditingTest,
                                  public ::testing::WithParamInterface<WriteFailureCase> {};
@@ -644,28 +647,30 @@ TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   FailingFileSystem fs(c.failing);
   runtime::ScopedFileSystem use(fs);
 
-  store_.Write();
+  const Settings::FileOutcome saved = store_.Write();
 
   EXPECT_EQ(recorder_.shown,
             std::vector<ShownMessage>({{" File System.", c.line1, "TovyV300.cfg", false}}));
-  EXPECT_TRUE(store_.LastStepFailed());
+  EXPECT_FALSE(saved.Succeeded());
+  EXPECT_EQ(saved.failed_step, c.shown);
+  EXPECT_EQ(saved.error, EIO) << "the system's code of the failing step";
   EXPECT_EQ(ReadBytes(kFile), old_file);
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(BytesOf(store_.Record()), new_record) << "the record keeps the new values";
-  EXPECT_EQ(runtime::TakeFileError(), 0) << "no result code may be left pending";
   EXPECT_EQ(fs.open_files(), 0) << "no handle may stay open";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, WriteSettingsFailureTest,
-    ::testing::Values(WriteFailureCase{"Create", FileStep::CreateUnique, "File Create Error"},
-                      WriteFailureCase{"Write", FileStep::Write, "File Write Error"},
-                      WriteFailureCase{"Flush", FileStep::Flush, "File Write Error"},
-                      WriteFailureCase{"Close", FileStep::Close, "File Close Error"},
-                      WriteFailureCase{"Replace", FileStep::Replace, "File Write Error"},
-                      WriteFailureCase{"LinkLookUp", FileStep::OpenFolderOf, "File Create Error"},
-                      WriteFailureCase{"MayNotWrite", FileStep::CheckWritable,
-                                       "File Create Error"}),
+    ::testing::Values(
+        WriteFailureCase{"Create", FileStep::CreateUnique, "File Create Error", Shown::Create},
+        WriteFailureCase{"Write", FileStep::Write, "File Write Error", Shown::Write},
+        WriteFailureCase{"Flush", FileStep::Flush, "File Write Error", Shown::Write},
+        WriteFailureCase{"Close", FileStep::Close, "File Close Error", Shown::Close},
+        WriteFailureCase{"Replace", FileStep::Replace, "File Write Error", Shown::Write},
+        WriteFailureCase{"LinkLookUp", FileStep::OpenFolderOf, "File Create Error", Shown::Create},
+        WriteFailureCase{"MayNotWrite", FileStep::CheckWritable, "File Create Error",
+                         Shown::Create}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real disk, writing down each step in order with what it names: a
@@ -760,13 +765,14 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   store_.Record().MinCost = Real48(0.75L);
   runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
   StepLog fs;
+  Settings::FileOutcome saved;
   {
     runtime::ScopedFileSystem use(fs);
-    store_.Write();
+    saved = store_.Write();
   }
   runtime::SetUniqueNameSource({});
   EXPECT_TRUE(recorder_.shown.empty());
-  EXPECT_FALSE(store_.LastStepFailed());
+  EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   // The new file's bytes reach the disk before it replaces the old file, and
@@ -787,7 +793,7 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
 }
 
 TEST_F(SettingsEditingTest, WriteConfigCreatesAMissingFile) {
-  store_.Write();
+  EXPECT_TRUE(store_.Write().Succeeded());
   EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
   EXPECT_TRUE(recorder_.shown.empty());
 }
@@ -797,7 +803,7 @@ TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersA
   // once wrote first is nothing to the save.
   WriteBytes(kFile, BytesOf(Defaults()));
   std::filesystem::create_directory("TovyV300.cfg.tmp");
-  store_.Write();
+  EXPECT_TRUE(store_.Write().Succeeded());
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
   EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
@@ -807,8 +813,10 @@ TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersA
   recorder_.shown.clear();
   std::filesystem::create_directory(kFile);
   std::filesystem::create_directory(kFile / "inside");
-  store_.Write();
+  const Settings::FileOutcome refused = store_.Write();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
+  EXPECT_EQ(refused.failed_step, UserMessages::FileStep::Create);
+  EXPECT_EQ(refused.error, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(kFile / "inside"));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }

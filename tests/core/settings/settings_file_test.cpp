@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -64,7 +65,9 @@ class ReadSettingsTest : public ::testing::Test {
 };
 
 TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
-  store_.Read();
+  const Settings::FileOutcome read = store_.Read();
+  EXPECT_TRUE(read.Succeeded());
+  EXPECT_EQ(read.error, 0);
   EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
   EXPECT_TRUE(recorder_.shown.empty());
@@ -75,7 +78,7 @@ TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
 TEST_F(ReadSettingsTest, AValidFileIsReadAndLeftUnchanged) {
   const Bytes custom = CustomFile();
   WriteBytes(kFile, custom);
-  store_.Read();
+  EXPECT_TRUE(store_.Read().Succeeded());
   EXPECT_EQ(ConfigBytes(), custom);
   EXPECT_EQ(ReadBytes(kFile), custom);
   EXPECT_TRUE(recorder_.shown.empty());
@@ -134,7 +137,7 @@ struct FailureCase {
   FileStep failing;
   const char* line1;  // the file error shown
   bool defaults_in_memory;
-  bool last_step_failed;  // LastStepFailed tells only of the last step checked
+  UserMessages::FileStep failed_step;  // the outcome's: the step whose error was shown
 };
 
 class ReadSettingsFailureTest : public ReadSettingsTest,
@@ -147,12 +150,14 @@ TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   FailingFileSystem fs(c.failing);
   runtime::ScopedFileSystem use(fs);
 
-  store_.Read();
+  const Settings::FileOutcome read = store_.Read();
 
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
   EXPECT_EQ(recorder_.beeps, std::vector<unsigned>{runtime::kBeepWarning});
-  EXPECT_EQ(store_.LastStepFailed(), c.last_step_failed);
+  EXPECT_FALSE(read.Succeeded());
+  EXPECT_EQ(read.failed_step, c.failed_step);
+  EXPECT_EQ(read.error, EIO) << "the system's code of the failing step";
   if (c.file_exists) {
     EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
   } else {
@@ -165,22 +170,27 @@ TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   } else if (!c.file_exists) {
     EXPECT_EQ(ConfigBytes(), Bytes(80, 0));
   }
-  EXPECT_EQ(runtime::TakeFileError(), 0) << "no result code may be left pending";
 }
 
+using Shown = UserMessages::FileStep;
 INSTANTIATE_TEST_SUITE_P(
     EachStep, ReadSettingsFailureTest,
-    ::testing::Values(
-        FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting, "File Open Error", true,
-                    true},
-        FailureCase{"Create", false, FileStep::CreateUnique, "File Create Error", false, true},
-        FailureCase{"WriteOfDefaults", false, FileStep::Write, "File Write Error", true, true},
-        FailureCase{"FlushOfDefaults", false, FileStep::Flush, "File Write Error", true, true},
-        FailureCase{"CloseAfterWrite", false, FileStep::Close, "File Close Error", true, true},
-        FailureCase{"ReplaceWithDefaults", false, FileStep::Replace, "File Write Error", true,
-                    true},
-        FailureCase{"Read", true, FileStep::Read, "File Read Error", false, false},
-        FailureCase{"CloseAfterRead", true, FileStep::Close, "File Close Error", false, true}),
+    ::testing::Values(FailureCase{"OpenOfExistingFile", true, FileStep::OpenExisting,
+                                  "File Open Error", true, Shown::Open},
+                      FailureCase{"Create", false, FileStep::CreateUnique, "File Create Error",
+                                  false, Shown::Create},
+                      FailureCase{"WriteOfDefaults", false, FileStep::Write, "File Write Error",
+                                  true, Shown::Write},
+                      FailureCase{"FlushOfDefaults", false, FileStep::Flush, "File Write Error",
+                                  true, Shown::Write},
+                      FailureCase{"CloseAfterWrite", false, FileStep::Close, "File Close Error",
+                                  true, Shown::Close},
+                      FailureCase{"ReplaceWithDefaults", false, FileStep::Replace,
+                                  "File Write Error", true, Shown::Write},
+                      FailureCase{"Read", true, FileStep::Read, "File Read Error", false,
+                                  Shown::Read},
+                      FailureCase{"CloseAfterRead", true, FileStep::Close, "File Close Error",
+                                  false, Shown::Close}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
@@ -247,10 +257,10 @@ TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndS
   const Bytes custom_file = CustomFile();
   std::copy(custom_file.begin(), custom_file.end(), custom.begin());
   store_.Record() = Settings::FromBytes(custom);
-  store_.Write();
+  const Settings::FileOutcome saved = store_.Write();
 
   EXPECT_TRUE(recorder_.shown.empty());
-  EXPECT_FALSE(store_.LastStepFailed());
+  EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(ReadBytes("conf/settings"), custom_file);
   EXPECT_EQ(testing_support::NamesIn(), (std::vector<std::string>{"TovyV300.cfg", "conf"}))
       << "no settings file of its own in the current folder";
@@ -288,46 +298,51 @@ TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
   fs.files["TovyV300.cfg"] = CustomFile();
   fs.vanish_after_open = true;
   runtime::ScopedFileSystem use(fs);
-  store_.Read();
+  const Settings::FileOutcome read = store_.Read();
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Read Error");
   EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
-  EXPECT_EQ(runtime::TakeFileError(), 0);
+  EXPECT_EQ(read.failed_step, UserMessages::FileStep::Read);
+  EXPECT_EQ(read.error, ESTALE);
 }
 
-TEST(CheckIoResultTest, ClearsTheFlagWhenTheStepSucceeded) {
+TEST(CheckFileStepTest, ShowsAFailureAndGivesItsStepThenASuccessAlone) {
   MessageRecorder recorder;
   Settings::SettingsStore store(recorder.messages);
   runtime::TypedFile unopened;
-  unopened.Close();  // a step that fails: its code waits for the check
-  store.CheckFileStep(UserMessages::FileStep::Write);
-  ASSERT_TRUE(store.LastStepFailed());
+  const Settings::FileOutcome failed =
+      store.CheckFileStep(UserMessages::FileStep::Write, unopened.Close());
+  ASSERT_EQ(failed.failed_step, UserMessages::FileStep::Write);
+  EXPECT_EQ(failed.error, runtime::kFileNotOpen);
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  EXPECT_EQ(recorder.shown[0].line1, "File Write Error");
   recorder.shown.clear();
 
-  runtime::TakeFileError();
-  store.CheckFileStep(UserMessages::FileStep::Write);
-  EXPECT_FALSE(store.LastStepFailed());
+  const Settings::FileOutcome succeeded =
+      store.CheckFileStep(UserMessages::FileStep::Write, runtime::FileResult());
+  EXPECT_TRUE(succeeded.Succeeded());
+  EXPECT_EQ(succeeded.error, 0);
   EXPECT_TRUE(recorder.shown.empty());
 }
 
-TEST_F(ReadSettingsTest, ASaveIsNotBlamedForACodeAnEarlierFileStepLeft) {
+TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
   WriteBytes(kFile, kDefaultFile);
   store_.Read();
-  // Another file of the program's fails to open, and no one takes its code.
+  // Another file of the program's fails to open just before.
   runtime::TypedFile other;
   other.Assign("missing.txt");
-  other.Reset(1);
+  ASSERT_EQ(other.Reset(1).Code(), ENOENT);
   store_.Record().TankSize1 = runtime::Real48(60.0L);
   Bytes expected = kDefaultFile;
   expected[19] = 0x70;  // TankSize1 60 = 1.111b x 2^5: 86 00 00 00 00 70
 
-  store_.Write();
+  const Settings::FileOutcome saved = store_.Write();
 
   EXPECT_TRUE(recorder_.shown.empty());
-  EXPECT_FALSE(store_.LastStepFailed());
+  EXPECT_TRUE(saved.Succeeded());
+  EXPECT_EQ(saved.error, 0);
   EXPECT_EQ(ReadBytes(kFile), expected);
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
-  EXPECT_EQ(runtime::TakeFileError(), 0);
 }
 
 TEST(Name12Test, NamesAreSingleByteWindowsTextCutToTwelve) {

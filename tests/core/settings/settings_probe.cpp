@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   if (unit >= 0) store.Record().DistanceUnit = static_cast<std::uint16_t>(unit);
   {
     runtime::ScopedFileSystem use(probe);
-    store.Write();
+    static_cast<void>(store.Write());  // the messages printed tell what happened
   }
   Print("save", recorder);
   return 0;
