@@ -298,6 +298,43 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
   }
 }
 
+TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
+  struct Case {
+    FileStep failing;
+    bool in_place;  // the file has a second name, so it is written in place
+  };
+  for (const Case c : {Case{FileStep::Write, false}, Case{FileStep::Close, false},
+                       Case{FileStep::Write, true}, Case{FileStep::Close, true}}) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.failing) << " in place " << c.in_place);
+    TempFolder folder;
+    WriteBytes("old.bin", {1, 2, 3});
+    if (c.in_place) std::filesystem::create_hard_link("old.bin", "other name");
+    FailingFileSystem fs(c.failing, 28);
+    fs.OnlyAtCall(1);
+    runtime::ScopedFileSystem use(fs);
+    runtime::TypedFile f;
+    f.Assign("old.bin");
+    ASSERT_EQ(f.RewriteAside(1).Code(), 0);
+    int done = 0;
+    const int wrote = f.BlockWrite("\x09\x09", 2, done).Code();
+    const int closed = f.Close().Code();
+    EXPECT_EQ(wrote, c.failing == FileStep::Write ? 28 : 0);
+    EXPECT_EQ(closed, c.failing == FileStep::Close ? 28 : 0);
+    const runtime::DiscardOutcome left = f.Discard();
+    EXPECT_EQ(left.unremoved, "");
+    EXPECT_FALSE(left.old_bytes_lost);
+    EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    // Every later step that succeeds says so.
+    EXPECT_EQ(f.Reset(1).Code(), 0);
+    EXPECT_EQ(f.Close().Code(), 0);
+    // As long as the old bytes: a file written in place is cut only by Flush.
+    EXPECT_EQ(ReplaceWhole(f, {7, 7, 7}), 0);
+    EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{7, 7, 7}));
+    EXPECT_EQ(fs.open_files(), 0);
+  }
+}
+
 TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
   TempFolder folder;
   runtime::TypedFile f;
