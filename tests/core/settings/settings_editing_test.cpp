@@ -84,10 +84,10 @@ class SettingsEditingTest : public ::testing::Test {
     editor_.PrepareToShow(window_);
   }
 
-  // Save with the question answered `answer`.
-  void Save(const char* answer = "Yes") {
+  // Save with the question answered `answer`; whether the settings reached the file.
+  bool Save(const char* answer = "Yes") {
     recorder_.answers.push_back(answer);
-    editor_.SaveClicked(window_);
+    return editor_.SaveClicked(window_);
   }
 
   std::vector<std::string> FirstLines() const {
@@ -541,7 +541,7 @@ TEST_F(SettingsEditingTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
   window_.texts[Control::VehicleNameBox] = "Café Völkswagen";
   window_.texts[Control::CurrencyBox] = "Złoty €";
   editor_.ListChanged();
-  Save();
+  EXPECT_TRUE(Save()) << "the settings reached the file";
 
   const Bytes file = ReadBytes(kFile);
   EXPECT_EQ(file, BytesOf(store_.Record()));
@@ -828,7 +828,7 @@ TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) 
   editor_.ListChanged();
   FailingFileSystem fs(FileStep::Write);
   runtime::ScopedFileSystem use(fs);
-  Save();
+  EXPECT_FALSE(Save()) << "the settings did not reach the file";
   EXPECT_EQ(FirstLines(),
             (std::vector<std::string>{"Do you want to Save changes ?.", "File Write Error"}));
   EXPECT_EQ(Value(store_.Record().TankSize1), 70.0L);
