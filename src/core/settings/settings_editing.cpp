@@ -1,5 +1,6 @@
 #include "core/settings/settings_editing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +37,27 @@ constexpr NumberBox kNumberBoxes[] = {
     {Control::PumpPriceBox, &SettingsRecord::PumpPrice, "1.5", "Error in Commercial Fuel Price."},
 };
 constexpr std::size_t kTank1 = 0, kTank2 = 1, kMaxMpg = 2, kMinMpg = 3, kMaxCost = 4, kMinCost = 5;
+
+// The other two orders the boxes are visited in, each of all seven: the
+// order the dialog fills them as it shows, and the order Save gives the
+// empty ones their default texts.
+constexpr std::array<Control, std::size(kNumberBoxes)> kShowOrder = {
+    Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MinMpgBox,   Control::MaxMpgBox,
+    Control::MinCostBox,   Control::MaxCostBox,   Control::PumpPriceBox};
+constexpr std::array<Control, std::size(kNumberBoxes)> kEmptyFillOrder = {
+    Control::PumpPriceBox, Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MaxMpgBox,
+    Control::MinMpgBox,    Control::MaxCostBox,   Control::MinCostBox};
+
+// Whether `order` names every box of kNumberBoxes once.
+constexpr bool EveryBoxOnce(const std::array<Control, std::size(kNumberBoxes)>& order) {
+  for (const NumberBox& b : kNumberBoxes) {
+    int seen = 0;
+    for (Control c : order) seen += c == b.box ? 1 : 0;
+    if (seen != 1) return false;
+  }
+  return true;
+}
+static_assert(EveryBoxOnce(kShowOrder) && EveryBoxOnce(kEmptyFillOrder));
 
 const NumberBox& BoxOf(Control box) {
   for (const NumberBox& b : kNumberBoxes) {
@@ -76,10 +98,7 @@ std::string Localised(std::string_view plain) {
 }
 
 bool IsDigits(std::string_view text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return std::all_of(text.begin(), text.end(), runtime::IsDigit);
 }
 
 }  // namespace
@@ -152,9 +171,7 @@ void SettingsEditor::Refuse(SettingsView& window, Control box, const char* messa
 void SettingsEditor::PrepareToShow(SettingsView& window) {
   static_assert(static_cast<std::size_t>(Control::PumpPriceBox) + 1 == kNumberBoxCount);
   static_assert(std::size(kNumberBoxes) == kNumberBoxCount);
-  for (Control box :
-       {Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MinMpgBox, Control::MaxMpgBox,
-        Control::MinCostBox, Control::MaxCostBox, Control::PumpPriceBox}) {
+  for (Control box : kShowOrder) {
     const Real48 value = store_.Record().*BoxOf(box).field;
     ShownNumber shown{Shown(value), value};
     window.SetText(box, shown.text);
@@ -169,9 +186,7 @@ void SettingsEditor::PrepareToShow(SettingsView& window) {
 
 bool SettingsEditor::SaveClicked(SettingsView& window) {
   // Empty boxes get their default texts, which stay whatever follows.
-  for (Control box :
-       {Control::PumpPriceBox, Control::Tank1SizeBox, Control::Tank2SizeBox, Control::MaxMpgBox,
-        Control::MinMpgBox, Control::MaxCostBox, Control::MinCostBox}) {
+  for (Control box : kEmptyFillOrder) {
     if (window.Text(box).empty()) window.SetText(box, Localised(BoxOf(box).empty_text));
   }
   if (window.Text(Control::VehicleNameBox).empty()) window.SetText(Control::VehicleNameBox, "?");

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kMaxDigits = 18;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // A decimal value 0.d1d2d3... * 10^exponent; no digits means zero.
 struct Decimal {
   bool negative = false;

@@ -13,6 +13,13 @@
 
 namespace runtime {
 
+// Whether `c` is one of the digits a number text holds: "0" to "9" only,
+// whatever the locale.
+//   IsDigit('7') == true; IsDigit(',') == false
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 enum class FloatFormat {
   ffNumber,  // integer part grouped in threes by ThousandSeparator
   ffFixed,   // no grouping
