@@ -16,6 +16,7 @@
 #include "gui/windows/message_dialog.h"
 #include "support/fake_main_window.h"
 #include "support/temp_folder.h"
+#include "support/window_parts.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ int main() {
 
   constexpr int kRounds = 15, kPerRound = 2000;
   EnterFirstExample(main_window);
-  const double window_us =
-      MedianMicroseconds(kRounds, kPerRound, [&] { main_window.ApplyClicked(); });
+  // Pressed as a user presses it: the button's click runs the handler.
+  ColorButton* apply = testing_support::FindButton(main_window, "Apply");
+  const double window_us = MedianMicroseconds(kRounds, kPerRound, [&] { apply->click(); });
 
   // The same settings and messages, with a model of its own over plain values.
   testing_support::FakeMainWindow fake;
@@ -76,7 +78,10 @@ int main() {
   std::printf("  through the real window: %8.2f us\n", window_us);
   std::printf("  logic alone:             %8.2f us\n", logic_us);
   std::printf("  result shown: %s mpg\n",
-              main_window.MilesPerGallonPanel->text().toUtf8().constData());
+              main_window.ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)
+                  ->text()
+                  .toUtf8()
+                  .constData());
   std::printf("  logic alone shows: %s mpg\n",
               fake.Text(Trip::Control::MilesPerGallonPanel).c_str());
   return 0;

@@ -4,6 +4,11 @@
 //   class MainWindow : public QWidget,
 //                     public NamedControls<Trip::MainWindowView, Trip::Control> {...};
 //   controls_[Control::DistanceBox] = edit;    // in the constructor
+//
+// The controls are the window's own; callers and tests reach one by its id,
+// the one door into the window:
+//
+//   window.ControlAs<FilteredBox>(Control::DistanceBox)->text()   // "0"
 #pragma once
 
 #include <QWidget>
@@ -23,6 +28,15 @@ class NamedControls : public Window {
   int ItemIndex(Id list) const override { return ControlItemIndex(controls_.at(list)); }
   void SetItemIndex(Id list, int index) override { SetControlItemIndex(controls_.at(list), index); }
   void SetFocus(Id control) override { FocusControl(controls_.at(control)); }
+
+  // The widget of `control`; every id of the window has one.
+  QWidget* ControlWidget(Id control) const { return controls_.at(control); }
+  // The widget of `control` as the class it is made of, or null when it is
+  // not a `Widget`: ControlAs<DropDownList>(Control::DistanceUnitList).
+  template <class Widget>
+  Widget* ControlAs(Id control) const {
+    return dynamic_cast<Widget*>(controls_.at(control));
+  }
 
  protected:
   std::map<Id, QWidget*> controls_;

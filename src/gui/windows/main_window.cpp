@@ -242,12 +242,12 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   FormBuilder build(*this, kWindow);
   build.Bevels(kBevels);
 
-  TitleBanner = new QLabel(this);
-  Place(TitleBanner, kTitleBanner);
-  TitleBanner->setPixmap(EmbeddedPixmap("pictures/title_banner.png"));
-  FuelGauge = new QLabel(this);
-  Place(FuelGauge, kFuelGauge);
-  FuelGauge->setPixmap(EmbeddedPixmap("pictures/fuel_gauge.png"));
+  auto* title_banner = new QLabel(this);
+  Place(title_banner, kTitleBanner);
+  title_banner->setPixmap(EmbeddedPixmap("pictures/title_banner.png"));
+  auto* fuel_gauge = new QLabel(this);
+  Place(fuel_gauge, kFuelGauge);
+  fuel_gauge->setPixmap(EmbeddedPixmap("pictures/fuel_gauge.png"));
 
   build.Captions(kCaptions);
   const auto key_pressed = [this](FilteredBox& box, char32_t& key) { NumericKeyPressed(box, key); };
@@ -258,52 +258,28 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   for (const PanelSpec& spec : kPanels) {
     controls_[spec.id] = build.Panel(spec.layout, kPanelColors);
   }
-  const auto box = [this](Control c) { return static_cast<FilteredBox*>(controls_[c]); };
-  DistanceBox = box(Control::DistanceBox);
-  Fuel1LitresBox = box(Control::Fuel1LitresBox);
-  Fuel1CostBox = box(Control::Fuel1CostBox);
-  Fuel2LitresBox = box(Control::Fuel2LitresBox);
-  Fuel2CostBox = box(Control::Fuel2CostBox);
-  const auto list = [this](Control c) { return static_cast<DropDownList*>(controls_[c]); };
-  DistanceUnitList = list(Control::DistanceUnitList);
-  Fuel1CostModeList = list(Control::Fuel1CostModeList);
-  Fuel2CostModeList = list(Control::Fuel2CostModeList);
-  const auto panel = [this](Control c) { return static_cast<PanelLabel*>(controls_[c]); };
-  MilesPerGallonPanel = panel(Control::MilesPerGallonPanel);
-  MilesPerLitrePanel = panel(Control::MilesPerLitrePanel);
-  KmPerLitrePanel = panel(Control::KmPerLitrePanel);
-  CostPer100MilesPanel = panel(Control::CostPer100MilesPanel);
-  CostPer100KmPanel = panel(Control::CostPer100KmPanel);
-  MilesPerTankPanel = panel(Control::MilesPerTankPanel);
-  KmPerTankPanel = panel(Control::KmPerTankPanel);
-  TankLitresPanel = panel(Control::TankLitresPanel);
-  CurrencyPanel = panel(Control::CurrencyPanel);
-  TotalCostPanel = panel(Control::TotalCostPanel);
-  SavingPanel = panel(Control::SavingPanel);
-  VehicleNamePanel = panel(Control::VehicleNamePanel);
-
-  ExitButton = build.Button(kExitButton);
-  ApplyButton = build.Button(kApplyButton);
-  ClipButton = build.Button(kClipButton);
-  SetupButton = build.Button(kSetupButton);
+  exit_button_ = build.Button(kExitButton);
+  apply_button_ = build.Button(kApplyButton);
+  clip_button_ = build.Button(kClipButton);
+  setup_button_ = build.Button(kSetupButton);
   // Heard, never drawn: the vehicle's name has no caption on the window, so
   // screen readers get one; and Apply's results are announced.
   auto* vehicle_caption = new QLabel(Utf8(kVehicleCaption), this);
   vehicle_caption->hide();
-  vehicle_caption->setBuddy(VehicleNamePanel);
-  ResultsNotice = new ScreenReaderNotice(this);
+  vehicle_caption->setBuddy(controls_[Control::VehicleNamePanel]);
+  results_notice_ = new ScreenReaderNotice(this);
 
-  connect(ExitButton, &ColorButton::OnClick, this, &MainWindow::ExitClicked);
-  connect(ApplyButton, &ColorButton::OnClick, this, &MainWindow::ApplyClicked);
-  connect(ClipButton, &ColorButton::OnClick, this, &MainWindow::ClipClicked);
-  connect(SetupButton, &ColorButton::OnClick, this, &MainWindow::SetupClicked);
+  connect(exit_button_, &ColorButton::OnClick, this, &MainWindow::ExitClicked);
+  connect(apply_button_, &ColorButton::OnClick, this, &MainWindow::ApplyClicked);
+  connect(clip_button_, &ColorButton::OnClick, this, &MainWindow::ClipClicked);
+  connect(setup_button_, &ColorButton::OnClick, this, &MainWindow::SetupClicked);
   // F1 opens the help, as the settings dialog's Help button does.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           [this] { ShowHelp(messages_); });
   // Ctrl+, opens the settings, the desktop's usual key for preferences.
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this), &QShortcut::activated, this,
           &MainWindow::SetupClicked);
-  DescribeKeys(*SetupButton, Utf8(kSetupKeys));
+  DescribeKeys(*setup_button_, Utf8(kSetupKeys));
   // Every control by keyboard, beside the Tab cycle below.
   AddReadingOrderKeys(*this);
   DescribeAccessKeys(*this);
@@ -320,11 +296,11 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
 
   // Tab: DistanceBox, Fuel1LitresBox, Fuel1CostBox, Apply, Fuel2LitresBox, Fuel2CostBox, and round
   // again.
-  setTabOrder(DistanceBox, Fuel1LitresBox);
-  setTabOrder(Fuel1LitresBox, Fuel1CostBox);
-  setTabOrder(Fuel1CostBox, ApplyButton);
-  setTabOrder(ApplyButton, Fuel2LitresBox);
-  setTabOrder(Fuel2LitresBox, Fuel2CostBox);
+  setTabOrder(controls_[Control::DistanceBox], controls_[Control::Fuel1LitresBox]);
+  setTabOrder(controls_[Control::Fuel1LitresBox], controls_[Control::Fuel1CostBox]);
+  setTabOrder(controls_[Control::Fuel1CostBox], apply_button_);
+  setTabOrder(apply_button_, controls_[Control::Fuel2LitresBox]);
+  setTabOrder(controls_[Control::Fuel2LitresBox], controls_[Control::Fuel2CostBox]);
 
   // Shown at the centre of the screen; a message at start is centred over it.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -334,7 +310,7 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
     move(place.left, place.top);
   }
   Initialise();
-  DistanceBox->setFocus(Qt::OtherFocusReason);
+  controls_[Control::DistanceBox]->setFocus(Qt::OtherFocusReason);
   application_.SetMainForm(this);
 }
 
@@ -377,7 +353,7 @@ void MainWindow::NameForScreenReaders() {
 void MainWindow::ApplyClicked() {
   bool worked_out = false;
   application_.Guard([this, &worked_out] { worked_out = model_.ApplyClicked(*this); });
-  if (worked_out) ResultsNotice->Say(ResultsSpoken());
+  if (worked_out) results_notice_->Say(ResultsSpoken());
 }
 
 QString MainWindow::ResultsSpoken() const {

@@ -22,10 +22,16 @@ class DesktopApplication;
 class SettingsDialog;
 
 class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Trip::Control> {
+  Q_OBJECT
+
  public:
   // Reads `settings` at once and shows them; says what is wrong in
   // `messages`; reports errors and ends through `application`, which makes
   // it its main window.
+  //
+  // Its boxes, lists and panels are reached by their ids
+  // (ControlAs<FilteredBox>(Trip::Control::DistanceBox)); its buttons are
+  // pressed as a user presses them, found by their captions.
   MainWindow(DesktopApplication& application, Settings::SettingsStore& settings,
              UserMessages::Messages& messages, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -38,38 +44,37 @@ class MainWindow : public QWidget, public NamedControls<Trip::MainWindowView, Tr
   // The settings dialog, or null while Setup was never pressed.
   SettingsDialog* SettingsDialogIfMade() const { return settings_dialog_.get(); }
 
-  void Initialise();
+  // Shows the settings as `settings` holds them now: the tank sizes, the
+  // vehicle's and the currency's names, the lists' choices, and the names
+  // screen readers give the boxes. Runs when the settings dialog closes.
   void ShowSettings();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void ApplyClicked();
+  void ClipClicked();
+  void SetupClicked();
+  void ExitClicked();
   // Names the boxes under the lists by what the lists choose, and speaks the
   // costs' hints with the settings' currency. Runs when either changes.
   void NameForScreenReaders();
-  void ApplyClicked();
-  void ClipClicked();
+
+ private:
+  void Initialise();
   void NumericKeyPressed(FilteredBox& box, char32_t& key);
-  void SetupClicked();
-  void ExitClicked();
   // The results as Apply announces them: each caption as it is spoken and
   // its figure, from miles per gallon to the saving ("Miles per Gallon
   // 36.37, ..., Fuel Cost Saving 0.").
   QString ResultsSpoken() const;
 
-  FilteredBox *DistanceBox, *Fuel1LitresBox, *Fuel1CostBox, *Fuel2LitresBox, *Fuel2CostBox;
-  DropDownList *DistanceUnitList, *Fuel1CostModeList, *Fuel2CostModeList;
-  PanelLabel *MilesPerGallonPanel, *MilesPerLitrePanel, *KmPerLitrePanel, *CostPer100MilesPanel,
-      *CostPer100KmPanel, *MilesPerTankPanel, *KmPerTankPanel, *TankLitresPanel;
-  PanelLabel *CurrencyPanel, *TotalCostPanel, *SavingPanel, *VehicleNamePanel;
-  ColorButton *ExitButton, *ApplyButton, *ClipButton, *SetupButton;
-  QLabel *TitleBanner, *FuelGauge;
-  // Where Apply's results are announced to screen readers.
-  ScreenReaderNotice* ResultsNotice;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   DesktopApplication& application_;
   Settings::SettingsStore& settings_;
   UserMessages::Messages& messages_;
   Trip::TripModel model_;
   std::unique_ptr<SettingsDialog> settings_dialog_;
+  ColorButton *exit_button_, *apply_button_, *clip_button_, *setup_button_;
+  // Where Apply's results are announced to screen readers.
+  ScreenReaderNotice* results_notice_;
 };

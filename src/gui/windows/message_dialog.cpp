@@ -56,27 +56,27 @@ MessageDialog::MessageDialog(const DesktopApplication& application, QWidget* par
   setModal(true);
   FormBuilder build(*this, kWindow);
 
-  FirstLinePanel = build.PlainPanel(kFirstLinePanel, kBoxColors);
-  FirstLinePanel->setFont(UiFont("MS Sans Serif", 11));
-  SecondLinePanel = build.PlainPanel(kSecondLinePanel, kBoxColors);
+  first_line_panel_ = build.PlainPanel(kFirstLinePanel, kBoxColors);
+  first_line_panel_->setFont(UiFont("MS Sans Serif", 11));
+  second_line_panel_ = build.PlainPanel(kSecondLinePanel, kBoxColors);
 
-  YesButton = build.Button(kYesButton);
-  OkButton = build.Button(kOkButton);
-  NoButton = build.Button(kNoButton);
-  for (ColorButton* button : {YesButton, OkButton, NoButton}) button->SetNumGlyphs(2);
-  YesButton->SetModalResult(kModalYes);
-  OkButton->SetModalResult(kModalOk);
-  NoButton->SetModalResult(kModalNo);
-  YesButton->SetDefault(true);
-  OkButton->SetDefault(true);
-  NoButton->SetCancel(true);
-  setTabOrder(YesButton, OkButton);
-  setTabOrder(OkButton, NoButton);
-  connect(YesButton, &ColorButton::OnClick, this, &MessageDialog::YesClicked);
-  connect(OkButton, &ColorButton::OnClick, this, &MessageDialog::OkClicked);
-  connect(NoButton, &ColorButton::OnClick, this, &MessageDialog::NoClicked);
+  yes_button_ = build.Button(kYesButton);
+  ok_button_ = build.Button(kOkButton);
+  no_button_ = build.Button(kNoButton);
+  for (ColorButton* button : {yes_button_, ok_button_, no_button_}) button->SetNumGlyphs(2);
+  yes_button_->SetModalResult(kModalYes);
+  ok_button_->SetModalResult(kModalOk);
+  no_button_->SetModalResult(kModalNo);
+  yes_button_->SetDefault(true);
+  ok_button_->SetDefault(true);
+  no_button_->SetCancel(true);
+  setTabOrder(yes_button_, ok_button_);
+  setTabOrder(ok_button_, no_button_);
+  connect(yes_button_, &ColorButton::OnClick, this, &MessageDialog::YesClicked);
+  connect(ok_button_, &ColorButton::OnClick, this, &MessageDialog::OkClicked);
+  connect(no_button_, &ColorButton::OnClick, this, &MessageDialog::NoClicked);
 
-  Centring = new DialogCentring(this);
+  centring_ = new DialogCentring(this);
 }
 
 UserMessages::Answer MessageDialog::ShowModal(const UserMessages::Message& message) {
@@ -94,22 +94,30 @@ UserMessages::Answer MessageDialog::ShowModal(const UserMessages::Message& messa
   return answer_;
 }
 
+QString MessageDialog::FirstLine() const {
+  return first_line_panel_->text();
+}
+
+QString MessageDialog::SecondLine() const {
+  return second_line_panel_->text();
+}
+
 bool MessageDialog::IsQuestion() const {
-  return NoButton->isVisibleTo(this);
+  return no_button_->isVisibleTo(this);
 }
 
 void MessageDialog::PrepareToShow(const UserMessages::Message& message) {
-  Centring->ReferenceForm = application_.MainForm();
-  Centring->CenterForm();
+  centring_->ReferenceForm = application_.MainForm();
+  centring_->CenterForm();
   const UserMessages::MessageContent content = UserMessages::ContentOf(message);
   setWindowTitle(QString::fromStdString(content.caption));
-  FirstLinePanel->setText(QString::fromStdString(content.line1));
-  SecondLinePanel->setText(QString::fromStdString(content.line2));
-  YesButton->setVisible(content.yes_visible);
-  NoButton->setVisible(content.no_visible);
-  OkButton->setVisible(content.info_visible);
+  first_line_panel_->setText(QString::fromStdString(content.line1));
+  second_line_panel_->setText(QString::fromStdString(content.line2));
+  yes_button_->setVisible(content.yes_visible);
+  no_button_->setVisible(content.no_visible);
+  ok_button_->setVisible(content.info_visible);
   using Button = UserMessages::MessageContent::Button;
-  (content.focus == Button::Yes ? YesButton : OkButton)->setFocus(Qt::OtherFocusReason);
+  (content.focus == Button::Yes ? yes_button_ : ok_button_)->setFocus(Qt::OtherFocusReason);
 }
 
 void MessageDialog::YesClicked() {
@@ -137,7 +145,7 @@ void MessageDialog::keyPressEvent(QKeyEvent* event) {
   // Escape is the No button's: it closes a question as "No" and does nothing
   // to an information message.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    if (NoButton->isVisible()) NoButton->click();
+    if (no_button_->isVisible()) no_button_->click();
     event->accept();
     return;
   }

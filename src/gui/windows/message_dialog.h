@@ -21,6 +21,8 @@
 class DesktopApplication;
 
 class MessageDialog : public QDialog, public UserMessages::MessageView {
+  Q_OBJECT
+
  public:
   // Centred over `application`'s main window when it has one.
   explicit MessageDialog(const DesktopApplication& application, QWidget* parent = nullptr);
@@ -30,24 +32,26 @@ class MessageDialog : public QDialog, public UserMessages::MessageView {
   // question answered "No".
   UserMessages::Answer ShowModal(const UserMessages::Message& message) override;
 
+  // Centres the dialog and shows `message`'s title, lines and buttons in
+  // it, as ShowModal does before it shows the dialog.
   void PrepareToShow(const UserMessages::Message& message);
-  void YesClicked();
-  void NoClicked();
-  void OkClicked();
+
+  // The two lines of the message as they are shown.
+  // The buttons are pressed as a user presses them, found by their captions.
+  QString FirstLine() const;
+  QString SecondLine() const;
 
   // Every way out but the Yes and OK buttons ends here: it closes a question,
   // answered "No", and leaves an information message up.
   void reject() override;
 
-  PanelLabel* FirstLinePanel;
-  PanelLabel* SecondLinePanel;
-  ColorButton* YesButton;
-  ColorButton* OkButton;
-  ColorButton* NoButton;
-  DialogCentring* Centring;
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ private slots:
+  void YesClicked();
+  void NoClicked();
+  void OkClicked();
 
  private:
   // Whether the dialog shows a question (its No button is shown).
@@ -55,6 +59,12 @@ class MessageDialog : public QDialog, public UserMessages::MessageView {
 
   const DesktopApplication& application_;
   UserMessages::Answer answer_ = UserMessages::Answer::None;
+  PanelLabel* first_line_panel_;
+  PanelLabel* second_line_panel_;
+  ColorButton* yes_button_;
+  ColorButton* ok_button_;
+  ColorButton* no_button_;
+  DialogCentring* centring_;
 };
 
 // The program's one message dialog, made when the first message comes, so

@@ -240,12 +240,11 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
       editor_(store, messages) {
   InstallModalInputGuard();
   FormBuilder build(*this, kWindow);
-  Centring = new DialogCentring(this);
+  centring_ = new DialogCentring(this);
   build.Bevels(kBevels);
   build.Captions(kCaptions);
 
-  SettingsPathPanel = build.Panel(kSettingsPathPanel, kPanelColors);
-  controls_[Control::SettingsPathPanel] = SettingsPathPanel;
+  controls_[Control::SettingsPathPanel] = build.Panel(kSettingsPathPanel, kPanelColors);
 
   const auto key_pressed = [this](FilteredBox& box, char32_t& key) {
     SettingsKeyPressed(box, key);
@@ -262,17 +261,6 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
     if (tab_stop) previous_stop = box;
     controls_[spec.id] = box;
   }
-  const auto numeric = [this](Control c) { return static_cast<FilteredBox*>(controls_[c]); };
-  Tank1SizeBox = numeric(Control::Tank1SizeBox);
-  Tank2SizeBox = numeric(Control::Tank2SizeBox);
-  MaxMpgBox = numeric(Control::MaxMpgBox);
-  MinMpgBox = numeric(Control::MinMpgBox);
-  MaxCostBox = numeric(Control::MaxCostBox);
-  MinCostBox = numeric(Control::MinCostBox);
-  PumpPriceBox = numeric(Control::PumpPriceBox);
-  VehicleNameBox = static_cast<QLineEdit*>(controls_[Control::VehicleNameBox]);
-  CurrencyBox = static_cast<QLineEdit*>(controls_[Control::CurrencyBox]);
-
   for (const ListSpec& spec : kLists) {
     DropDownList* list = build.List(spec.layout);
     // Only a pick by the user counts, not PrepareToShow's selection.
@@ -281,53 +269,45 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
     }
     controls_[spec.id] = list;
   }
-  const auto list = [this](Control c) { return static_cast<DropDownList*>(controls_[c]); };
-  DistanceUnitList = list(Control::DistanceUnitList);
-  GallonKindList = list(Control::GallonKindList);
-  Fuel1CostModeList = list(Control::Fuel1CostModeList);
-  Fuel2CostModeList = list(Control::Fuel2CostModeList);
-
-  ExitButton = build.Button(kExitButton);
-  SaveButton = build.Button(kSaveButton);
-  HelpButton = build.Button(kHelpButton);
-  setTabOrder(previous_stop, SaveButton);
-  SavedNotice = new ScreenReaderNotice(this);
-  connect(ExitButton, &ColorButton::OnClick, this, &SettingsDialog::ExitClicked);
-  connect(SaveButton, &ColorButton::OnClick, this, &SettingsDialog::SaveClicked);
-  connect(HelpButton, &ColorButton::OnClick, this, &SettingsDialog::HelpClicked);
+  exit_button_ = build.Button(kExitButton);
+  save_button_ = build.Button(kSaveButton);
+  help_button_ = build.Button(kHelpButton);
+  setTabOrder(previous_stop, save_button_);
+  saved_notice_ = new ScreenReaderNotice(this);
+  connect(exit_button_, &ColorButton::OnClick, this, &SettingsDialog::ExitClicked);
+  connect(save_button_, &ColorButton::OnClick, this, &SettingsDialog::SaveClicked);
+  connect(help_button_, &ColorButton::OnClick, this, &SettingsDialog::HelpClicked);
   // F1 opens the help, as the Help button does.
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           &SettingsDialog::HelpClicked);
-  DescribeKeys(*HelpButton, QStringLiteral("F1."));
+  DescribeKeys(*help_button_, QStringLiteral("F1."));
   // Every control by keyboard, beside the Tab cycle above. No box here has
   // a list that sets its unit.
   AddReadingOrderKeys(*this);
-  for (QComboBox* list : {DistanceUnitList, GallonKindList, Fuel1CostModeList, Fuel2CostModeList}) {
-    DescribeKeys(*list, Utf8(kListOpenKeys));
-  }
+  for (const ListSpec& spec : kLists) DescribeKeys(*controls_[spec.id], Utf8(kListOpenKeys));
 
-  MaxMpgBox->setFocus(Qt::OtherFocusReason);
+  controls_[Control::MaxMpgBox]->setFocus(Qt::OtherFocusReason);
 }
 
 int SettingsDialog::ShowModal() {
   // Filling it again would throw away what the user has typed.
   if (isVisible()) return kAlreadyShowing;
   // A save announced at an earlier showing would be heard again with it.
-  SavedNotice->hide();
+  saved_notice_->hide();
   PrepareToShow();
   return exec();
 }
 
 void SettingsDialog::PrepareToShow() {
-  Centring->ReferenceForm = application_.MainForm();
-  Centring->CenterForm();
+  centring_->ReferenceForm = application_.MainForm();
+  centring_->CenterForm();
   editor_.PrepareToShow(*this);
 }
 
 void SettingsDialog::SaveClicked() {
   bool saved = false;
   application_.Guard([this, &saved] { saved = editor_.SaveClicked(*this); });
-  if (saved) SavedNotice->Say(Utf8(kSavedSpoken));
+  if (saved) saved_notice_->Say(Utf8(kSavedSpoken));
 }
 
 void SettingsDialog::ExitClicked() {

@@ -22,9 +22,15 @@ class DesktopApplication;
 
 class SettingsDialog : public QDialog,
                        public NamedControls<Settings::SettingsView, Settings::Control> {
+  Q_OBJECT
+
  public:
   // Edits `store`'s record; says what is wrong in `messages`; centres over
   // `application`'s main window and reports its errors there.
+  //
+  // Its boxes, lists and the folder's panel are reached by their ids
+  // (ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)); its buttons are
+  // pressed as a user presses them, found by their captions.
   SettingsDialog(DesktopApplication& application, Settings::SettingsStore& store,
                  UserMessages::Messages& messages, QWidget* parent = nullptr);
 
@@ -38,26 +44,9 @@ class SettingsDialog : public QDialog,
   int ShowModal();
   static constexpr int kAlreadyShowing = -1;
 
+  // Centres the dialog over the main window and fills it from the settings,
+  // as ShowModal does before it shows the dialog.
   void PrepareToShow();
-  // Saves, and says so to screen readers when the settings reached the file.
-  void SaveClicked();
-  // Saves first when anything was changed, then closes whatever the save did.
-  void ExitClicked();
-  // Opens "Tovyhelp.chm" of the current folder with the desktop's viewer, or
-  // says what is missing (help_desk.h). F1 does the same.
-  void HelpClicked();
-  void ListChanged();
-  void SettingsKeyPressed(FilteredBox& box, char32_t& key);
-
-  DialogCentring* Centring;
-  PanelLabel* SettingsPathPanel;
-  FilteredBox *Tank1SizeBox, *Tank2SizeBox, *MaxMpgBox, *MinMpgBox, *MaxCostBox, *MinCostBox,
-      *PumpPriceBox;
-  QLineEdit *VehicleNameBox, *CurrencyBox;
-  DropDownList *DistanceUnitList, *GallonKindList, *Fuel1CostModeList, *Fuel2CostModeList;
-  ColorButton *ExitButton, *SaveButton, *HelpButton;
-  // Where a save that reached the file is announced to screen readers.
-  ScreenReaderNotice* SavedNotice;
 
  protected:
   // Closing runs the save step of ExitClicked unless this closing was
@@ -66,9 +55,25 @@ class SettingsDialog : public QDialog,
   // Neither Enter nor Escape closes the dialog or presses a button.
   void keyPressEvent(QKeyEvent* event) override;
 
+ private slots:
+  // Saves, and says so to screen readers when the settings reached the file.
+  void SaveClicked();
+  // Saves first when anything was changed, then closes whatever the save did.
+  void ExitClicked();
+  // Opens "Tovyhelp.chm" of the current folder with the desktop's viewer, or
+  // says what is missing (help_desk.h). F1 does the same.
+  void HelpClicked();
+  void ListChanged();
+
  private:
+  void SettingsKeyPressed(FilteredBox& box, char32_t& key);
+
   DesktopApplication& application_;
   UserMessages::Messages& messages_;
   Settings::SettingsEditor editor_;
   bool closing_by_exit_ = false;
+  DialogCentring* centring_;
+  ColorButton *exit_button_, *save_button_, *help_button_;
+  // Where a save that reached the file is announced to screen readers.
+  ScreenReaderNotice* saved_notice_;
 };

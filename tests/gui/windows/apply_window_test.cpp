@@ -16,9 +16,12 @@
 #include "support/modal.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
+#include "support/window_parts.h"
 #include "support/worked_trips.h"
 
 using testing_support::EventCounter;
+using testing_support::FindButton;
+using testing_support::FindNotice;
 
 using testing_support::ProgramUnderTest;
 using testing_support::TempFolder;
@@ -86,22 +89,28 @@ class ApplyWindowTest : public QObject {
 
     const QList<FilteredBox*> boxes = Boxes();
     for (int i = 0; i < boxes.size(); ++i) TypeInto(boxes[i], typed[i]);
-    window_->DistanceUnitList->setCurrentIndex(lists[0]);
-    window_->Fuel1CostModeList->setCurrentIndex(lists[1]);
-    window_->Fuel2CostModeList->setCurrentIndex(lists[2]);
+    window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->setCurrentIndex(lists[0]);
+    window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)->setCurrentIndex(lists[1]);
+    window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->setCurrentIndex(lists[2]);
     ClickApply();
 
-    const QList<QLabel*> shown = {window_->TotalCostPanel,      window_->SavingPanel,
-                                  window_->MilesPerGallonPanel, window_->MilesPerLitrePanel,
-                                  window_->KmPerLitrePanel,     window_->CostPer100MilesPanel,
-                                  window_->CostPer100KmPanel,   window_->MilesPerTankPanel,
-                                  window_->KmPerTankPanel,      window_->TankLitresPanel};
+    const QList<QLabel*> shown = {
+        window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::SavingPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::MilesPerLitrePanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::KmPerLitrePanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::CostPer100MilesPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::CostPer100KmPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::MilesPerTankPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::KmPerTankPanel),
+        window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)};
     QStringList got;
     for (QLabel* panel : shown) got << panel->text();
     QCOMPARE(got, panels);
     QCOMPARE(messages_, QStringList());
     QCOMPARE(beeps_, 0);
-    QCOMPARE(window_->focusWidget(), window_->DistanceBox);
+    QCOMPARE(window_->focusWidget(), window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
   }
 
   void zeroCostQuestionAnsweredByKeys() {
@@ -109,47 +118,53 @@ class ApplyWindowTest : public QObject {
          {std::pair{"320 40 0 0 0", Qt::Key_Escape}, std::pair{"320 40 0 0 0", Qt::Key_Return}}) {
       const QStringList values = QString(typed).split(' ');
       for (int i = 0; i < 5; ++i) TypeInto(Boxes()[i], values[i]);
-      window_->MilesPerGallonPanel->setText("0");
+      window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->setText("0");
       messages_.clear();
       WhenModalShows([this, key = key](QWidget* modal) {
-        messages_ << program_->MessageDialog().FirstLinePanel->text();
+        messages_ << program_->MessageDialog().FirstLine();
         QTest::keyClick(modal, key);
         if (key == Qt::Key_Return) AnswerNext();  // the cost warning that follows
       });
-      QTest::mouseClick(window_->ApplyButton, Qt::LeftButton);
+      QTest::mouseClick(FindButton(*window_, "Apply"), Qt::LeftButton);
       QCOMPARE(messages_.value(0), QString("Calculate with ZERO fuel cost ?."));
       if (key == Qt::Key_Escape) {
-        QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
-        QCOMPARE(window_->focusWidget(), window_->Fuel1CostBox);
+        QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+                 QString("0"));
+        QCOMPARE(window_->focusWidget(),
+                 window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox));
       } else {
-        QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+        QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+                 QString("36.37"));
         QCOMPARE(messages_.value(1), QString("Fuel Cost is below Expected Range."));
       }
     }
   }
 
   void anInputCheckIsAnsweredWithEnterAndFocusesItsBox() {
-    TypeInto(window_->DistanceBox, "320");
-    TypeInto(window_->Fuel1LitresBox, "0");
-    TypeInto(window_->Fuel1CostBox, "5");
-    TypeInto(window_->Fuel2LitresBox, "40");
-    TypeInto(window_->Fuel2CostBox, "30");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "0");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "5");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox), "40");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox), "30");
     ClickApply();
     QCOMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
-    QCOMPARE(window_->focusWidget(), window_->Fuel1LitresBox);
+    QCOMPARE(window_->focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox));
   }
 
   // After Apply the focus is in the distance box with all its text
   // selected: the next trip typed at once replaces the distance.
   void aTripTypedAfterAMouseApplyReplacesTheDistance() {
-    TypeInto(window_->DistanceBox, "320");
-    TypeInto(window_->Fuel1LitresBox, "40");
-    TypeInto(window_->Fuel1CostBox, "60");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "40");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "60");
     ClickApply();
-    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
-    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             QString("36.37"));
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
     QTest::keyClicks(QApplication::focusWidget(), "200");
-    QCOMPARE(window_->DistanceBox->text(), QString("200"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("200"));
     QCOMPARE(beeps_, 0);
   }
 
@@ -163,72 +178,83 @@ class ApplyWindowTest : public QObject {
 
   void theBoxAtFaultIsAllSelectedAfterItsMessage() {
     QFETCH(bool, byKey);
-    TypeInto(window_->DistanceBox, "320");
-    TypeInto(window_->Fuel1LitresBox, "0.0");
-    TypeInto(window_->Fuel1CostBox, "5");
-    TypeInto(window_->Fuel2LitresBox, "40");
-    TypeInto(window_->Fuel2CostBox, "30");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "0.0");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "5");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox), "40");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox), "30");
     if (byKey) {
       messages_.clear();
       AnswerNext();
-      QTest::keyClick(window_->Fuel2CostBox, Qt::Key_A, Qt::AltModifier);
+      QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox), Qt::Key_A,
+                      Qt::AltModifier);
       QTRY_COMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
       testing_support::CancelModalAnswers();
     } else {
       ClickApply();
       QCOMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
     }
-    QTRY_COMPARE(window_->focusWidget(), window_->Fuel1LitresBox);
+    QTRY_COMPARE(window_->focusWidget(),
+                 window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox));
     ActivateAgain();
-    QCOMPARE(QApplication::focusWidget(), window_->Fuel1LitresBox);
-    QCOMPARE(window_->Fuel1LitresBox->selectedText(), QString("0.0"));
-    QTest::keyClicks(window_->Fuel1LitresBox, "35");
-    QCOMPARE(window_->Fuel1LitresBox->text(), QString("35"));
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)->selectedText(),
+             QString("0.0"));
+    QTest::keyClicks(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "35");
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)->text(), QString("35"));
   }
 
   // A message that sends the focus back to the box it came from leaves the
   // caret where it was, as the focus returning with its window does.
   void aMessageReturningTheFocusToItsBoxLeavesTheCaret() {
-    TypeInto(window_->DistanceBox, "320");
-    window_->DistanceBox->setCursorPosition(1);
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->setCursorPosition(1);
     messages_.clear();
     AnswerNext();
-    QTest::keyClick(window_->DistanceBox, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), Qt::Key_C,
+                    Qt::AltModifier);
     QTRY_COMPARE(messages_, QStringList{"Nothing to COPY - Apply first."});
     testing_support::CancelModalAnswers();
-    QTRY_COMPARE(window_->focusWidget(), window_->DistanceBox);
+    QTRY_COMPARE(window_->focusWidget(),
+                 window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
     ActivateAgain();
-    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
-    QCOMPARE(window_->DistanceBox->selectedText(), QString());
-    QCOMPARE(window_->DistanceBox->cursorPosition(), 1);
-    QTest::keyClicks(window_->DistanceBox, "1");
-    QCOMPARE(window_->DistanceBox->text(), QString("3120"));
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->selectedText(),
+             QString());
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->cursorPosition(), 1);
+    QTest::keyClicks(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "1");
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("3120"));
   }
 
   void platformErrorsAreReportedAndTheProgramGoesOn() {
-    window_->Fuel1CostBox->setText("abc");  // pasted with the mouse
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)
+        ->setText("abc");  // pasted with the mouse
     ClickApply();
-    window_->Fuel1CostBox->setText("60");
-    window_->Fuel2CostBox->setText("1e39");
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->setText("60");
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)->setText("1e39");
     ClickApply();
     QCOMPARE(reports_, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                     "Tovycalc|Floating point overflow."}));
-    window_->DistanceBox->setText("320");
-    window_->Fuel1LitresBox->setText("40");
-    window_->Fuel2CostBox->setText("0");
+    window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->setText("320");
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)->setText("40");
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)->setText("0");
     ClickApply();
-    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             QString("36.37"));
   }
 
   void aPastedNulIsReportedWithTheWholeText() {
     // Pasted with the mouse (the context menu's Paste), past the key filter.
     QApplication::clipboard()->setText(QString("1.") + QChar(0) + "5");
-    window_->Fuel1CostBox->clear();
-    window_->Fuel1CostBox->paste();
-    QCOMPARE(window_->Fuel1CostBox->text().size(), 4);
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->clear();
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->paste();
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->text().size(), 4);
     ClickApply();
     QCOMPARE(reports_, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
-    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             QString("0"));
   }
 
   void keysIntoTheRealBoxes_data() {
@@ -279,7 +305,7 @@ class ApplyWindowTest : public QObject {
   }
 
   void backspaceAlwaysPasses() {
-    FilteredBox* edit = window_->Fuel2LitresBox;
+    FilteredBox* edit = window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox);
     edit->setText("99999.9");
     edit->setFocus();
     edit->setCursorPosition(6);
@@ -290,7 +316,7 @@ class ApplyWindowTest : public QObject {
 
   void controlKeysAndEnterBeep() {
     QApplication::clipboard()->setText("123");
-    FilteredBox* edit = window_->DistanceBox;
+    FilteredBox* edit = window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox);
     edit->setText("4");
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -308,16 +334,19 @@ class ApplyWindowTest : public QObject {
   void aCommaLocaleTypesAndAppliesDecimals() {
     runtime::FormatSettings().DecimalSeparator = ",";
     runtime::FormatSettings().ThousandSeparator = ".";
-    TypeInto(window_->DistanceBox, "320.5");
-    TypeInto(window_->Fuel1LitresBox, "40,25");
-    TypeInto(window_->Fuel1CostBox, "60");
-    QCOMPARE(window_->DistanceBox->text(), QString("320,5"));
-    QCOMPARE(window_->Fuel1LitresBox->text(), QString("40,25"));
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320.5");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "40,25");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "60");
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("320,5"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)->text(),
+             QString("40,25"));
     ClickApply();
     QCOMPARE(reports_, QStringList());
     QCOMPARE(messages_, QStringList());
-    QCOMPARE(window_->MilesPerLitrePanel->text(), QString("7,96"));  // 320.5 / 40.25
-    QCOMPARE(window_->TotalCostPanel->text(), QString("60,00"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerLitrePanel)->text(),
+             QString("7,96"));  // 320.5 / 40.25
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel)->text(),
+             QString("60,00"));
   }
 
   void clipPlacesTheReportOnTheClipboard() {
@@ -328,9 +357,10 @@ class ApplyWindowTest : public QObject {
 
     program_->settings.Record().CurrencyName.SetText("£ Sterling");
     window_->ShowSettings();
-    for (const auto& [box, text] : {std::pair{window_->DistanceBox, "320"},
-                                    {window_->Fuel1LitresBox, "40"},
-                                    {window_->Fuel1CostBox, "60"}}) {
+    for (const auto& [box, text] :
+         {std::pair{window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320"},
+          {window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "40"},
+          {window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "60"}}) {
       TypeInto(box, text);
     }
     ClickApply();
@@ -343,31 +373,36 @@ class ApplyWindowTest : public QObject {
     // The window keeps the report it placed there.
     QCOMPARE(QString::fromStdString(window_->Model().Report().text),
              QApplication::clipboard()->text());
-    QCOMPARE(window_->focusWidget(), window_->DistanceBox);
+    QCOMPARE(window_->focusWidget(), window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
   }
 
   // Alt+A is Apply's access key wherever the focus is; Alt with a key that
   // is no access key types nothing into the box and beeps.
   void altKeysInTheDistanceBox() {
-    TypeInto(window_->DistanceBox, "320");
-    TypeInto(window_->Fuel1LitresBox, "40");
-    TypeInto(window_->Fuel1CostBox, "60");
-    window_->DistanceBox->setFocus();
-    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "40");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "60");
+    window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->setFocus();
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             QString("0"));
     AnswerNext();
-    QTest::keyClick(window_->DistanceBox, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), Qt::Key_A,
+                    Qt::AltModifier);
     // A button's access key clicks it a moment later, as it shows itself pressed.
-    QTRY_COMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+    QTRY_COMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+                 QString("36.37"));
     testing_support::CancelModalAnswers();
     QCOMPARE(messages_, QStringList());
-    QCOMPARE(window_->TotalCostPanel->text(), QString("60.00"));
-    QCOMPARE(window_->DistanceBox->text(), QString("320"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel)->text(),
+             QString("60.00"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("320"));
     QCOMPARE(beeps_, 0);
 
-    TypeInto(window_->DistanceBox, "300");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "300");
     beeps_ = 0;
-    QTest::keyClick(window_->DistanceBox, Qt::Key_S, Qt::AltModifier);
-    QCOMPARE(window_->DistanceBox->text(), QString("300"));
+    QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), Qt::Key_S,
+                    Qt::AltModifier);
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("300"));
     QCOMPARE(beeps_, 1);
   }
 
@@ -376,7 +411,8 @@ class ApplyWindowTest : public QObject {
     QStringList after;
     WhenModalShows([&](QWidget*) {
       beeps_ = 0;
-      for (QLineEdit* box : {dialog.VehicleNameBox, dialog.CurrencyBox}) {
+      for (QLineEdit* box : {dialog.ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                             dialog.ControlAs<QLineEdit>(Settings::Control::CurrencyBox)}) {
         box->setFocus();
         box->end(false);
         QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
@@ -384,7 +420,7 @@ class ApplyWindowTest : public QObject {
       }
       dialog.reject();
     });
-    window_->SetupButton->click();
+    FindButton(*window_, "Setup")->click();
     QCOMPARE(after, QStringList({"Mazda Bongo", "UK Sterling"}));
     QCOMPARE(beeps_, 2);
   }
@@ -392,7 +428,7 @@ class ApplyWindowTest : public QObject {
   // Each result, caption and figure, is announced when Apply has worked
   // them all out.
   void applyAnnouncesTheResults() {
-    ScreenReaderNotice* notice = window_->ResultsNotice;
+    ScreenReaderNotice* notice = FindNotice(*window_);
     QAccessibleInterface* notice_access = QAccessible::queryAccessibleInterface(notice);
     QVERIFY(notice_access != nullptr);
     QCOMPARE(notice_access->role(), QAccessible::Notification);
@@ -400,9 +436,9 @@ class ApplyWindowTest : public QObject {
     int shown = 0;
     EventCounter shows(notice, QEvent::Show, &shown);
 
-    TypeInto(window_->DistanceBox, "320");
-    TypeInto(window_->Fuel1LitresBox, "40");
-    TypeInto(window_->Fuel1CostBox, "60");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "40");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "60");
     ClickApply();
     const QString spoken(
         "Miles per Gallon 36.37, Miles per Litre 8.00, Kilometres per Litre 12.87, "
@@ -416,14 +452,14 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(shown, 1);
 
     // An Apply that a check stops says nothing again.
-    TypeInto(window_->DistanceBox, "0");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "0");
     ClickApply();
     QCOMPARE(messages_, QStringList{"No - Trip Distance - Entered."});
     QCOMPARE(shown, 1);
     QCOMPARE(notice->accessibleName(), spoken);
 
     // The same results worked out again are announced again.
-    TypeInto(window_->DistanceBox, "320");
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
     ClickApply();
     QCOMPARE(shown, 2);
     QVERIFY(notice->isVisible());
@@ -444,21 +480,22 @@ class ApplyWindowTest : public QObject {
     QFETCH(QStringList, typed);
     QFETCH(int, answer);
     QFETCH(QString, message);
-    TypeInto(window_->DistanceBox, typed[0]);
-    TypeInto(window_->Fuel1LitresBox, typed[1]);
-    TypeInto(window_->Fuel1CostBox, typed[2]);
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), typed[0]);
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), typed[1]);
+    TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), typed[2]);
     int shown = 0;
-    EventCounter shows(window_->ResultsNotice, QEvent::Show, &shown);
+    EventCounter shows(FindNotice(*window_), QEvent::Show, &shown);
     WhenModalShows([this, answer](QWidget* modal) {
-      messages_ << program_->MessageDialog().FirstLinePanel->text();
+      messages_ << program_->MessageDialog().FirstLine();
       QTest::keyClick(modal, static_cast<Qt::Key>(answer));
     });
-    QTest::mouseClick(window_->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(FindButton(*window_, "Apply"), Qt::LeftButton);
     testing_support::CancelModalAnswers();
     QCOMPARE(messages_, QStringList{message});
-    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("0"));
-    QVERIFY(!window_->ResultsNotice->isVisible());
-    QCOMPARE(window_->ResultsNotice->accessibleName(), QString());
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             QString("0"));
+    QVERIFY(!FindNotice(*window_)->isVisible());
+    QCOMPARE(FindNotice(*window_)->accessibleName(), QString());
     QCOMPARE(shown, 0);
   }
 
@@ -466,13 +503,16 @@ class ApplyWindowTest : public QObject {
   void ClickClip() {
     messages_.clear();
     AnswerNext();
-    QTest::mouseClick(window_->ClipButton, Qt::LeftButton);
+    QTest::mouseClick(FindButton(*window_, "Clip"), Qt::LeftButton);
     testing_support::CancelModalAnswers();
   }
 
   QList<FilteredBox*> Boxes() const {
-    return {window_->DistanceBox, window_->Fuel1LitresBox, window_->Fuel1CostBox,
-            window_->Fuel2LitresBox, window_->Fuel2CostBox};
+    return {window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+            window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+            window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+            window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),
+            window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)};
   }
 
   // Clears a box as a person would (End, then Backspace) and types the text.
@@ -486,7 +526,7 @@ class ApplyWindowTest : public QObject {
   // Answers every message that Apply shows with Enter, recording its first line.
   void AnswerNext() {
     WhenModalShows([this](QWidget*) {
-      messages_ << program_->MessageDialog().FirstLinePanel->text();
+      messages_ << program_->MessageDialog().FirstLine();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       AnswerNext();
     });
@@ -502,7 +542,7 @@ class ApplyWindowTest : public QObject {
   void ClickApply() {
     messages_.clear();
     AnswerNext();
-    QTest::mouseClick(window_->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(FindButton(*window_, "Apply"), Qt::LeftButton);
     testing_support::CancelModalAnswers();
   }
 

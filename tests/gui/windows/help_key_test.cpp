@@ -12,7 +12,9 @@
 #include "support/message_recorder.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
+#include "support/window_parts.h"
 
+using testing_support::FindButton;
 using testing_support::MessageRecorder;
 using testing_support::ShownMessage;
 using testing_support::TempFolder;
@@ -56,9 +58,12 @@ class HelpKeyTest : public QObject {
     main_window_->show();
     main_window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_window_));
-    const std::vector<QWidget*> boxes{main_window_->DistanceBox, main_window_->Fuel1LitresBox,
-                                      main_window_->Fuel1CostBox, main_window_->Fuel2LitresBox,
-                                      main_window_->Fuel2CostBox};
+    const std::vector<QWidget*> boxes{
+        main_window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+        main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+        main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+        main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),
+        main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)};
     for (QWidget* box : boxes) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_F1);
@@ -73,19 +78,22 @@ class HelpKeyTest : public QObject {
     settings_dialog_->show();
     settings_dialog_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(settings_dialog_));
-    const QString before = settings_dialog_->MaxMpgBox->text();
-    settings_dialog_->MaxMpgBox->setFocus();
-    QTest::keyClick(settings_dialog_->MaxMpgBox, Qt::Key_F1);
+    const QString before =
+        settings_dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->text();
+    settings_dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->setFocus();
+    QTest::keyClick(settings_dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),
+                    Qt::Key_F1);
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
     // The key is the help's alone: the box and the changed flag stay as they were.
-    QCOMPARE(settings_dialog_->MaxMpgBox->text(), before);
+    QCOMPARE(settings_dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->text(),
+             before);
     QCOMPARE(settings_dialog_->SettingsChanged(), false);
     QVERIFY(settings_dialog_->isVisible());
     settings_dialog_->hide();
   }
 
   void HelpButtonSaysTheSame() {
-    settings_dialog_->HelpClicked();
+    FindButton(*settings_dialog_, "Help")->click();
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
   }
 
@@ -95,7 +103,7 @@ class HelpKeyTest : public QObject {
     main_window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_window_));
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F10, Qt::Key_Help}) {
-      QTest::keyClick(main_window_->DistanceBox, key);
+      QTest::keyClick(main_window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), key);
     }
     QCOMPARE(recorder_->shown.size(), size_t{0});
     main_window_->hide();

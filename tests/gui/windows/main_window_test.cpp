@@ -18,7 +18,9 @@
 #include "support/modal.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
+#include "support/window_parts.h"
 
+using testing_support::FindButton;
 using testing_support::ProgramUnderTest;
 using testing_support::TempFolder;
 using testing_support::WhenModalShows;
@@ -48,22 +50,36 @@ class MainWindowTest : public QObject {
 
   void firstStartShowsZerosAndTheSettings() {
     Create();
-    for (QLineEdit* box : {window_->DistanceBox, window_->Fuel1LitresBox, window_->Fuel1CostBox,
-                           window_->Fuel2LitresBox, window_->Fuel2CostBox}) {
+    for (QLineEdit* box : {window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)}) {
       QCOMPARE(box->text(), QString("0"));
     }
-    for (QLabel* panel :
-         {window_->TotalCostPanel, window_->SavingPanel, window_->MilesPerGallonPanel,
-          window_->MilesPerLitrePanel, window_->KmPerLitrePanel, window_->CostPer100MilesPanel,
-          window_->CostPer100KmPanel, window_->MilesPerTankPanel, window_->KmPerTankPanel}) {
+    for (QLabel* panel : {window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::SavingPanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::MilesPerLitrePanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::KmPerLitrePanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::CostPer100MilesPanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::CostPer100KmPanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::MilesPerTankPanel),
+                          window_->ControlAs<PanelLabel>(Trip::Control::KmPerTankPanel)}) {
       QCOMPARE(panel->text(), QString("0"));
     }
-    QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
-    QCOMPARE(window_->VehicleNamePanel->text(), QString("Mazda Bongo"));
-    QCOMPARE(window_->CurrencyPanel->text(), QString("UK Sterling"));
-    QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
-    QCOMPARE(window_->Fuel1CostModeList->currentText(), QString("Total Fuel Cost"));
-    QCOMPARE(window_->Fuel2CostModeList->currentText(), QString("Total Fuel Cost"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("55.00"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
+             QString("Mazda Bongo"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::CurrencyPanel)->text(),
+             QString("UK Sterling"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->currentText(),
+             QString("  Miles"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)->currentText(),
+             QString("Total Fuel Cost"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->currentText(),
+             QString("Total Fuel Cost"));
     QCOMPARE(window_->windowTitle(), QString("Odrey - V 3.00    "));
     QVERIFY(std::filesystem::file_size("TovyV300.cfg") == 80);
     // The window is the application's main window; neither dialog is made
@@ -73,26 +89,35 @@ class MainWindowTest : public QObject {
     QVERIFY(program_->message_dialog.DialogIfMade() == nullptr);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
   }
 
   void layoutFollowsTheDesign() {
     Create();
     QCOMPARE(window_->size(), QSize(516, 362));
-    QCOMPARE(window_->Fuel2LitresBox->geometry(), QRect(172, 172, 94, 23));
-    QCOMPARE(window_->TankLitresPanel->geometry(), QRect(412, 254, 80, 22));
-    QCOMPARE(window_->SavingPanel->geometry(), QRect(172, 286, 94, 21));
-    QCOMPARE(window_->SetupButton->geometry(), QRect(426, 324, 84, 32));
-    QCOMPARE(window_->DistanceBox->maxLength(), 7);
-    QCOMPARE(window_->Fuel1CostBox->maxLength(), 7);
-    QCOMPARE(window_->Fuel2CostBox->maxLength(), 32767);  // no limit
-    QCOMPARE(window_->Fuel1CostBox->toolTip(), QString("Fuel 1 Cost in £s"));
-    QCOMPARE(window_->DistanceBox->font().pixelSize(), 12);
-    QVERIFY(window_->DistanceBox->font().bold());
-    QCOMPARE(window_->CurrencyPanel->font().pixelSize(), 11);
-    QVERIFY(!window_->CurrencyPanel->font().bold());
-    QCOMPARE(QFontInfo(window_->MilesPerGallonPanel->font()).family(), QString("Liberation Sans"));
-    QCOMPARE(window_->DistanceUnitList->itemText(1), QString("  Kilometres"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox)->geometry(),
+             QRect(172, 172, 94, 23));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->geometry(),
+             QRect(412, 254, 80, 22));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::SavingPanel)->geometry(),
+             QRect(172, 286, 94, 21));
+    QCOMPARE(FindButton(*window_, "Setup")->geometry(), QRect(426, 324, 84, 32));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->maxLength(), 7);
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->maxLength(), 7);
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)->maxLength(),
+             32767);  // no limit
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->toolTip(),
+             QString("Fuel 1 Cost in £s"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->font().pixelSize(), 12);
+    QVERIFY(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->font().bold());
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::CurrencyPanel)->font().pixelSize(), 11);
+    QVERIFY(!window_->ControlAs<PanelLabel>(Trip::Control::CurrencyPanel)->font().bold());
+    QCOMPARE(QFontInfo(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->font())
+                 .family(),
+             QString("Liberation Sans"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->itemText(1),
+             QString("  Kilometres"));
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(window_->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(window_->windowFlags() & Qt::WindowCloseButtonHint);
@@ -109,8 +134,9 @@ class MainWindowTest : public QObject {
     Create();
     QCOMPARE(QApplication::font(), before);
     QCOMPARE(QFont(), before);
-    QCOMPARE(window_->DistanceBox->font().pixelSize(), 12);
-    QCOMPARE(window_->DistanceUnitList->font().pixelSize(), 11);
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->font().pixelSize(), 12);
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->font().pixelSize(),
+             11);
     QApplication::setFont(QFont());
   }
 
@@ -118,10 +144,14 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    window_->DistanceBox->setFocus();
-    const QList<QWidget*> expected = {window_->Fuel1LitresBox, window_->Fuel1CostBox,
-                                      window_->ApplyButton,    window_->Fuel2LitresBox,
-                                      window_->Fuel2CostBox,   window_->DistanceBox};
+    window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->setFocus();
+    const QList<QWidget*> expected = {
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+        FindButton(*window_, "Apply"),
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox),
+        window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -134,10 +164,12 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
-    QCOMPARE(window_->DistanceBox->selectedText(), QString("0"));
-    QTest::keyClicks(window_->DistanceBox, "320");
-    QCOMPARE(window_->DistanceBox->text(), QString("320"));
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->selectedText(),
+             QString("0"));
+    QTest::keyClicks(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320");
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("320"));
   }
 
   // Tab and Shift+Tab select the whole text of each box they reach; a
@@ -146,9 +178,11 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    const QList<QLineEdit*> boxes = {window_->DistanceBox, window_->Fuel1LitresBox,
-                                     window_->Fuel1CostBox, window_->Fuel2LitresBox,
-                                     window_->Fuel2CostBox};
+    const QList<QLineEdit*> boxes = {window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+                                     window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+                                     window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+                                     window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),
+                                     window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)};
     const QStringList texts = {"320", "40", "60", "12.5", "9"};
     for (int i = 0; i < boxes.size(); ++i) boxes[i]->setText(texts[i]);
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
@@ -185,20 +219,21 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
     const QList<QWidget*> order = {
-        window_->DistanceUnitList,   // top 78
-        window_->DistanceBox,        // top 100
-        window_->Fuel1LitresBox,     // top 172, left 30
-        window_->Fuel2LitresBox,     // top 172, left 172
-        window_->Fuel1CostModeList,  // top 218, left 30
-        window_->Fuel2CostModeList,  // top 218, left 172
-        window_->Fuel1CostBox,       // top 240, left 30
-        window_->Fuel2CostBox,       // top 240, left 172
-        window_->ExitButton,         // top 324, left 10
-        window_->ApplyButton,        // left 98
-        window_->ClipButton,         // left 338
-        window_->SetupButton,        // left 426
+        window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList),   // top 78
+        window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),         // top 100
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),      // top 172, left 30
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),      // top 172, left 172
+        window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList),  // top 218, left 30
+        window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList),  // top 218, left 172
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),        // top 240, left 30
+        window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox),        // top 240, left 172
+        FindButton(*window_, "Exit"),                                        // top 324, left 10
+        FindButton(*window_, "Apply"),                                       // left 98
+        FindButton(*window_, "Clip"),                                        // left 338
+        FindButton(*window_, "Setup"),                                       // left 426
     };
     QList<QWidget*> forward;
     for (int i = 0; i < order.size(); ++i) {
@@ -219,14 +254,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(back, reversed.mid(order.size() - 1) + reversed.mid(0, order.size() - 1));
     // The keys typed nothing into the boxes, beeped nowhere and left the
     // Tab cycle as it was.
-    for (QLineEdit* box : {window_->DistanceBox, window_->Fuel1LitresBox, window_->Fuel1CostBox,
-                           window_->Fuel2LitresBox, window_->Fuel2CostBox}) {
+    for (QLineEdit* box : {window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)}) {
       QCOMPARE(box->text(), QString("0"));
     }
     QCOMPARE(beeps_, 0);
-    QCOMPARE(QApplication::focusWidget(), window_->DistanceBox);
-    QTest::keyClick(window_->DistanceBox, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->Fuel1LitresBox);
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
+    QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox));
   }
 
   // Alt+Down or F4 in a box opens the list above it, which sets its unit or
@@ -263,14 +303,16 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    const std::map<QString, QLineEdit*> boxes = {{"DistanceBox", window_->DistanceBox},
-                                                 {"Fuel1LitresBox", window_->Fuel1LitresBox},
-                                                 {"Fuel1CostBox", window_->Fuel1CostBox},
-                                                 {"Fuel2LitresBox", window_->Fuel2LitresBox},
-                                                 {"Fuel2CostBox", window_->Fuel2CostBox}};
-    const std::map<QString, QComboBox*> lists = {{"DistanceUnitList", window_->DistanceUnitList},
-                                                 {"Fuel1CostModeList", window_->Fuel1CostModeList},
-                                                 {"Fuel2CostModeList", window_->Fuel2CostModeList}};
+    const std::map<QString, QLineEdit*> boxes = {
+        {"DistanceBox", window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)},
+        {"Fuel1LitresBox", window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)},
+        {"Fuel1CostBox", window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)},
+        {"Fuel2LitresBox", window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox)},
+        {"Fuel2CostBox", window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)}};
+    const std::map<QString, QComboBox*> lists = {
+        {"DistanceUnitList", window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)},
+        {"Fuel1CostModeList", window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)},
+        {"Fuel2CostModeList", window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)}};
     QLineEdit* const in = boxes.at(box);
     in->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(in, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -309,16 +351,22 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < 3; ++i) {  // Fuel1LitresBox, Fuel2LitresBox, Fuel1CostModeList
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     }
-    QCOMPARE(QApplication::focusWidget(), window_->Fuel1CostModeList);
-    QTest::keyClick(window_->Fuel1CostModeList, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QWidget* const popup = window_->Fuel1CostModeList->view();
+    QCOMPARE(QApplication::focusWidget(),
+             window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList));
+    QTest::keyClick(window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList),
+                    Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QWidget* const popup =
+        window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)->view();
     QVERIFY(popup->isVisible());
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     QTRY_VERIFY(!popup->isVisible());
-    QCOMPARE(window_->Fuel1CostModeList->currentText(), QString("Cost per Litre"));
-    QCOMPARE(window_->Fuel2CostModeList->currentText(), QString("Total Fuel Cost"));
-    QTRY_COMPARE(QApplication::focusWidget(), window_->Fuel1CostModeList);
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)->currentText(),
+             QString("Cost per Litre"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->currentText(),
+             QString("Total Fuel Cost"));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList));
   }
 
   // Ctrl+, opens the settings, as Setup does, from any control; the box it
@@ -327,18 +375,20 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    window_->DistanceUnitList->setCurrentIndex(1);
+    window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->setCurrentIndex(1);
     QWidget* shown = nullptr;
     WhenModalShows([&](QWidget* modal) {
       shown = modal;
       modal->close();
     });
-    QTest::keyClick(window_->DistanceBox, Qt::Key_Comma, Qt::ControlModifier);
+    QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), Qt::Key_Comma,
+                    Qt::ControlModifier);
     QVERIFY(shown != nullptr);
     QCOMPARE(shown, window_->SettingsDialogIfMade());
     // Closed, the dialog gave the main window its settings back, as after Setup.
-    QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
-    QCOMPARE(window_->DistanceBox->text(), QString("0"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->currentText(),
+             QString("  Miles"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->text(), QString("0"));
     QCOMPARE(beeps_, 0);
   }
 
@@ -348,29 +398,34 @@ class MainWindowTest : public QObject {
   void theDescriptionsGiveTheKeys() {
     Create();
     const QList<std::pair<QWidget*, QString>> expected = {
-        {window_->DistanceBox, "Enter Trip Distance. Alt+Down or F4 opens the list above."},
-        {window_->Fuel1CostBox, "Fuel 1 Cost in UK Sterling. Alt+Down or F4 opens the list above."},
-        {window_->Fuel2CostBox, "Fuel 2 Cost in UK Sterling. Alt+Down or F4 opens the list above."},
-        {window_->Fuel1LitresBox, "Fuel 1 Used in Litres."},
-        {window_->DistanceUnitList,
+        {window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+         "Enter Trip Distance. Alt+Down or F4 opens the list above."},
+        {window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+         "Fuel 1 Cost in UK Sterling. Alt+Down or F4 opens the list above."},
+        {window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox),
+         "Fuel 2 Cost in UK Sterling. Alt+Down or F4 opens the list above."},
+        {window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "Fuel 1 Used in Litres."},
+        {window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList),
          "Select Miles or Kilometres. Alt+Down or Space opens the list."},
-        {window_->Fuel1CostModeList,
+        {window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList),
          "Total or per Litre, in UK Sterling. Alt+Down or Space opens the list."},
-        {window_->Fuel2CostModeList,
+        {window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList),
          "Total or per Litre, in UK Sterling. Alt+Down or Space opens the list."},
-        {window_->ExitButton, "Exit Program. Alt+E."},
-        {window_->ApplyButton, "Calculate Results. Alt+A."},
-        {window_->ClipButton, "Copy Results to Windows Clipboard. Alt+C."},
-        {window_->SetupButton, "Change Configuration Data.. Ctrl+Comma."},
+        {FindButton(*window_, "Exit"), "Exit Program. Alt+E."},
+        {FindButton(*window_, "Apply"), "Calculate Results. Alt+A."},
+        {FindButton(*window_, "Clip"), "Copy Results to Windows Clipboard. Alt+C."},
+        {FindButton(*window_, "Setup"), "Change Configuration Data.. Ctrl+Comma."},
     };
     for (const auto& [control, description] : expected) {
       QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
       QVERIFY(access != nullptr);
       QCOMPARE(access->text(QAccessible::Description), description);
     }
-    QCOMPARE(window_->DistanceBox->toolTip(), QString("Enter Trip Distance"));
-    QCOMPARE(window_->SetupButton->toolTip(), QString("Change Configuration Data.."));
-    QCOMPARE(window_->DistanceUnitList->toolTip(), QString("Select Miles or Kilometres."));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->toolTip(),
+             QString("Enter Trip Distance"));
+    QCOMPARE(FindButton(*window_, "Setup")->toolTip(), QString("Change Configuration Data.."));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->toolTip(),
+             QString("Select Miles or Kilometres."));
   }
 
   // Screen readers speak names without the captions' abbreviations, and a
@@ -394,47 +449,63 @@ class MainWindowTest : public QObject {
       return labels.join(QLatin1Char('|'));
     };
     Create();
-    QCOMPARE(name(window_->DistanceBox), QString("Trip Distance in Miles"));
-    QCOMPARE(name(window_->Fuel1LitresBox), QString("Fuel Used 1 in Litres"));
-    QCOMPARE(label(window_->Fuel1LitresBox), QString("Fuel Used 1 in Litres"));
-    QCOMPARE(name(window_->Fuel2LitresBox), QString("Fuel Used 2 in Litres"));
-    QCOMPARE(name(window_->Fuel1CostBox), QString("Fuel Cost 1, total"));
-    QCOMPARE(name(window_->Fuel2CostBox), QString("Fuel Cost 2, total"));
-    QCOMPARE(label(window_->CostPer100KmPanel), QString("Fuel Cost per 100 Kilometres"));
-    QCOMPARE(label(window_->KmPerTankPanel), QString("Maximum Kilometres per Tank"));
-    QCOMPARE(label(window_->TankLitresPanel), QString("Current Tank Sizes in Litres"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)),
+             QString("Trip Distance in Miles"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)),
+             QString("Fuel Used 1 in Litres"));
+    QCOMPARE(label(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)),
+             QString("Fuel Used 1 in Litres"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2LitresBox)),
+             QString("Fuel Used 2 in Litres"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)),
+             QString("Fuel Cost 1, total"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)),
+             QString("Fuel Cost 2, total"));
+    QCOMPARE(label(window_->ControlAs<PanelLabel>(Trip::Control::CostPer100KmPanel)),
+             QString("Fuel Cost per 100 Kilometres"));
+    QCOMPARE(label(window_->ControlAs<PanelLabel>(Trip::Control::KmPerTankPanel)),
+             QString("Maximum Kilometres per Tank"));
+    QCOMPARE(label(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)),
+             QString("Current Tank Sizes in Litres"));
     // Drawn as the captions always were.
     QStringList captions;
     for (const QLabel* caption : window_->findChildren<QLabel*>()) captions << caption->text();
     QVERIFY(captions.contains("Fuel Cost / 100 Klmtr"));
     QVERIFY(captions.contains("Fuel Used 1 - Ltrs"));
 
-    window_->DistanceUnitList->setCurrentIndex(1);
-    window_->Fuel2CostModeList->setCurrentIndex(1);
-    QCOMPARE(name(window_->DistanceBox), QString("Trip Distance in Kilometres"));
-    QCOMPARE(name(window_->Fuel1CostBox), QString("Fuel Cost 1, total"));
-    QCOMPARE(name(window_->Fuel2CostBox), QString("Fuel Cost 2, per Litre"));
-    window_->Fuel2CostModeList->setCurrentIndex(-1);
-    QCOMPARE(name(window_->Fuel2CostBox), QString("Fuel Cost 2"));
+    window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->setCurrentIndex(1);
+    window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->setCurrentIndex(1);
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)),
+             QString("Trip Distance in Kilometres"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)),
+             QString("Fuel Cost 1, total"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)),
+             QString("Fuel Cost 2, per Litre"));
+    window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->setCurrentIndex(-1);
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)),
+             QString("Fuel Cost 2"));
 
     // New settings: miles again, cost 1 per litre, a currency of its own.
     program_->settings.Record().DistanceUnit = 0;
     program_->settings.Record().Cost1Mode = 1;
     program_->settings.Record().CurrencyName.SetText(" Euro ");
     window_->ShowSettings();
-    QCOMPARE(name(window_->DistanceBox), QString("Trip Distance in Miles"));
-    QCOMPARE(name(window_->Fuel1CostBox), QString("Fuel Cost 1, per Litre"));
-    QCOMPARE(description(window_->Fuel1CostBox),
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)),
+             QString("Trip Distance in Miles"));
+    QCOMPARE(name(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)),
+             QString("Fuel Cost 1, per Litre"));
+    QCOMPARE(description(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)),
              QString("Fuel 1 Cost in Euro. Alt+Down or F4 opens the list above."));
-    QCOMPARE(description(window_->Fuel2CostModeList),
+    QCOMPARE(description(window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)),
              QString("Total or per Litre, in Euro. Alt+Down or Space opens the list."));
     program_->settings.Record().CurrencyName.SetText("");
     window_->ShowSettings();
-    QCOMPARE(description(window_->Fuel2CostBox),
+    QCOMPARE(description(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)),
              QString("Fuel 2 Cost. Alt+Down or F4 opens the list above."));
-    QCOMPARE(description(window_->Fuel1CostModeList),
+    QCOMPARE(description(window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)),
              QString("Total or per Litre. Alt+Down or Space opens the list."));
-    QCOMPARE(window_->Fuel1CostBox->toolTip(), QString("Fuel 1 Cost in £s"));
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->toolTip(),
+             QString("Fuel 1 Cost in £s"));
   }
 
   void aSelectorOutsideTheListSelectsNothing() {
@@ -445,27 +516,31 @@ class MainWindowTest : public QObject {
     const Settings::SettingsBytes bytes = Settings::ToBytes(record);
     testing_support::WriteBytes("TovyV300.cfg", {bytes.begin(), bytes.end()});
     Create();
-    QCOMPARE(window_->Fuel1CostModeList->currentIndex(), -1);
-    QCOMPARE(window_->DistanceUnitList->currentIndex(), -1);
-    QCOMPARE(window_->Fuel2CostModeList->currentIndex(), 0);
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)->currentIndex(),
+             -1);
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->currentIndex(), -1);
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->currentIndex(), 0);
   }
 
   void setupClosedWithoutSavingRestoresTheSelectorsAndTank() {
     Create();
-    window_->DistanceUnitList->setCurrentIndex(1);
-    window_->TankLitresPanel->setText("115.00");
-    window_->MilesPerGallonPanel->setText("36.37");
+    window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->setCurrentIndex(1);
+    window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->setText("115.00");
+    window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->setText("36.37");
     QWidget* shown = nullptr;
     WhenModalShows([&](QWidget* modal) {
       shown = modal;
       modal->close();
     });
-    window_->SetupButton->click();
+    FindButton(*window_, "Setup")->click();
     QVERIFY(shown != nullptr);
     QCOMPARE(shown, window_->SettingsDialogIfMade());
-    QCOMPARE(window_->DistanceUnitList->currentText(), QString("  Miles"));
-    QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
-    QCOMPARE(window_->MilesPerGallonPanel->text(), QString("36.37"));
+    QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->currentText(),
+             QString("  Miles"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("55.00"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             QString("36.37"));
   }
 
   // The vehicle's name has no caption on the window: screen readers get one
@@ -474,7 +549,8 @@ class MainWindowTest : public QObject {
     Create();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
-    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window_->VehicleNamePanel);
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(
+        window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel));
     QVERIFY(panel != nullptr);
     QStringList labels;
     for (const auto& [label, relation] : panel->relations(QAccessible::Label)) {
@@ -494,22 +570,23 @@ class MainWindowTest : public QObject {
     bool main_visible = true;
     bool main_form_set = true;
     WhenModalShows([&](QWidget*) {
-      line1 = program_->MessageDialog().FirstLinePanel->text();
+      line1 = program_->MessageDialog().FirstLine();
       main_visible = false;
       for (QWidget* top : QApplication::topLevelWidgets()) {
         if (dynamic_cast<MainWindow*>(top) != nullptr && top->isVisible()) main_visible = true;
       }
       main_form_set = program_->application.MainForm() != nullptr;
-      program_->MessageDialog().OkButton->click();
+      FindButton(program_->MessageDialog(), "OK")->click();
     });
     Create();
     QCOMPARE(line1, QString("File Create Error"));
     QVERIFY(!main_visible);
     QVERIFY(!main_form_set);  // the message is centred as no window is
     QCOMPARE(program_->application.MainForm(), window_);
-    QCOMPARE(window_->TankLitresPanel->text(), QString("0.00"));
-    QCOMPARE(window_->VehicleNamePanel->text(), QString());
-    QCOMPARE(window_->Fuel2CostBox->text(), QString("0"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("0.00"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(), QString());
+    QCOMPARE(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)->text(), QString("0"));
     QVERIFY(!std::filesystem::exists("TovyV300.cfg"));
   }
 
@@ -517,13 +594,14 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directory("TovyV300.cfg");
     QString line1;
     WhenModalShows([&](QWidget*) {
-      line1 = program_->MessageDialog().FirstLinePanel->text();
-      program_->MessageDialog().OkButton->click();
+      line1 = program_->MessageDialog().FirstLine();
+      FindButton(program_->MessageDialog(), "OK")->click();
     });
     Create();
     QCOMPARE(line1, QString("File Open Error"));
     QVERIFY(std::filesystem::is_directory("TovyV300.cfg"));
-    QCOMPARE(window_->TankLitresPanel->text(), QString("55.00"));
+    QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("55.00"));
   }
 
   void closingTheWindowEndsTheProgramWithoutWriting() {

@@ -15,7 +15,9 @@
 #include "support/modal.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
+#include "support/window_parts.h"
 
+using testing_support::FindButton;
 using testing_support::WhenModalShows;
 using UserMessages::Answer;
 using UserMessages::FileNamed;
@@ -42,11 +44,11 @@ Seen Look(QWidget* modal, const MessageDialog& dialog) {
   auto* form = qobject_cast<QDialog*>(modal);
   Seen seen;
   seen.caption = form->windowTitle();
-  seen.line1 = dialog.FirstLinePanel->text();
-  seen.line2 = dialog.SecondLinePanel->text();
-  seen.yes = dialog.YesButton->isVisible();
-  seen.info = dialog.OkButton->isVisible();
-  seen.no = dialog.NoButton->isVisible();
+  seen.line1 = dialog.FirstLine();
+  seen.line2 = dialog.SecondLine();
+  seen.yes = FindButton(dialog, "Yes")->isVisible();
+  seen.info = FindButton(dialog, "OK")->isVisible();
+  seen.no = FindButton(dialog, "No")->isVisible();
   if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget())) seen.focus = b->text();
   return seen;
 }
@@ -89,7 +91,7 @@ class MessageDialogTest : public QObject {
 
   void informationShowsOkAloneAndEnterClearsTheAnswer() {
     // An earlier question answered "Yes".
-    WhenModalShows([this](QWidget*) { dialog_->YesButton->click(); });
+    WhenModalShows([this](QWidget*) { FindButton(*dialog_, "Yes")->click(); });
     QCOMPARE(Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo),
              Answer::Yes);
     QCOMPARE(Messages().LastAnswer(), Answer::Yes);
@@ -131,9 +133,9 @@ class MessageDialogTest : public QObject {
                  "Results copied to clipboard.", "OK"};
     }
     WhenModalShows([&](QWidget*) {
-      if (button == "Yes") dialog_->YesButton->click();
-      if (button == "No") dialog_->NoButton->click();
-      if (button == "OK") dialog_->OkButton->click();
+      if (button == "Yes") FindButton(*dialog_, "Yes")->click();
+      if (button == "No") FindButton(*dialog_, "No")->click();
+      if (button == "OK") FindButton(*dialog_, "OK")->click();
     });
     QCOMPARE(dialog_->ShowModal(message), Answer(answer));
     QVERIFY(!dialog_->isVisible());
@@ -147,7 +149,7 @@ class MessageDialogTest : public QObject {
     QWidget* first = nullptr;
     WhenModalShows([&](QWidget* modal) {
       first = modal;
-      starting.message_dialog.DialogIfMade()->OkButton->click();
+      FindButton(*starting.message_dialog.DialogIfMade(), "OK")->click();
     });
     starting.messages.ShowFileError(FileStep::Open);
     QVERIFY(starting.message_dialog.DialogIfMade() != nullptr);
@@ -156,7 +158,7 @@ class MessageDialogTest : public QObject {
     QWidget* second = nullptr;
     WhenModalShows([&](QWidget* modal) {
       second = modal;
-      starting.message_dialog.Dialog().OkButton->click();
+      FindButton(starting.message_dialog.Dialog(), "OK")->click();
     });
     starting.messages.ShowInfo("x", InfoLine::Ok);
     QCOMPARE(second, first);
@@ -168,7 +170,7 @@ class MessageDialogTest : public QObject {
     WhenModalShows([&](QWidget* modal) {
       QTest::keyClick(modal, Qt::Key_Escape);
       still_open = modal->isVisible();
-      dialog_->OkButton->click();
+      FindButton(*dialog_, "OK")->click();
     });
     Messages().ShowInfo("No - Trip Distance - Entered.", InfoLine::ValidDataRequired);
     QVERIFY(still_open);
@@ -217,7 +219,7 @@ class MessageDialogTest : public QObject {
   void aCloseIsNoToAQuestionAndNothingToAMessage() {
     QFETCH(QString, how);
     // A question answered "Yes" first: that answer must not come back.
-    WhenModalShows([this](QWidget*) { dialog_->YesButton->click(); });
+    WhenModalShows([this](QWidget*) { FindButton(*dialog_, "Yes")->click(); });
     QCOMPARE(Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo),
              Answer::Yes);
 
@@ -225,7 +227,7 @@ class MessageDialogTest : public QObject {
     WhenModalShows([&](QWidget* modal) {
       CloseWithout(modal, how);
       closed = !modal->isVisible();
-      if (!closed) dialog_->YesButton->click();  // not to hang: the answer is then wrong
+      if (!closed) FindButton(*dialog_, "Yes")->click();  // not to hang: the answer is then wrong
     });
     const Answer got =
         Messages().Ask("Calculate with ZERO fuel cost ?.", QuestionLine::ConfirmYesOrNo);
@@ -238,7 +240,7 @@ class MessageDialogTest : public QObject {
     WhenModalShows([&](QWidget* modal) {
       CloseWithout(modal, how);
       still_open = modal->isVisible();
-      dialog_->OkButton->click();
+      FindButton(*dialog_, "OK")->click();
     });
     Messages().ShowInfo("Results copied to clipboard.", InfoLine::Ok);
     QVERIFY(still_open);
@@ -249,7 +251,7 @@ class MessageDialogTest : public QObject {
     // Even a way out that passes neither the buttons nor reject (the dialog
     // ended with a result of Yes) does not answer "Yes": only Yes does, not
     // even the "Yes" of the question before.
-    WhenModalShows([this](QWidget*) { dialog_->YesButton->click(); });
+    WhenModalShows([this](QWidget*) { FindButton(*dialog_, "Yes")->click(); });
     QCOMPARE(Messages().Ask("Do you want to Save changes ?.", QuestionLine::ConfirmYesOrNo),
              Answer::Yes);
     WhenModalShows([this](QWidget*) { dialog_->done(kModalYes); });
@@ -287,7 +289,7 @@ class MessageDialogTest : public QObject {
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
       at = modal->frameGeometry().topLeft();
-      dialog_->OkButton->click();
+      FindButton(*dialog_, "OK")->click();
     });
     Messages().ShowInfo("x", InfoLine::Ok);
     QCOMPARE(at - main, QPoint(120, 133));
@@ -301,15 +303,15 @@ class MessageDialogTest : public QObject {
   }
 
   void centringOffLeavesTheDialogWhereItIs() {
-    dialog_->Centring->Center = false;
+    dialog_->findChild<DialogCentring*>()->Center = false;
     dialog_->move(474, 367);
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
       at = modal->pos();
-      dialog_->OkButton->click();
+      FindButton(*dialog_, "OK")->click();
     });
     Messages().ShowInfo("x", InfoLine::Ok);
-    dialog_->Centring->Center = true;
+    dialog_->findChild<DialogCentring*>()->Center = true;
     QCOMPARE(at, QPoint(474, 367));
   }
 

@@ -23,8 +23,11 @@
 #include "support/modal.h"
 #include "support/program_fixture.h"
 #include "support/temp_folder.h"
+#include "support/window_parts.h"
 
 using testing_support::FileStep;
+using testing_support::FindButton;
+using testing_support::FindNotice;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WhenModalShows;
@@ -106,9 +109,10 @@ class SettingsDialogTest : public QObject {
     QPoint offset;
     RunSetup([&] {
       for (QLineEdit* box : Boxes()) texts << box->text();
-      texts << dialog_->VehicleNameBox->text() << dialog_->CurrencyBox->text();
+      texts << dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox)->text()
+            << dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox)->text();
       for (QComboBox* list : Lists()) texts << list->currentText();
-      texts << dialog_->SettingsPathPanel->text();
+      texts << dialog_->ControlAs<PanelLabel>(Settings::Control::SettingsPathPanel)->text();
       focus = dialog_->focusWidget();
       offset = dialog_->pos() - main_window_->pos();
     });
@@ -116,7 +120,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(texts, QStringList({"55.00", "0.00", "40.00", "20.00", "2.00", "0.50", "1.50",
                                  "Mazda Bongo", "UK Sterling", "  Miles", "UK Gallons",
                                  "Total Fuel Cost", "Total Fuel Cost", path}));
-    QCOMPARE(focus, dialog_->MaxMpgBox);
+    QCOMPARE(focus, dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox));
     QCOMPARE(offset, QPoint(36, 29));
     QCOMPARE(shown_, QStringList());
   }
@@ -126,35 +130,53 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(dialog_->windowTitle(), QString("  Change Default Settings"));
     QVERIFY(dialog_->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(dialog_->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(dialog_->SettingsPathPanel->geometry(), QRect(8, 24, 428, 24));
-    QCOMPARE(dialog_->SettingsPathPanel->toolTip(), QString("Program and Configuration Folder."));
-    QCOMPARE(dialog_->PumpPriceBox->geometry(), QRect(296, 228, 94, 22));
-    QCOMPARE(dialog_->Tank2SizeBox->geometry(), QRect(140, 184, 94, 23));
-    QCOMPARE(dialog_->GallonKindList->geometry(), QRect(140, 96, 93, 21));
-    QCOMPARE(dialog_->Fuel2CostModeList->geometry(), QRect(140, 140, 94, 22));
-    QCOMPARE(dialog_->ExitButton->geometry(), QRect(10, 272, 76, 26));
-    QCOMPARE(dialog_->SaveButton->geometry(), QRect(186, 272, 76, 26));
-    QCOMPARE(dialog_->HelpButton->geometry(), QRect(362, 272, 76, 26));
+    QCOMPARE(dialog_->ControlAs<PanelLabel>(Settings::Control::SettingsPathPanel)->geometry(),
+             QRect(8, 24, 428, 24));
+    QCOMPARE(dialog_->ControlAs<PanelLabel>(Settings::Control::SettingsPathPanel)->toolTip(),
+             QString("Program and Configuration Folder."));
+    QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox)->geometry(),
+             QRect(296, 228, 94, 22));
+    QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank2SizeBox)->geometry(),
+             QRect(140, 184, 94, 23));
+    QCOMPARE(dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList)->geometry(),
+             QRect(140, 96, 93, 21));
+    QCOMPARE(dialog_->ControlAs<DropDownList>(Settings::Control::Fuel2CostModeList)->geometry(),
+             QRect(140, 140, 94, 22));
+    QCOMPARE(FindButton(*dialog_, "Close")->geometry(), QRect(10, 272, 76, 26));
+    QCOMPARE(FindButton(*dialog_, "Save")->geometry(), QRect(186, 272, 76, 26));
+    QCOMPARE(FindButton(*dialog_, "Help")->geometry(), QRect(362, 272, 76, 26));
     for (QLineEdit* box : Boxes()) QCOMPARE(box->maxLength(), 8);
     // The names' limit of 12 characters counts composed characters (see
     // aNameBoxHoldsTwelveComposedCharacters), not the box's UTF-16 units.
-    QCOMPARE(dialog_->PumpPriceBox->toolTip(), QString("Current Commercial Pump Price per Litre."));
-    QCOMPARE(dialog_->Tank1SizeBox->toolTip(), QString("Primary Tank Size."));
-    QCOMPARE(dialog_->Tank2SizeBox->toolTip(), QString());
-    QCOMPARE(dialog_->SaveButton->toolTip(), QString("Save Default Values."));
-    QCOMPARE(dialog_->HelpButton->toolTip(), QString("Display Help."));
-    QCOMPARE(dialog_->MaxMpgBox->font().pixelSize(), 12);
-    QVERIFY(dialog_->MaxMpgBox->font().bold());
-    QCOMPARE(dialog_->Fuel1CostModeList->font().pixelSize(), 11);
-    QCOMPARE(dialog_->DistanceUnitList->itemText(1), QString("  Kilometres"));
-    QCOMPARE(dialog_->GallonKindList->itemText(1), QString("US Gallons"));
-    QCOMPARE(dialog_->Fuel1CostModeList->itemText(1), QString("Cost per Litre"));
-    QCOMPARE(dialog_->DistanceUnitList->toolTip(), QString("Miles or Kilometres."));
-    QCOMPARE(dialog_->SaveButton->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(dialog_->DistanceUnitList->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox)->toolTip(),
+             QString("Current Commercial Pump Price per Litre."));
+    QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox)->toolTip(),
+             QString("Primary Tank Size."));
+    QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank2SizeBox)->toolTip(),
+             QString());
+    QCOMPARE(FindButton(*dialog_, "Save")->toolTip(), QString("Save Default Values."));
+    QCOMPARE(FindButton(*dialog_, "Help")->toolTip(), QString("Display Help."));
+    QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->font().pixelSize(), 12);
+    QVERIFY(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->font().bold());
+    QCOMPARE(
+        dialog_->ControlAs<DropDownList>(Settings::Control::Fuel1CostModeList)->font().pixelSize(),
+        11);
+    QCOMPARE(dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->itemText(1),
+             QString("  Kilometres"));
+    QCOMPARE(dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList)->itemText(1),
+             QString("US Gallons"));
+    QCOMPARE(dialog_->ControlAs<DropDownList>(Settings::Control::Fuel1CostModeList)->itemText(1),
+             QString("Cost per Litre"));
+    QCOMPARE(dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->toolTip(),
+             QString("Miles or Kilometres."));
+    QCOMPARE(FindButton(*dialog_, "Save")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(
+        dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->cursor().shape(),
+        Qt::PointingHandCursor);
     QStringList captions;
     for (QLabel* label : dialog_->findChildren<QLabel*>()) {
-      if (label != dialog_->SettingsPathPanel) captions << label->text();
+      if (label != dialog_->ControlAs<PanelLabel>(Settings::Control::SettingsPathPanel))
+        captions << label->text();
     }
     QVERIFY(captions.contains("Current Program Location"));
     QVERIFY(captions.contains(" Tank Size 1 - Ltrs"));
@@ -171,8 +193,12 @@ class SettingsDialogTest : public QObject {
       }
     });
     QCOMPARE(visited,
-             QList<QWidget*>({dialog_->MinMpgBox, dialog_->MaxCostBox, dialog_->MinCostBox,
-                              dialog_->PumpPriceBox, dialog_->SaveButton, dialog_->MaxMpgBox}));
+             QList<QWidget*>({dialog_->ControlAs<FilteredBox>(Settings::Control::MinMpgBox),
+                              dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox),
+                              dialog_->ControlAs<FilteredBox>(Settings::Control::MinCostBox),
+                              dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox),
+                              FindButton(*dialog_, "Save"),
+                              dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)}));
   }
 
   // Ctrl+Tab goes through every box, list and button in reading order: rows
@@ -197,28 +223,29 @@ class SettingsDialogTest : public QObject {
       after_tab = dialog_->focusWidget();
     });
     const QList<QWidget*> order = {
-        dialog_->DistanceUnitList,   // top 96: left 24
-        dialog_->GallonKindList,     // 140
-        dialog_->MaxMpgBox,          // 262
-        dialog_->MinMpgBox,          // 354
-        dialog_->Fuel1CostModeList,  // top 140: left 24
-        dialog_->Fuel2CostModeList,  // 140
-        dialog_->MaxCostBox,         // 262
-        dialog_->MinCostBox,         // 354
-        dialog_->Tank1SizeBox,       // top 184: left 24
-        dialog_->Tank2SizeBox,       // 140
-        dialog_->VehicleNameBox,     // top 228: left 24
-        dialog_->CurrencyBox,        // 140
-        dialog_->PumpPriceBox,       // 296
-        dialog_->ExitButton,         // top 272: left 10
-        dialog_->SaveButton,         // 186
-        dialog_->HelpButton,         // 362
+        dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList),   // top 96: left 24
+        dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList),     // 140
+        dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),           // 262
+        dialog_->ControlAs<FilteredBox>(Settings::Control::MinMpgBox),           // 354
+        dialog_->ControlAs<DropDownList>(Settings::Control::Fuel1CostModeList),  // top 140: left 24
+        dialog_->ControlAs<DropDownList>(Settings::Control::Fuel2CostModeList),  // 140
+        dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox),          // 262
+        dialog_->ControlAs<FilteredBox>(Settings::Control::MinCostBox),          // 354
+        dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox),        // top 184: left 24
+        dialog_->ControlAs<FilteredBox>(Settings::Control::Tank2SizeBox),        // 140
+        dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),        // top 228: left 24
+        dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox),           // 140
+        dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox),        // 296
+        FindButton(*dialog_, "Close"),                                           // top 272: left 10
+        FindButton(*dialog_, "Save"),                                            // 186
+        FindButton(*dialog_, "Help"),                                            // 362
     };
     // From MaxMpgBox, which has the focus when the dialog shows.
     QCOMPARE(forward, order.mid(3) + order.mid(0, 3));
     QList<QWidget*> reversed(order.rbegin(), order.rend());
     QCOMPARE(back, reversed.mid(14) + reversed.mid(0, 14));
-    QCOMPARE(after_tab, dialog_->MinMpgBox);  // the Tab cycle as it was
+    QCOMPARE(after_tab, dialog_->ControlAs<FilteredBox>(
+                            Settings::Control::MinMpgBox));  // the Tab cycle as it was
     QCOMPARE(beeps_, 0);
     QCOMPARE(shown_, QStringList());
   }
@@ -236,22 +263,27 @@ class SettingsDialogTest : public QObject {
     };
     RunSetup([&] {
       next(6);  // MaxMpgBox to Tank1SizeBox
-      QVERIFY(dialog_->focusWidget() == dialog_->Tank1SizeBox);
+      QVERIFY(dialog_->focusWidget() ==
+              dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox));
       QTest::keyClicks(dialog_->focusWidget(), "60");
       next(2);
-      QVERIFY(dialog_->focusWidget() == dialog_->VehicleNameBox);
+      QVERIFY(dialog_->focusWidget() ==
+              dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox));
       QTest::keyClicks(dialog_->focusWidget(), "Van");
       next(6);  // round to the first control
-      QVERIFY(dialog_->focusWidget() == dialog_->DistanceUnitList);
+      QVERIFY(dialog_->focusWidget() ==
+              dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList));
       QTest::keyClick(dialog_->focusWidget(), Qt::Key_Space);
-      QWidget* const popup = dialog_->DistanceUnitList->view();
+      QWidget* const popup =
+          dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->view();
       QVERIFY(popup->isVisible());
       QTest::keyClick(popup, Qt::Key_Down);
       QTest::keyClick(popup, Qt::Key_Return);
       QTRY_VERIFY(!popup->isVisible());
-      QTRY_VERIFY(dialog_->focusWidget() == dialog_->DistanceUnitList);
+      QTRY_VERIFY(dialog_->focusWidget() ==
+                  dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList));
       next(2, Qt::ShiftModifier);
-      QVERIFY(dialog_->focusWidget() == dialog_->SaveButton);
+      QVERIFY(dialog_->focusWidget() == FindButton(*dialog_, "Save"));
       QTest::keyClick(dialog_->focusWidget(), Qt::Key_Return);
       // The question answered, the dialog takes the keys again: a desktop
       // gives it back the activation, which offscreen Qt leaves with the
@@ -259,7 +291,7 @@ class SettingsDialogTest : public QObject {
       dialog_->activateWindow();
       QTRY_VERIFY(QApplication::activeWindow() == dialog_);
       next(1, Qt::ShiftModifier);
-      QVERIFY(dialog_->focusWidget() == dialog_->ExitButton);
+      QVERIFY(dialog_->focusWidget() == FindButton(*dialog_, "Close"));
       QTest::keyClick(dialog_->focusWidget(), Qt::Key_Space);
     });
     QVERIFY(!dialog_->isVisible());
@@ -284,20 +316,24 @@ class SettingsDialogTest : public QObject {
   // Screen readers read each control's key after its hint.
   void theDescriptionsGiveTheKeys() {
     const QList<std::pair<QWidget*, QString>> expected = {
-        {dialog_->HelpButton, "Display Help. F1."},
-        {dialog_->SaveButton, "Save Default Values."},
-        {dialog_->DistanceUnitList, "Miles or Kilometres. Alt+Down or Space opens the list."},
-        {dialog_->GallonKindList, "Select US or UK Gallons. Alt+Down or Space opens the list."},
-        {dialog_->Fuel1CostModeList, "Total or Per Litre. Alt+Down or Space opens the list."},
-        {dialog_->Fuel2CostModeList, "Total or Per Litre. Alt+Down or Space opens the list."},
-        {dialog_->MaxMpgBox, "Maximum MPG Warning"},
+        {FindButton(*dialog_, "Help"), "Display Help. F1."},
+        {FindButton(*dialog_, "Save"), "Save Default Values."},
+        {dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList),
+         "Miles or Kilometres. Alt+Down or Space opens the list."},
+        {dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList),
+         "Select US or UK Gallons. Alt+Down or Space opens the list."},
+        {dialog_->ControlAs<DropDownList>(Settings::Control::Fuel1CostModeList),
+         "Total or Per Litre. Alt+Down or Space opens the list."},
+        {dialog_->ControlAs<DropDownList>(Settings::Control::Fuel2CostModeList),
+         "Total or Per Litre. Alt+Down or Space opens the list."},
+        {dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox), "Maximum MPG Warning"},
     };
     for (const auto& [control, description] : expected) {
       QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
       QVERIFY(access != nullptr);
       QCOMPARE(access->text(QAccessible::Description), description);
     }
-    QCOMPARE(dialog_->HelpButton->toolTip(), QString("Display Help."));
+    QCOMPARE(FindButton(*dialog_, "Help")->toolTip(), QString("Display Help."));
   }
 
   // Each showing of the dialog selects the text of the box the focus is
@@ -317,8 +353,10 @@ class SettingsDialogTest : public QObject {
         QVERIFY(box != nullptr);
         selected << box->selectedText();
         if (showing == 0 && clickedIntoTank1) {
-          QTest::mouseClick(dialog_->Tank1SizeBox, Qt::LeftButton, {}, QPoint(4, 11));
-          QCOMPARE(dialog_->Tank1SizeBox->selectedText(), QString());
+          QTest::mouseClick(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox),
+                            Qt::LeftButton, {}, QPoint(4, 11));
+          QCOMPARE(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox)->selectedText(),
+                   QString());
         }
         if (showing == 0) {
           // The caret left at the end, nothing selected.
@@ -342,15 +380,17 @@ class SettingsDialogTest : public QObject {
     QString at_fault;
     QStringList texts, selected;
     RunSetup([&] {
-      TypeInto(dialog_->Tank1SizeBox, "1000");
-      QTest::mouseClick(dialog_->SaveButton, Qt::LeftButton);
-      QTRY_COMPARE(dialog_->focusWidget(), dialog_->Tank1SizeBox);
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), "1000");
+      QTest::mouseClick(FindButton(*dialog_, "Save"), Qt::LeftButton);
+      QTRY_COMPARE(dialog_->focusWidget(),
+                   dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox));
       // Active again, as the desktop makes the window a message closed on.
       QApplication::setActiveWindow(dialog_);
-      QTRY_COMPARE(QApplication::focusWidget(), dialog_->Tank1SizeBox);
-      at_fault = dialog_->Tank1SizeBox->selectedText();
+      QTRY_COMPARE(QApplication::focusWidget(),
+                   dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox));
+      at_fault = dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox)->selectedText();
       for (QLineEdit* box : AllBoxes()) {
-        dialog_->SaveButton->setFocus();
+        FindButton(*dialog_, "Save")->setFocus();
         box->setFocus(Qt::OtherFocusReason);
         texts << box->text();
         selected << box->selectedText();
@@ -365,9 +405,9 @@ class SettingsDialogTest : public QObject {
     QStringList texts;
     RunSetup([&] {
       for (QLineEdit* box : AllBoxes()) TypeInto(box, "");
-      dialog_->SaveButton->click();
+      FindButton(*dialog_, "Save")->click();
       for (QLineEdit* box : AllBoxes()) texts << box->text();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Close")->click();
     });
     // In the dialog's order: Tank1SizeBox, Tank2SizeBox, MaxMpgBox, MinMpgBox, MaxCostBox,
     // MinCostBox, PumpPriceBox, VehicleNameBox, CurrencyBox.
@@ -383,8 +423,10 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(Value(saved.PumpPrice), 1.5L);
     QCOMPARE(saved.VehicleName.Text(), std::string("?"));
     QCOMPARE(saved.CurrencyName.Text(), std::string());
-    QCOMPARE(main_window_->VehicleNamePanel->text(), QString("?"));
-    QCOMPARE(main_window_->TankLitresPanel->text(), QString("5.00"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
+             QString("?"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("5.00"));
   }
 
   void tankOneOutOfRange_data() {
@@ -399,16 +441,16 @@ class SettingsDialogTest : public QObject {
     QString text;
     QWidget* focus = nullptr;
     RunSetup([&] {
-      TypeInto(dialog_->Tank1SizeBox, typed);
-      dialog_->SaveButton->click();
-      text = dialog_->Tank1SizeBox->text();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), typed);
+      FindButton(*dialog_, "Save")->click();
+      text = dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox)->text();
       focus = dialog_->focusWidget();
       dialog_->reject();
     });
     QCOMPARE(shown_, QStringList{Message(" Information.", "Tank Size 1 must be 5.00 to 999.99",
                                          "Tnput Data may be out of range.")});
     QCOMPARE(text, typed);
-    QCOMPARE(focus, dialog_->Tank1SizeBox);
+    QCOMPARE(focus, dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox));
     QCOMPARE(ReadBytes(kFile), before);
   }
 
@@ -428,9 +470,9 @@ class SettingsDialogTest : public QObject {
     QFETCH(bool, passes);
     QWidget* focus = nullptr;
     RunSetup([&] {
-      TypeInto(dialog_->MinMpgBox, minimum);
-      TypeInto(dialog_->MaxMpgBox, maximum);
-      dialog_->SaveButton->click();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MinMpgBox), minimum);
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox), maximum);
+      FindButton(*dialog_, "Save")->click();
       focus = dialog_->focusWidget();
       dialog_->reject();
     });
@@ -440,7 +482,7 @@ class SettingsDialogTest : public QObject {
     } else {
       QCOMPARE(shown_, QStringList{Message(" Information.", "Maximum Must be Greater Than Minimum.",
                                            "Tnput Data may be out of range.")});
-      QCOMPARE(focus, dialog_->MaxMpgBox);
+      QCOMPARE(focus, dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox));
       QCOMPARE(Value(RecordInFile().MaxMpg), 40.0L);
     }
   }
@@ -450,10 +492,10 @@ class SettingsDialogTest : public QObject {
     answers_ << "No";
     bool open_after_no = false;
     RunSetup([&] {
-      TypeInto(dialog_->MaxMpgBox, "45");
-      dialog_->SaveButton->click();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox), "45");
+      FindButton(*dialog_, "Save")->click();
       open_after_no = dialog_->isVisible();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Close")->click();
     });
     QVERIFY(open_after_no);
     QVERIFY(!dialog_->isVisible());
@@ -473,27 +515,29 @@ class SettingsDialogTest : public QObject {
     const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
-      TypeInto(dialog_->VehicleNameBox, "Van 2");
-      TypeInto(dialog_->CurrencyBox, "Euro");
-      dialog_->GallonKindList->setFocus();
-      QTest::keyClick(dialog_->GallonKindList, Qt::Key_Down);
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "Van 2");
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox), "Euro");
+      dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList)->setFocus();
+      QTest::keyClick(dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList),
+                      Qt::Key_Down);
       if (by_close_box) {
         dialog_->close();
       } else {
-        dialog_->ExitButton->click();
+        FindButton(*dialog_, "Close")->click();
       }
     });
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
-    QCOMPARE(main_window_->VehicleNamePanel->text(), QString("Mazda Bongo"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
+             QString("Mazda Bongo"));
   }
 
   void setupOpenedAndClosedWithoutAChangeWritesNothing() {
     const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
-    RunSetup([this] { dialog_->ExitButton->click(); });
+    RunSetup([this] { FindButton(*dialog_, "Close")->click(); });
     RunSetup([this] { dialog_->close(); });
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
@@ -504,16 +548,17 @@ class SettingsDialogTest : public QObject {
   void eachShowingStartsFromTheStoredSettings() {
     answers_ << "No";
     RunSetup([this] {
-      TypeInto(dialog_->MaxMpgBox, "45");
-      TypeInto(dialog_->VehicleNameBox, "Van");
-      dialog_->ExitButton->click();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox), "45");
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "Van");
+      FindButton(*dialog_, "Close")->click();
     });
     QString again;
     bool changed = true;
     RunSetup([&] {
-      again = dialog_->MaxMpgBox->text() + "|" + dialog_->VehicleNameBox->text();
+      again = dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->text() + "|" +
+              dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox)->text();
       changed = dialog_->SettingsChanged();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(again, QString("40.00|Mazda Bongo"));
     QVERIFY(!changed);
@@ -525,9 +570,10 @@ class SettingsDialogTest : public QObject {
     Record().GallonKind = 2;
     int cost2_index = 0;
     RunSetup([&] {
-      cost2_index = dialog_->Fuel2CostModeList->currentIndex();
-      dialog_->SaveButton->click();
-      dialog_->ExitButton->click();
+      cost2_index =
+          dialog_->ControlAs<DropDownList>(Settings::Control::Fuel2CostModeList)->currentIndex();
+      FindButton(*dialog_, "Save")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(cost2_index, -1);
     const Bytes file = ReadBytes(kFile);
@@ -551,10 +597,11 @@ class SettingsDialogTest : public QObject {
         (dialog_->SettingsChanged() ? flagged : unflagged) << name + " backspace";
       }
       ClearChangedFlag();
-      QTest::keyClicks(dialog_->VehicleNameBox, "x");
-      QTest::keyClicks(dialog_->CurrencyBox, "y");
-      dialog_->GallonKindList->setFocus();
-      QTest::keyClick(dialog_->GallonKindList, Qt::Key_Down);
+      QTest::keyClicks(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "x");
+      QTest::keyClicks(dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox), "y");
+      dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList)->setFocus();
+      QTest::keyClick(dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList),
+                      Qt::Key_Down);
       if (dialog_->SettingsChanged()) flagged << "names or gallons";
       dialog_->reject();
     });
@@ -566,9 +613,13 @@ class SettingsDialogTest : public QObject {
   void theUnitAndCostListsSetTheFlagWhenPicked() {
     QList<bool> flags;
     RunSetup([&] {
-      for (QComboBox* list : {static_cast<QComboBox*>(dialog_->DistanceUnitList),
-                              static_cast<QComboBox*>(dialog_->Fuel1CostModeList),
-                              static_cast<QComboBox*>(dialog_->Fuel2CostModeList)}) {
+      for (QComboBox* list :
+           {static_cast<QComboBox*>(
+                dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)),
+            static_cast<QComboBox*>(
+                dialog_->ControlAs<DropDownList>(Settings::Control::Fuel1CostModeList)),
+            static_cast<QComboBox*>(
+                dialog_->ControlAs<DropDownList>(Settings::Control::Fuel2CostModeList))}) {
         ClearChangedFlag();
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
@@ -582,10 +633,12 @@ class SettingsDialogTest : public QObject {
   void nineThousandNineHundredNinetyNinePointNineNineIsTheLimit() {
     QStringList texts;
     RunSetup([&] {
-      TypeInto(dialog_->MaxCostBox, "9999.99");
-      texts << dialog_->MaxCostBox->text() << QString::number(beeps_);
-      TypeInto(dialog_->MaxCostBox, "10000");
-      texts << dialog_->MaxCostBox->text() << QString::number(beeps_);
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox), "9999.99");
+      texts << dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox)->text()
+            << QString::number(beeps_);
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox), "10000");
+      texts << dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox)->text()
+            << QString::number(beeps_);
       dialog_->reject();
     });
     QCOMPARE(texts, QStringList({"9999.99", "0", "1000", "1"}));
@@ -608,8 +661,8 @@ class SettingsDialogTest : public QObject {
     testing_support::FailingFileSystem fs(static_cast<FileStep>(step));
     runtime::ScopedFileSystem use(fs);
     RunSetup([this] {
-      TypeInto(dialog_->Tank1SizeBox, "70");
-      dialog_->ExitButton->click();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), "70");
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(shown_, QStringList({Question(), Message(" File System.", line1.toUtf8().constData(),
                                                       "TovyV300.cfg")}));
@@ -617,14 +670,15 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
     // The settings in memory keep the new values; the main window shows them.
     QCOMPARE(Value(Record().TankSize1), 70.0L);
-    QCOMPARE(main_window_->TankLitresPanel->text(), QString("70.00"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("70.00"));
   }
 
   // A save that reached the file is announced to screen readers, nothing
   // drawn; a check that fails, "No", or a failed write says nothing, and the
   // dialog's next showing does not repeat an earlier announcement.
   void aSaveThatReachesTheFileIsAnnounced() {
-    ScreenReaderNotice* notice = dialog_->SavedNotice;
+    ScreenReaderNotice* notice = FindNotice(*dialog_);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(notice);
     QVERIFY(access != nullptr);
     QCOMPARE(access->role(), QAccessible::Notification);
@@ -632,21 +686,22 @@ class SettingsDialogTest : public QObject {
     testing_support::EventCounter shows(notice, QEvent::Show, &said);
     QList<int> said_after;
     RunSetup([&] {
-      TypeInto(dialog_->MaxMpgBox, "10");  // below the minimum: refused
-      dialog_->SaveButton->click();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),
+               "10");  // below the minimum: refused
+      FindButton(*dialog_, "Save")->click();
       said_after << said;
-      TypeInto(dialog_->MaxMpgBox, "45");
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox), "45");
       answers_ << "No";
-      dialog_->SaveButton->click();
+      FindButton(*dialog_, "Save")->click();
       said_after << said;
-      dialog_->SaveButton->click();  // "Yes"
+      FindButton(*dialog_, "Save")->click();  // "Yes"
       said_after << said;
       QVERIFY(notice->isVisible());
       QCOMPARE(notice->accessibleName(), QString("Settings saved."));
       QCOMPARE(notice->size(), QSize(0, 0));
       testing_support::FailingFileSystem fs(FileStep::Write);
       runtime::ScopedFileSystem use(fs);
-      dialog_->SaveButton->click();
+      FindButton(*dialog_, "Save")->click();
       said_after << said;
     });
     QCOMPARE(said_after, QList<int>({0, 0, 1, 1}));
@@ -657,18 +712,23 @@ class SettingsDialogTest : public QObject {
 
   void theMainWindowTakesTheSavedSettingsWhenTheDialogCloses() {
     RunSetup([this] {
-      TypeInto(dialog_->Tank1SizeBox, "60");
-      TypeInto(dialog_->VehicleNameBox, "Van 2");
-      TypeInto(dialog_->CurrencyBox, "Euro");
-      dialog_->DistanceUnitList->setFocus();
-      QTest::keyClick(dialog_->DistanceUnitList, Qt::Key_Down);
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), "60");
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "Van 2");
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox), "Euro");
+      dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->setFocus();
+      QTest::keyClick(dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList),
+                      Qt::Key_Down);
       dialog_->close();  // the close box saves the changes first
     });
     QCOMPARE(shown_, QStringList{Question()});
-    QCOMPARE(main_window_->TankLitresPanel->text(), QString("60.00"));
-    QCOMPARE(main_window_->VehicleNamePanel->text(), QString("Van 2"));
-    QCOMPARE(main_window_->CurrencyPanel->text(), QString("Euro"));
-    QCOMPARE(main_window_->DistanceUnitList->currentText(), QString("  Kilometres"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
+             QString("60.00"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
+             QString("Van 2"));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::CurrencyPanel)->text(),
+             QString("Euro"));
+    QCOMPARE(main_window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->currentText(),
+             QString("  Kilometres"));
     QCOMPARE(RecordInFile().VehicleName.Text(), std::string("Van 2"));
   }
 
@@ -715,7 +775,8 @@ class SettingsDialogTest : public QObject {
     QFETCH(QString, shown);
     QString texts;
     RunSetup([&] {
-      for (QLineEdit* box : {dialog_->VehicleNameBox, dialog_->CurrencyBox}) {
+      for (QLineEdit* box : {dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                             dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox)}) {
         TypeInto(box, "");
         for (const char32_t c : keys.toUcs4()) {
           QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1),
@@ -732,18 +793,22 @@ class SettingsDialogTest : public QObject {
   // Twelve "é" typed as decomposed pairs are saved as twelve bytes E9.
   void twelveDecomposedLettersAreSavedAsTwelveBytes() {
     RunSetup([this] {
-      TypeInto(dialog_->VehicleNameBox, "");
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "");
       for (int i = 0; i < 12; ++i) {
-        QTest::sendKeyEvent(QTest::Click, dialog_->VehicleNameBox, Qt::Key_E, "e", Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Click, dialog_->VehicleNameBox, Qt::Key_unknown, "\u0301",
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click,
+                            dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                            Qt::Key_E, "e", Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click,
+                            dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                            Qt::Key_unknown, "\u0301", Qt::NoModifier);
       }
-      dialog_->SaveButton->click();
+      FindButton(*dialog_, "Save")->click();
     });
     const Settings::Name12 saved = RecordInFile().VehicleName;
     QCOMPARE(int(saved.Length), 12);
     QCOMPARE(QByteArray(saved.Chars.data(), 12), QByteArray(12, '\xE9'));
-    QCOMPARE(main_window_->VehicleNamePanel->text(), QString(QChar(0xE9)).repeated(12));
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
+             QString(QChar(0xE9)).repeated(12));
   }
 
   void closingWithAFailingCheckReportsOnceAndCloses_data() {
@@ -756,11 +821,11 @@ class SettingsDialogTest : public QObject {
     QFETCH(bool, by_close_box);
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
-      TypeInto(dialog_->Tank1SizeBox, "3");
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), "3");
       if (by_close_box) {
         dialog_->close();
       } else {
-        dialog_->ExitButton->click();
+        FindButton(*dialog_, "Close")->click();
       }
     });
     QVERIFY(!dialog_->isVisible());
@@ -772,14 +837,17 @@ class SettingsDialogTest : public QObject {
   void enterAndEscapeCloseNothingAndEnterPressesAFocusedButton() {
     bool still_open = false;
     RunSetup([&] {
-      TypeInto(dialog_->VehicleNameBox, "Van");
-      QTest::keyClick(dialog_->VehicleNameBox, Qt::Key_Return);
-      QTest::keyClick(dialog_->VehicleNameBox, Qt::Key_Escape);
-      QTest::keyClick(dialog_->MaxMpgBox, Qt::Key_Escape);
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "Van");
+      QTest::keyClick(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                      Qt::Key_Return);
+      QTest::keyClick(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                      Qt::Key_Escape);
+      QTest::keyClick(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),
+                      Qt::Key_Escape);
       still_open = dialog_->isVisible() && shown_.isEmpty();
       answers_ << "No";
-      dialog_->SaveButton->setFocus();
-      QTest::keyClick(dialog_->SaveButton, Qt::Key_Return);
+      FindButton(*dialog_, "Save")->setFocus();
+      QTest::keyClick(FindButton(*dialog_, "Save"), Qt::Key_Return);
       dialog_->reject();
     });
     QVERIFY(still_open);
@@ -794,12 +862,14 @@ class SettingsDialogTest : public QObject {
     const Settings::SettingsRecord shown_record = Record();
     QStringList texts;
     RunSetup([&] {
-      texts << dialog_->MaxCostBox->text() << dialog_->Tank2SizeBox->text();
-      dialog_->SaveButton->click();  // without an edit: the same record
+      texts << dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox)->text()
+            << dialog_->ControlAs<FilteredBox>(Settings::Control::Tank2SizeBox)->text();
+      FindButton(*dialog_, "Save")->click();  // without an edit: the same record
       texts << QString::number(ReadBytes(kFile) == BytesOf(shown_record));
-      TypeInto(dialog_->MaxMpgBox, "45.5");  // the point key types the locale's comma
-      texts << dialog_->MaxMpgBox->text();
-      dialog_->ExitButton->click();
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),
+               "45.5");  // the point key types the locale's comma
+      texts << dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox)->text();
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(texts, QStringList({"1.234,50", "0,33", "1", "45,5"}));
     QCOMPARE(Value(RecordInFile().MaxMpg), 45.5L);
@@ -810,8 +880,8 @@ class SettingsDialogTest : public QObject {
   void aNumberTooLargeIsReportedAndTheDialogStaysOpen() {
     bool open = false;
     RunSetup([&] {
-      dialog_->PumpPriceBox->setText("1e39");  // pasted
-      dialog_->SaveButton->click();
+      dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox)->setText("1e39");  // pasted
+      FindButton(*dialog_, "Save")->click();
       open = dialog_->isVisible();
       dialog_->reject();
     });
@@ -832,8 +902,8 @@ class SettingsDialogTest : public QObject {
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.close();
     RunSetup([this] {
-      dialog_->HelpButton->click();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Help")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     SetDocumentViewerCheck({});
     const QString path = QDir::currentPath() + "/Tovyhelp.chm";
@@ -847,8 +917,8 @@ class SettingsDialogTest : public QObject {
     QStringList opened;
     SetDocumentOpener([&](const QString& path) { opened << path; });
     RunSetup([this] {
-      dialog_->HelpButton->click();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Help")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(opened, QStringList());
     QCOMPARE(shown_,
@@ -864,8 +934,8 @@ class SettingsDialogTest : public QObject {
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.close();
     RunSetup([this] {
-      dialog_->HelpButton->click();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Help")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     SetDocumentViewerCheck({});
     QCOMPARE(opened, QStringList());
@@ -890,9 +960,9 @@ class SettingsDialogTest : public QObject {
     std::filesystem::remove(gone);
     QString location;
     RunSetup([&] {
-      location = dialog_->SettingsPathPanel->text();
-      dialog_->HelpButton->click();
-      dialog_->ExitButton->click();
+      location = dialog_->ControlAs<PanelLabel>(Settings::Control::SettingsPathPanel)->text();
+      FindButton(*dialog_, "Help")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     std::filesystem::current_path(folder_->path());
     SetDocumentViewerCheck({});
@@ -926,47 +996,53 @@ class SettingsDialogTest : public QObject {
     bool changed_when_answered = false;
     QWidget* modal_when_answered = nullptr;
     RunSetup([&] {
-      dialog_->DistanceUnitList->setFocus();
-      QTest::keyClick(dialog_->DistanceUnitList, Qt::Key_Down);  // Kilometres
+      dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->setFocus();
+      QTest::keyClick(dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList),
+                      Qt::Key_Down);  // Kilometres
       WhenModalShows([&](QWidget* question) {
-        Press(way, main_window_->SetupButton);
-        unit_when_answered = dialog_->DistanceUnitList->currentText();
+        Press(way, FindButton(*main_window_, "Setup"));
+        unit_when_answered =
+            dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->currentText();
         changed_when_answered = dialog_->SettingsChanged();
         modal_when_answered = QApplication::activeModalWidget();
-        static_cast<MessageDialog*>(question)->YesButton->click();
+        FindButton(*question, "Yes")->click();
       });
-      dialog_->SaveButton->click();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Save")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(unit_when_answered, QString("  Kilometres"));
     QVERIFY(changed_when_answered);
     QCOMPARE(modal_when_answered, static_cast<QWidget*>(&program_->MessageDialog()));
     QCOMPARE(RecordInFile().DistanceUnit, 1);
     QCOMPARE(Record().DistanceUnit, 1);
-    QCOMPARE(main_window_->DistanceUnitList->currentText(), QString("  Kilometres"));
+    QCOMPARE(main_window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList)->currentText(),
+             QString("  Kilometres"));
   }
 
   // Apply behind the settings dialog works nothing out and says nothing.
   void applyPressedBehindTheDialogDoesNothing_data() { pressWays_data(); }
   void applyPressedBehindTheDialogDoesNothing() {
     QFETCH(QString, way);
-    main_window_->DistanceBox->setText("300");
-    main_window_->Fuel1LitresBox->setText("40");
-    main_window_->Fuel1CostBox->setText("60");
-    const QString before = main_window_->MilesPerGallonPanel->text();
-    QSignalSpy pressed(main_window_->ApplyButton, &QAbstractButton::pressed);
+    main_window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox)->setText("300");
+    main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)->setText("40");
+    main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox)->setText("60");
+    const QString before =
+        main_window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text();
+    QSignalSpy pressed(FindButton(*main_window_, "Apply"), &QAbstractButton::pressed);
     RunSetup([&] {
-      Press(way, main_window_->ApplyButton);
+      Press(way, FindButton(*main_window_, "Apply"));
       dialog_->reject();
     });
-    QCOMPARE(main_window_->MilesPerGallonPanel->text(), before);
+    QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
+             before);
     QCOMPARE(shown_, QStringList());
     // Not even shown pressed, but by click(), which presses before it asks
     // anything of the button.
     if (way != "click()") QCOMPARE(pressed.count(), 0);
     // The same press with no dialog up works the trip out.
-    Press(way, main_window_->ApplyButton);
-    QVERIFY(main_window_->MilesPerGallonPanel->text() != before);
+    Press(way, FindButton(*main_window_, "Apply"));
+    QVERIFY(main_window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text() !=
+            before);
   }
 
   // A main window's box behind the settings dialog takes no text and no
@@ -992,7 +1068,7 @@ class SettingsDialogTest : public QObject {
   void aBoxBehindTheDialogTakesNoTextOrFocus() {
     QFETCH(QString, way);
     QFETCH(QString, expected);
-    FilteredBox* box = main_window_->Fuel1LitresBox;
+    FilteredBox* box = main_window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox);
     box->setText("12");
     QWidget* focus_before = main_window_->focusWidget();
     QVERIFY(focus_before != box);
@@ -1020,10 +1096,12 @@ class SettingsDialogTest : public QObject {
     QString unit_after;
     bool changed_after = false;
     RunSetup([&] {
-      dialog_->DistanceUnitList->setFocus();
-      QTest::keyClick(dialog_->DistanceUnitList, Qt::Key_Down);  // Kilometres
-      main_window_->SetupClicked();
-      unit_after = dialog_->DistanceUnitList->currentText();
+      dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->setFocus();
+      QTest::keyClick(dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList),
+                      Qt::Key_Down);  // Kilometres
+      QMetaObject::invokeMethod(main_window_, "SetupClicked");
+      unit_after =
+          dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList)->currentText();
       changed_after = dialog_->SettingsChanged();
       dialog_->reject();
     });
@@ -1039,16 +1117,16 @@ class SettingsDialogTest : public QObject {
     QString lines_after;
     UserMessages::Answer refused = UserMessages::Answer::Yes;
     RunSetup([&] {
-      TypeInto(dialog_->Tank1SizeBox, "70");
+      TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), "70");
       WhenModalShows([&](QWidget*) {
         MessageDialog& form = program_->MessageDialog();
         refused =
             program_->messages.Ask("Overwrite ?.", UserMessages::QuestionLine::ConfirmYesOrNo);
-        lines_after = form.FirstLinePanel->text() + "|" + form.SecondLinePanel->text();
-        form.YesButton->click();
+        lines_after = form.FirstLine() + "|" + form.SecondLine();
+        FindButton(form, "Yes")->click();
       });
-      dialog_->SaveButton->click();
-      dialog_->ExitButton->click();
+      FindButton(*dialog_, "Save")->click();
+      FindButton(*dialog_, "Close")->click();
     });
     QCOMPARE(lines_after, QString("Do you want to Save changes ?.|Confirm Yes or No."));
     QCOMPARE(refused, UserMessages::Answer::No);
@@ -1101,17 +1179,25 @@ class SettingsDialogTest : public QObject {
   }
 
   QList<FilteredBox*> Boxes() const {
-    return {dialog_->Tank1SizeBox, dialog_->Tank2SizeBox, dialog_->MaxMpgBox,   dialog_->MinMpgBox,
-            dialog_->MaxCostBox,   dialog_->MinCostBox,   dialog_->PumpPriceBox};
+    return {dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox),
+            dialog_->ControlAs<FilteredBox>(Settings::Control::Tank2SizeBox),
+            dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),
+            dialog_->ControlAs<FilteredBox>(Settings::Control::MinMpgBox),
+            dialog_->ControlAs<FilteredBox>(Settings::Control::MaxCostBox),
+            dialog_->ControlAs<FilteredBox>(Settings::Control::MinCostBox),
+            dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox)};
   }
   QList<QLineEdit*> AllBoxes() const {
     QList<QLineEdit*> boxes;
     for (FilteredBox* box : Boxes()) boxes << box;
-    return boxes << dialog_->VehicleNameBox << dialog_->CurrencyBox;
+    return boxes << dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox)
+                 << dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox);
   }
   QList<QComboBox*> Lists() const {
-    return {dialog_->DistanceUnitList, dialog_->GallonKindList, dialog_->Fuel1CostModeList,
-            dialog_->Fuel2CostModeList};
+    return {dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList),
+            dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList),
+            dialog_->ControlAs<DropDownList>(Settings::Control::Fuel1CostModeList),
+            dialog_->ControlAs<DropDownList>(Settings::Control::Fuel2CostModeList)};
   }
 
   // Clears a box as a person would (End, then Backspace) and types the text.
@@ -1132,7 +1218,7 @@ class SettingsDialogTest : public QObject {
       act();
       if (dialog_->isVisible()) dialog_->reject();
     });
-    main_window_->SetupButton->click();
+    FindButton(*main_window_, "Setup")->click();
     QCOMPARE(shown, static_cast<QWidget*>(dialog_));
     QCOMPARE(main_window_->SettingsDialogIfMade(), dialog_);
   }
@@ -1153,14 +1239,12 @@ class SettingsDialogTest : public QObject {
       if (form == nullptr || !form->isVisible() || QApplication::activeModalWidget() != form) {
         return;
       }
-      shown_ << QString("%1|%2|%3")
-                    .arg(form->windowTitle(), form->FirstLinePanel->text(),
-                         form->SecondLinePanel->text());
-      if (form->YesButton->isVisible()) {
+      shown_ << QString("%1|%2|%3").arg(form->windowTitle(), form->FirstLine(), form->SecondLine());
+      if (FindButton(*form, "Yes")->isVisible()) {
         const QString answer = answers_.isEmpty() ? QString("Yes") : answers_.takeFirst();
-        (answer == "No" ? form->NoButton : form->YesButton)->click();
+        (answer == "No" ? FindButton(*form, "No") : FindButton(*form, "Yes"))->click();
       } else {
-        form->OkButton->click();
+        FindButton(*form, "OK")->click();
       }
     });
     answerer_->start();

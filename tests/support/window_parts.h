@@ -1,0 +1,47 @@
+// The parts of a window that have no id in its view interface, found as a
+// user or a screen reader finds them: a button by its caption, the notice
+// that speaks to screen readers. A part that is not there, or not alone,
+// ends the test with its name.
+//
+//   FindButton(window, "Apply")->click();   // the "&Apply" button, as pressed
+//   FindNotice(window)->accessibleName();   // what was last announced
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "gui/buttons/color_button.h"
+#include "gui/widgets/screen_reader_notice.h"
+
+namespace testing_support {
+
+// The one button of `window` whose caption, without its access key's "&",
+// is `caption`.
+inline ColorButton* FindButton(const QWidget& window, const QString& caption) {
+  QList<ColorButton*> found;
+  for (ColorButton* button : window.findChildren<ColorButton*>()) {
+    if (QString(button->text()).remove(QLatin1Char('&')) == caption) found << button;
+  }
+  if (found.size() != 1) {
+    qFatal("%d buttons \"%s\" in %s", static_cast<int>(found.size()), qPrintable(caption),
+           qPrintable(window.metaObject()->className()));
+  }
+  return found.front();
+}
+
+// The one screen reader notice of `window`.
+inline ScreenReaderNotice* FindNotice(const QWidget& window) {
+  // The notice has no meta-object of its own to find it by.
+  QList<ScreenReaderNotice*> found;
+  for (QWidget* child : window.findChildren<QWidget*>()) {
+    if (auto* notice = dynamic_cast<ScreenReaderNotice*>(child)) found << notice;
+  }
+  if (found.size() != 1) {
+    qFatal("%d screen reader notices in %s", static_cast<int>(found.size()),
+           qPrintable(window.metaObject()->className()));
+  }
+  return found.front();
+}
+
+}  // namespace testing_support
