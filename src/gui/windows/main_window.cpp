@@ -319,6 +319,9 @@ MainWindow::~MainWindow() = default;
 SettingsDialog& MainWindow::EnsureSettingsDialog() {
   if (!settings_dialog_) {
     settings_dialog_ = std::make_unique<SettingsDialog>(application_, settings_, messages_);
+    // Whatever the dialog left, saved or not, is shown once it has closed.
+    connect(settings_dialog_.get(), &SettingsDialog::SettingsClosed, this,
+            &MainWindow::ShowSettings);
   }
   return *settings_dialog_;
 }
@@ -376,8 +379,9 @@ void MainWindow::NumericKeyPressed(FilteredBox& box, char32_t& key) {
 }
 
 void MainWindow::SetupClicked() {
-  if (EnsureSettingsDialog().ShowModal() == SettingsDialog::kAlreadyShowing) return;
-  ShowSettings();
+  // A press while the dialog is up leaves it as it is; its closing shows
+  // the settings (SettingsClosed).
+  EnsureSettingsDialog().ShowModal();
 }
 
 void MainWindow::ExitClicked() {

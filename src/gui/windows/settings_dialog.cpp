@@ -295,7 +295,9 @@ int SettingsDialog::ShowModal() {
   // A save announced at an earlier showing would be heard again with it.
   saved_notice_->hide();
   PrepareToShow();
-  return exec();
+  const int result = exec();
+  emit SettingsClosed();
+  return result;
 }
 
 void SettingsDialog::PrepareToShow() {

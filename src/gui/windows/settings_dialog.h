@@ -39,14 +39,20 @@ class SettingsDialog : public QDialog,
   bool SettingsChanged() const { return editor_.Changed(); }
 
   // Centres the dialog over the main window, fills it from the settings,
-  // shows it and returns when it has closed. While it is showing already
-  // it returns kAlreadyShowing at once and leaves it as it is.
+  // shows it and returns when it has closed, after SettingsClosed. While it
+  // is showing already it returns kAlreadyShowing at once, leaves it as it
+  // is and signals nothing.
   int ShowModal();
   static constexpr int kAlreadyShowing = -1;
 
   // Centres the dialog over the main window and fills it from the settings,
   // as ShowModal does before it shows the dialog.
   void PrepareToShow();
+
+ signals:
+  // The dialog shown by ShowModal has closed: the settings are as it left
+  // them, saved or not, for the main window to show.
+  void SettingsClosed();
 
  protected:
   // Closing runs the save step of ExitClicked unless this closing was
