@@ -13,11 +13,13 @@
 #include "core/settings/settings_file.h"
 #include "support/message_recorder.h"
 #include "support/pass_through_file_system.h"
+#include "support/settings_bytes.h"
 #include "support/stepping_file_system.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testing_support::BytesOf;
 using testing_support::MessageRecorder;
 using testing_support::PassThroughFileSystem;
 using testing_support::ReadBytes;
@@ -25,11 +27,6 @@ using testing_support::SteppingFileSystem;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes BytesOf(const Settings::SettingsRecord& record) {
-  const Settings::SettingsBytes b = Settings::ToBytes(record);
-  return Bytes(b.begin(), b.end());
-}
 
 // The real disk, with room for only `room` more bytes.
 class SmallDisk final : public PassThroughFileSystem {

@@ -20,28 +20,25 @@
 #include "support/fake_settings_window.h"
 #include "support/message_recorder.h"
 #include "support/pass_through_file_system.h"
+#include "support/settings_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using runtime::Real48;
 using Settings::Control;
+using testing_support::BytesOf;
 using testing_support::FailingFileSystem;
 using testing_support::FakeSettingsView;
 using testing_support::FileStep;
+using testing_support::kSettingsFile;
 using testing_support::MessageRecorder;
 using testing_support::ReadBytes;
+using testing_support::RecordInFile;
 using testing_support::ShownMessage;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
-
-const std::filesystem::path kFile = "TovyV300.cfg";
-
-Bytes BytesOf(const Settings::SettingsRecord& record) {
-  const Settings::SettingsBytes b = Settings::ToBytes(record);
-  return Bytes(b.begin(), b.end());
-}
 
 Settings::SettingsRecord Defaults() {
   Settings::SettingsRecord record{};
@@ -51,14 +48,6 @@ Settings::SettingsRecord Defaults() {
 
 long double Value(Real48 r) {
   return static_cast<long double>(r);
-}
-
-// The record the settings file holds (zeros past its end).
-Settings::SettingsRecord RecordInFile() {
-  const Bytes file = ReadBytes(kFile);
-  Settings::SettingsBytes bytes{};
-  std::copy_n(file.begin(), std::min(file.size(), bytes.size()), bytes.begin());
-  return Settings::FromBytes(bytes);
 }
 
 runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
@@ -80,7 +69,7 @@ class SettingsEditingTest : public ::testing::Test {
   // The dialog shown from `record`, whose bytes are also the settings file.
   void ShowFrom(const Settings::SettingsRecord& record) {
     store_.Record() = record;
-    WriteBytes(kFile, BytesOf(record));
+    WriteBytes(kSettingsFile, BytesOf(record));
     editor_.PrepareToShow(window_);
   }
 
@@ -268,12 +257,12 @@ TEST_P(SaveRoundTripTest, SaveWithoutAnEditStoresTheSameRecord) {
   record.DistanceUnit = 1;
   record.GallonKind = 1;
   ShowFrom(record);
-  WriteBytes(kFile, {1, 2, 3});  // so that the rewrite is seen
+  WriteBytes(kSettingsFile, {1, 2, 3});  // so that the rewrite is seen
 
   Save();
 
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(record));
+  EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(record));
   EXPECT_EQ(BytesOf(store_.Record()), BytesOf(record));
 }
 
@@ -401,7 +390,7 @@ class SaveRefusalTest : public SettingsEditingTest,
 TEST_P(SaveRefusalTest, ShowsTheMessageFocusesTheBoxAndStoresNothing) {
   const RefusalCase& c = GetParam();
   ShowFrom(Defaults());
-  const Bytes file_before = ReadBytes(kFile);
+  const Bytes file_before = ReadBytes(kSettingsFile);
   window_.texts[c.box] = c.text;
   window_.texts[Control::VehicleNameBox] = "Changed";
   editor_.ListChanged();
@@ -413,7 +402,7 @@ TEST_P(SaveRefusalTest, ShowsTheMessageFocusesTheBoxAndStoresNothing) {
   EXPECT_EQ(window_.focus, c.focus);
   EXPECT_EQ(window_.Text(c.box), c.text_after != nullptr ? c.text_after : c.text);
   EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
-  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_EQ(ReadBytes(kSettingsFile), file_before);
   EXPECT_TRUE(editor_.Changed());
   EXPECT_EQ(recorder_.answers.size(), 1u) << "no question may be asked";
 }
@@ -494,7 +483,7 @@ TEST_F(SettingsEditingTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
 
 TEST_F(SettingsEditingTest, TheAnswerNoStoresNothingAndClearsTheFlag) {
   ShowFrom(Defaults());
-  const Bytes file_before = ReadBytes(kFile);
+  const Bytes file_before = ReadBytes(kSettingsFile);
   window_.texts[Control::MaxMpgBox] = "45";
   window_.items[Control::DistanceUnitList] = 1;
   editor_.ListChanged();
@@ -504,14 +493,14 @@ TEST_F(SettingsEditingTest, TheAnswerNoStoresNothingAndClearsTheFlag) {
                 {{"Confirmation.", "Do you want to Save changes ?.", "Confirm Yes or No.", true}}));
   EXPECT_FALSE(editor_.Changed());
   EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
-  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_EQ(ReadBytes(kSettingsFile), file_before);
   EXPECT_EQ(window_.Text(Control::MaxMpgBox), "45") << "the boxes keep the edits";
 
   // Closing afterwards asks nothing and saves nothing.
   recorder_.shown.clear();
   editor_.ExitClicked(window_);
   EXPECT_TRUE(recorder_.shown.empty());
-  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_EQ(ReadBytes(kSettingsFile), file_before);
 }
 
 TEST_F(SettingsEditingTest, AnAnswerOtherThanNoGoesOn) {
@@ -543,7 +532,7 @@ TEST_F(SettingsEditingTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
   editor_.ListChanged();
   EXPECT_TRUE(Save()) << "the settings reached the file";
 
-  const Bytes file = ReadBytes(kFile);
+  const Bytes file = ReadBytes(kSettingsFile);
   EXPECT_EQ(file, BytesOf(store_.Record()));
   EXPECT_EQ(store_.Record().DistanceUnit, 1);
   EXPECT_EQ(store_.Record().Cost1Mode, 65535);
@@ -641,7 +630,7 @@ class WriteSettingsFailureTest : public SettingsEditingTest,
 TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   const WriteFailureCase& c = GetParam();
   const Bytes old_file = BytesOf(Defaults());
-  WriteBytes(kFile, old_file);
+  WriteBytes(kSettingsFile, old_file);
   store_.Record().TankSize1 = Real48(70.0L);
   const Bytes new_record = BytesOf(store_.Record());
   FailingFileSystem fs(c.failing);
@@ -654,7 +643,7 @@ TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_FALSE(saved.Succeeded());
   EXPECT_EQ(saved.failed_step, c.shown);
   EXPECT_EQ(saved.error, EIO) << "the system's code of the failing step";
-  EXPECT_EQ(ReadBytes(kFile), old_file);
+  EXPECT_EQ(ReadBytes(kSettingsFile), old_file);
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(BytesOf(store_.Record()), new_record) << "the record keeps the new values";
   EXPECT_EQ(fs.open_files(), 0) << "no handle may stay open";
@@ -761,7 +750,7 @@ class StepLog final : public testing_support::PassThroughFileSystem {
 };
 
 TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
-  WriteBytes(kFile, BytesOf(Defaults()));
+  WriteBytes(kSettingsFile, BytesOf(Defaults()));
   store_.Record().MinCost = Real48(0.75L);
   runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
   StepLog fs;
@@ -773,7 +762,7 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   runtime::SetUniqueNameSource({});
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
+  EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(store_.Record()));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   // The new file's bytes reach the disk before it replaces the old file, and
   // the folder, holding the rename, reaches it after: a power cut at any
@@ -794,36 +783,36 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
 
 TEST_F(SettingsEditingTest, WriteConfigCreatesAMissingFile) {
   EXPECT_TRUE(store_.Write().Succeeded());
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
+  EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(store_.Record()));
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
 TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersAreIgnored) {
   // Real failures, which hold for root too. A folder under the name the save
   // once wrote first is nothing to the save.
-  WriteBytes(kFile, BytesOf(Defaults()));
+  WriteBytes(kSettingsFile, BytesOf(Defaults()));
   std::filesystem::create_directory("TovyV300.cfg.tmp");
   EXPECT_TRUE(store_.Write().Succeeded());
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
-  EXPECT_EQ(ReadBytes(kFile), BytesOf(store_.Record()));
+  EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(store_.Record()));
   std::filesystem::remove("TovyV300.cfg.tmp");
-  std::filesystem::remove(kFile);
+  std::filesystem::remove(kSettingsFile);
 
   recorder_.shown.clear();
-  std::filesystem::create_directory(kFile);
-  std::filesystem::create_directory(kFile / "inside");
+  std::filesystem::create_directory(kSettingsFile);
+  std::filesystem::create_directory(kSettingsFile / "inside");
   const Settings::FileOutcome refused = store_.Write();
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
   EXPECT_EQ(refused.failed_step, UserMessages::FileStep::Create);
   EXPECT_EQ(refused.error, EISDIR);
-  EXPECT_TRUE(std::filesystem::is_directory(kFile / "inside"));
+  EXPECT_TRUE(std::filesystem::is_directory(kSettingsFile / "inside"));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }
 
 TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) {
   ShowFrom(Defaults());
-  const Bytes file_before = ReadBytes(kFile);
+  const Bytes file_before = ReadBytes(kSettingsFile);
   window_.texts[Control::Tank1SizeBox] = "70";
   editor_.ListChanged();
   FailingFileSystem fs(FileStep::Write);
@@ -832,7 +821,7 @@ TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) 
   EXPECT_EQ(FirstLines(),
             (std::vector<std::string>{"Do you want to Save changes ?.", "File Write Error"}));
   EXPECT_EQ(Value(store_.Record().TankSize1), 70.0L);
-  EXPECT_EQ(ReadBytes(kFile), file_before);
+  EXPECT_EQ(ReadBytes(kSettingsFile), file_before);
   EXPECT_FALSE(editor_.Changed());
 }
 

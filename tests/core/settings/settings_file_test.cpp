@@ -11,12 +11,14 @@
 #include "support/failing_file_system.h"
 #include "support/memory_file_system.h"
 #include "support/message_recorder.h"
+#include "support/settings_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using testing_support::FailingFileSystem;
 using testing_support::FileStep;
+using testing_support::kSettingsFile;
 using testing_support::MessageRecorder;
 using testing_support::ReadBytes;
 using testing_support::ShownMessage;
@@ -48,16 +50,11 @@ Bytes CustomFile() {
   };
 }
 
-const std::filesystem::path kFile = "TovyV300.cfg";
-
 // A start in an empty folder of its own: the store reads through the
 // recorder's messages.
 class ReadSettingsTest : public ::testing::Test {
  protected:
-  Bytes ConfigBytes() const {
-    const Settings::SettingsBytes b = Settings::ToBytes(store_.Record());
-    return Bytes(b.begin(), b.end());
-  }
+  Bytes ConfigBytes() const { return testing_support::BytesOf(store_.Record()); }
 
   TempFolder folder_;
   MessageRecorder recorder_;
@@ -68,7 +65,7 @@ TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
   const Settings::FileOutcome read = store_.Read();
   EXPECT_TRUE(read.Succeeded());
   EXPECT_EQ(read.error, 0);
-  EXPECT_EQ(ReadBytes(kFile), kDefaultFile);
+  EXPECT_EQ(ReadBytes(kSettingsFile), kDefaultFile);
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(store_.Record().VehicleName.Text(), "Mazda Bongo");
@@ -77,10 +74,10 @@ TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
 
 TEST_F(ReadSettingsTest, AValidFileIsReadAndLeftUnchanged) {
   const Bytes custom = CustomFile();
-  WriteBytes(kFile, custom);
+  WriteBytes(kSettingsFile, custom);
   EXPECT_TRUE(store_.Read().Succeeded());
   EXPECT_EQ(ConfigBytes(), custom);
-  EXPECT_EQ(ReadBytes(kFile), custom);
+  EXPECT_EQ(ReadBytes(kSettingsFile), custom);
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(store_.Record().CurrencyName.Text(), "£ Sterling");
   EXPECT_EQ(store_.Record().VehicleName.Text(), "Café Van");
@@ -98,21 +95,21 @@ TEST_F(ReadSettingsTest, ShortAndLongFilesFillTheStartOfTheRecord) {
     store_.Record() = {};
     Bytes file(custom);
     file.resize(c.file_size, 0xEE);
-    WriteBytes(kFile, file);
+    WriteBytes(kSettingsFile, file);
 
     store_.Read();
 
     Bytes expected(80, 0);
     std::copy_n(file.begin(), c.bytes_taken, expected.begin());
     EXPECT_EQ(ConfigBytes(), expected);
-    EXPECT_EQ(ReadBytes(kFile), file);
+    EXPECT_EQ(ReadBytes(kSettingsFile), file);
     EXPECT_TRUE(recorder_.shown.empty());
   }
 }
 
 TEST_F(ReadSettingsTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
   const Bytes custom = CustomFile();
-  WriteBytes(kFile, Bytes(custom.begin(), custom.begin() + 38));
+  WriteBytes(kSettingsFile, Bytes(custom.begin(), custom.begin() + 38));
   store_.Read();
   EXPECT_EQ(store_.Record().GallonKind, 1);
   EXPECT_EQ(static_cast<long double>(store_.Record().MaxMpg), 35.0L);
@@ -125,7 +122,7 @@ TEST_F(ReadSettingsTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
   Bytes file = kDefaultFile;
   file[50] = 200;  // VehicleName's length byte
   for (int i = 51; i < 63; ++i) file[i] = 'A' + (i - 51);
-  WriteBytes(kFile, file);
+  WriteBytes(kSettingsFile, file);
   store_.Read();
   EXPECT_EQ(store_.Record().VehicleName.Text(), "ABCDEFGHIJKL");
   EXPECT_EQ(store_.Record().CurrencyName.Text(), "UK Sterling");
@@ -146,7 +143,7 @@ class ReadSettingsFailureTest : public ReadSettingsTest,
 TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   const FailureCase& c = GetParam();
   const Bytes custom = CustomFile();
-  if (c.file_exists) WriteBytes(kFile, custom);
+  if (c.file_exists) WriteBytes(kSettingsFile, custom);
   FailingFileSystem fs(c.failing);
   runtime::ScopedFileSystem use(fs);
 
@@ -159,7 +156,7 @@ TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   EXPECT_EQ(read.failed_step, c.failed_step);
   EXPECT_EQ(read.error, EIO) << "the system's code of the failing step";
   if (c.file_exists) {
-    EXPECT_EQ(ReadBytes(kFile), custom) << "the user's file must stay as it was";
+    EXPECT_EQ(ReadBytes(kSettingsFile), custom) << "the user's file must stay as it was";
   } else {
     EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{})
         << "a failed first start leaves no settings file, so the next start tries again";
@@ -195,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
   const Bytes custom = CustomFile();
-  WriteBytes(kFile, custom);
+  WriteBytes(kSettingsFile, custom);
   FailingFileSystem fs(FileStep::Close);
   runtime::ScopedFileSystem use(fs);
   store_.Read();
@@ -203,22 +200,22 @@ TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
 }
 
 TEST_F(ReadSettingsTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
-  std::filesystem::create_directory(kFile);
+  std::filesystem::create_directory(kSettingsFile);
   store_.Read();
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
-  EXPECT_TRUE(std::filesystem::is_directory(kFile));
+  EXPECT_TRUE(std::filesystem::is_directory(kSettingsFile));
   EXPECT_EQ(ConfigBytes(), kDefaultFile);
 }
 
 TEST_F(ReadSettingsTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
-  ASSERT_EQ(::mkfifo(kFile.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(kSettingsFile.c_str(), 0644), 0);
   ::alarm(10);  // a start that waits on the FIFO ends the test here
   store_.Read();
   ::alarm(0);
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
-  EXPECT_TRUE(std::filesystem::is_fifo(kFile));
+  EXPECT_TRUE(std::filesystem::is_fifo(kSettingsFile));
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(ConfigBytes(), kDefaultFile) << "the defaults, in memory only";
 }
@@ -226,7 +223,7 @@ TEST_F(ReadSettingsTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
 TEST_F(ReadSettingsTest, ALinkedFileIsReadThroughTheLink) {
   std::filesystem::create_directory("real");
   WriteBytes("real/settings", CustomFile());
-  std::filesystem::create_symlink("real/settings", kFile);
+  std::filesystem::create_symlink("real/settings", kSettingsFile);
   store_.Read();
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(ConfigBytes(), CustomFile());
@@ -234,10 +231,10 @@ TEST_F(ReadSettingsTest, ALinkedFileIsReadThroughTheLink) {
 
 TEST_F(ReadSettingsTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
   std::filesystem::create_directory("real");
-  std::filesystem::create_symlink("real/settings", kFile);
+  std::filesystem::create_symlink("real/settings", kSettingsFile);
   store_.Read();
   EXPECT_TRUE(recorder_.shown.empty());
-  EXPECT_EQ(std::filesystem::read_symlink(kFile), "real/settings");
+  EXPECT_EQ(std::filesystem::read_symlink(kSettingsFile), "real/settings");
   EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
   EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
 }
@@ -246,7 +243,7 @@ TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndS
   // TovyV300.cfg -> conf/link -> "settings": the second link's text names
   // conf/settings, the file beside it, never one in the current folder.
   std::filesystem::create_directory("conf");
-  std::filesystem::create_symlink("conf/link", kFile);
+  std::filesystem::create_symlink("conf/link", kSettingsFile);
   std::filesystem::create_symlink("settings", "conf/link");
 
   store_.Read();
@@ -265,7 +262,7 @@ TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndS
   EXPECT_EQ(testing_support::NamesIn(), (std::vector<std::string>{"TovyV300.cfg", "conf"}))
       << "no settings file of its own in the current folder";
   EXPECT_EQ(testing_support::NamesIn("conf"), (std::vector<std::string>{"link", "settings"}));
-  EXPECT_EQ(std::filesystem::read_symlink(kFile), "conf/link");
+  EXPECT_EQ(std::filesystem::read_symlink(kSettingsFile), "conf/link");
   EXPECT_EQ(std::filesystem::read_symlink("conf/link"), "settings");
 }
 
@@ -277,11 +274,11 @@ TEST_F(ReadSettingsTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
   std::copy(vehicle.begin(), vehicle.end(), file.begin() + 50);
   const Bytes currency = {40, 'E', 'u', 0x7F, 'r', 0x81, 'o', 0x1F, 'x', 'y', 'z', 0xA3, '!'};
   std::copy(currency.begin(), currency.end(), file.begin() + 63);
-  WriteBytes(kFile, file);
+  WriteBytes(kSettingsFile, file);
   store_.Read();
   EXPECT_EQ(store_.Record().VehicleName.Text(), "A?B?C");
   EXPECT_EQ(store_.Record().CurrencyName.Text(), "Eu?r?o?xyz£!");
-  EXPECT_EQ(ReadBytes(kFile), file) << "reading changes nothing on disk";
+  EXPECT_EQ(ReadBytes(kSettingsFile), file) << "reading changes nothing on disk";
 }
 
 TEST_F(ReadSettingsTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
@@ -290,7 +287,7 @@ TEST_F(ReadSettingsTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
   store_.Read();
   EXPECT_EQ(store_.Record().Reserved[0], 0x5A);
   EXPECT_EQ(store_.Record().VehicleName.Chars[11], 'Z');
-  EXPECT_EQ(ReadBytes(kFile)[62], 'Z');
+  EXPECT_EQ(ReadBytes(kSettingsFile)[62], 'Z');
 }
 
 TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
@@ -326,7 +323,7 @@ TEST(CheckFileStepTest, ShowsAFailureAndGivesItsStepThenASuccessAlone) {
 }
 
 TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
-  WriteBytes(kFile, kDefaultFile);
+  WriteBytes(kSettingsFile, kDefaultFile);
   store_.Read();
   // Another file of the program's fails to open just before.
   runtime::TypedFile other;
@@ -341,7 +338,7 @@ TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(saved.error, 0);
-  EXPECT_EQ(ReadBytes(kFile), expected);
+  EXPECT_EQ(ReadBytes(kSettingsFile), expected);
   EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }
 

@@ -33,19 +33,20 @@
 #include <thread>
 #include <vector>
 
+#include "support/settings_file_name.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using testing_support::kSettingsFile;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
 constexpr const char* kUser = "tovysafe1";   // who runs the program
 constexpr const char* kOther = "tovysafe2";  // another user of a shared folder
 constexpr const char* kTeam = "tovyteam";    // a group both users are in
-constexpr const char* kFile = "TovyV300.cfg";
 
 // The file the program writes at first start (80 bytes, by hand).
 const Bytes kDefaults = {
@@ -412,67 +413,67 @@ std::vector<SafetyCase> Cases() {
       {"FirstStartInAnEmptyFolder",
        [](const fs::path&, const fs::path&) {},
        {{{"start"}, ""}},
-       {{kFile, File("0644", kUser, kDefaults)}},
+       {{kSettingsFile, File("0644", kUser, kDefaults)}},
        {}},
       {"SaveReplacesTheUsersFileWhole",
-       [](const fs::path& w, const fs::path&) { Put(w / kFile, kOld, kUser, 0644); },
+       [](const fs::path& w, const fs::path&) { Put(w / kSettingsFile, kOld, kUser, 0644); },
        {{{"save", "Van"}, ""}},
-       {{kFile, File("0644", kUser, kVan)}},
+       {{kSettingsFile, File("0644", kUser, kVan)}},
        {}},
       {"SaveKeepsTheFilesPermissions",
-       [](const fs::path& w, const fs::path&) { Put(w / kFile, kOld, kUser, 0600); },
+       [](const fs::path& w, const fs::path&) { Put(w / kSettingsFile, kOld, kUser, 0600); },
        {{{"save", "Van"}, ""}},
-       {{kFile, File("0600", kUser, kVan)}},
+       {{kSettingsFile, File("0600", kUser, kVan)}},
        {}},
       {"ASymlinkPlantedUnderTheOldTemporaryNameLeadsNowhere",
        [](const fs::path& w, const fs::path& p) {
          Own(w, kUser, 0777);  // a folder others may write in
-         Put(w / kFile, kOld, kUser, 0644);
+         Put(w / kSettingsFile, kOld, kUser, 0644);
          Put(p / "secret", {'m', 'i', 'n', 'e'}, kUser, 0600);
          fs::create_symlink(p / "secret", w / "TovyV300.cfg.tmp");
          Own(w / "TovyV300.cfg.tmp", kOther, 0);
        },
        {{{"save", "Van"}, ""}},
-       {{kFile, File("0644", kUser, kVan)}, {"TovyV300.cfg.tmp", "link -> SECRET"}},
+       {{kSettingsFile, File("0644", kUser, kVan)}, {"TovyV300.cfg.tmp", "link -> SECRET"}},
        {{"secret", secret}}},
       {"AHardLinkPlantedUnderTheOldTemporaryNameIsNotWritten",
        [](const fs::path& w, const fs::path& p) {
          Own(w, kUser, 0777);
-         Put(w / kFile, kOld, kUser, 0644);
+         Put(w / kSettingsFile, kOld, kUser, 0644);
          Put(p / "secret", {'m', 'i', 'n', 'e'}, kUser, 0600);
          fs::create_hard_link(p / "secret", w / "TovyV300.cfg.tmp");
        },
        {{{"save", "Van"}, ""}},
-       {{kFile, File("0644", kUser, kVan)},
+       {{kSettingsFile, File("0644", kUser, kVan)},
         {"TovyV300.cfg.tmp", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}},
        {{"secret", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}}},
       {"LinksPlantedUnderTheNamesTheSaveTriesAreSkipped",
        [](const fs::path& w, const fs::path& p) {
          Own(w, kUser, 0777);
-         Put(w / kFile, kOld, kUser, 0644);
+         Put(w / kSettingsFile, kOld, kUser, 0644);
          Put(p / "secret", {'m', 'i', 'n', 'e'}, kUser, 0600);
          fs::create_symlink(p / "secret", w / "TovyV300.cfg.AAAAAA.tmp");
          Own(w / "TovyV300.cfg.AAAAAA.tmp", kOther, 0);
          fs::create_hard_link(p / "secret", w / "TovyV300.cfg.BBBBBB.tmp");
        },
        {{{"--names", "AAAAAA,BBBBBB,CCCCCC", "save", "Van"}, ""}},
-       {{kFile, File("0644", kUser, kVan)},
+       {{kSettingsFile, File("0644", kUser, kVan)},
         {"TovyV300.cfg.AAAAAA.tmp", "link -> SECRET"},
         {"TovyV300.cfg.BBBBBB.tmp", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}},
        {{"secret", File("0600", kUser, {'m', 'i', 'n', 'e'}, 2)}}},
       {"AReadOnlyFileOfTheUsersIsNeverReplaced",
-       [](const fs::path& w, const fs::path&) { Put(w / kFile, kOld, kUser, 0444); },
+       [](const fs::path& w, const fs::path&) { Put(w / kSettingsFile, kOld, kUser, 0444); },
        {{{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
-       {{kFile, File("0444", kUser, kOld)}},
+       {{kSettingsFile, File("0444", kUser, kOld)}},
        {}},
       {"AnotherUsersUnreadableFileInASharedFolderIsNeverReplaced",
        [](const fs::path& w, const fs::path&) {
          Own(w, kOther, 0777);
-         Put(w / kFile, kOld, kOther, 0);
+         Put(w / kSettingsFile, kOld, kOther, 0);
        },
        {{{"start"}, kStartOpenError},
         {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
-       {{kFile, File("0000", kOther, kOld)}},
+       {{kSettingsFile, File("0000", kOther, kOld)}},
        {}},
       {"AReadOnlyFolderGetsNoFileAndNoLeftovers",
        [](const fs::path& w, const fs::path&) { Own(w, kUser, 0555); },
@@ -482,79 +483,79 @@ std::vector<SafetyCase> Cases() {
        {}},
       {"AReadOnlyFolderKeepsTheFileItHolds",
        [](const fs::path& w, const fs::path&) {
-         Put(w / kFile, kOld, kUser, 0644);
+         Put(w / kSettingsFile, kOld, kUser, 0644);
          Own(w, kUser, 0555);
        },
        {{{"save", "Van"}, "save: File Create Error\n"}},
-       {{kFile, old_file}},
+       {{kSettingsFile, old_file}},
        {}},
       {"AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndIsKept",
        [](const fs::path& w, const fs::path&) {
-         ASSERT_EQ(::mkfifo((w / kFile).c_str(), 0644), 0);
-         Own(w / kFile, kUser, 0644);
+         ASSERT_EQ(::mkfifo((w / kSettingsFile).c_str(), 0644), 0);
+         Own(w / kSettingsFile, kUser, 0644);
        },
        {{{"start"}, kStartOpenError},
         {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
-       {{kFile, std::string("fifo 0644 ") + kUser}},
+       {{kSettingsFile, std::string("fifo 0644 ") + kUser}},
        {}},
       {"ADanglingLinkGetsTheFileItNamesAndStaysALink",
        [](const fs::path& w, const fs::path& p) {
-         fs::create_symlink(p / "settings", w / kFile);
-         Own(w / kFile, kUser, 0);
+         fs::create_symlink(p / "settings", w / kSettingsFile);
+         Own(w / kSettingsFile, kUser, 0);
        },
        {{{"start"}, ""}},
-       {{kFile, "link -> SETTINGS"}},
+       {{kSettingsFile, "link -> SETTINGS"}},
        {{"settings", File("0644", kUser, kDefaults)}}},
       {"AnotherUsersLinkInAStickyFolderIsNeverFollowed",
        [](const fs::path& w, const fs::path& p) {
          Own(w, "root", 01777);  // like /tmp
          Put(p / "notes.txt", {'n', 'o', 't', 'e', 's'}, kUser, 0644);
-         fs::create_symlink(p / "notes.txt", w / kFile);
-         Own(w / kFile, kOther, 0);
+         fs::create_symlink(p / "notes.txt", w / kSettingsFile);
+         Own(w / kSettingsFile, kOther, 0);
        },
        {{{"start"}, kStartOpenError},
         {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
-       {{kFile, "link -> PRIVATE/notes.txt"}},
+       {{kSettingsFile, "link -> PRIVATE/notes.txt"}},
        {{"notes.txt", File("0644", kUser, {'n', 'o', 't', 'e', 's'})}}},
       {"AnotherUsersDanglingLinkCreatesNothing",
        [](const fs::path& w, const fs::path& p) {
          Own(w, "root", 01777);
-         fs::create_symlink(p / ".bash_profile", w / kFile);
-         Own(w / kFile, kOther, 0);
+         fs::create_symlink(p / ".bash_profile", w / kSettingsFile);
+         Own(w / kSettingsFile, kOther, 0);
        },
        {{{"start"}, kStartOpenError},
         {{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
-       {{kFile, "link -> PRIVATE/.bash_profile"}},
+       {{kSettingsFile, "link -> PRIVATE/.bash_profile"}},
        {}},
       {"AnotherUsersLinkInTheMiddleOfTheUsersOwnChainIsNeverFollowed",
        [](const fs::path& w, const fs::path& p) {
          Own(w, "root", 01777);
          Put(p / "real.cfg", kOld, kUser, 0644);
-         fs::create_symlink("sub/real.cfg", w / kFile);
-         Own(w / kFile, kUser, 0);
+         fs::create_symlink("sub/real.cfg", w / kSettingsFile);
+         Own(w / kSettingsFile, kUser, 0);
          fs::create_symlink(p, w / "sub");  // the folder the user's link names
          Own(w / "sub", kOther, 0);
        },
        {{{"save", "Van"}, kStartOpenError + "save: File Create Error\n"}},
-       {{kFile, "link -> sub/real.cfg"}, {"sub", "link -> PRIVATE"}},
+       {{kSettingsFile, "link -> sub/real.cfg"}, {"sub", "link -> PRIVATE"}},
        {{"real.cfg", old_file}}},
       {"ALinkOfRootsIsFollowed",
        [](const fs::path& w, const fs::path& p) {
          Put(p / "settings", kOld, kUser, 0644);
-         fs::create_symlink(p / "settings", w / kFile);
-         Own(w / kFile, "root", 0);
+         fs::create_symlink(p / "settings", w / kSettingsFile);
+         Own(w / kSettingsFile, "root", 0);
        },
        {{{"save", "Van"}, ""}},
-       {{kFile, "link -> SETTINGS"}},
+       {{kSettingsFile, "link -> SETTINGS"}},
        {{"settings", File("0644", kUser, kVan)}}},
       {"AGoodLinkStaysALinkAndItsFileIsReplaced",
        [](const fs::path& w, const fs::path& p) {
          Put(p / "settings", kOld, kUser, 0644);
-         fs::create_symlink(p / "settings", w / kFile);
-         Own(w / kFile, kUser, 0);
+         fs::create_symlink(p / "settings", w / kSettingsFile);
+         Own(w / kSettingsFile, kUser, 0);
        },
        {{{"save", "Van"}, ""}},
-       {{kFile, "link -> SETTINGS"}},
+       {{kSettingsFile, "link -> SETTINGS"}},
        {{"settings", File("0644", kUser, kVan)}}},
   };
 }
@@ -596,14 +597,14 @@ TEST_F(SettingsSafetyTest, AFullDiskAtFirstStartLeavesNoFileAndTheNextStartTries
   fs::remove(work_ / "filler");
   Outcome second = RunAs(kUser, work_, {"start"});
   EXPECT_EQ(second.out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kDefaults)}}));
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kDefaults)}}));
 }
 
 TEST_F(SettingsSafetyTest, AFullDiskAtSaveKeepsTheOldFile) {
   if (!MountFullDisk()) GTEST_SKIP() << "cannot mount a small tmpfs here";
   // The old file fits just before the disk fills.
   fs::remove(work_ / "filler");
-  Put(work_ / kFile, kOld, kUser, 0644);
+  Put(work_ / kSettingsFile, kOld, kUser, 0644);
   const std::string fill =
       "dd if=/dev/zero of=" + (work_ / "filler").string() + " bs=4k >/dev/null 2>&1; sync";
   ASSERT_GE(std::system(fill.c_str()), 0);
@@ -611,12 +612,12 @@ TEST_F(SettingsSafetyTest, AFullDiskAtSaveKeepsTheOldFile) {
 
   Outcome save = RunAs(kUser, work_, {"save", "Van"});
   EXPECT_EQ(save.out, "save: File Write Error\n");
-  EXPECT_EQ(Work(),
-            (Snapshot{{kFile, File("0644", kUser, kOld)}, {"filler", Describe(work_ / "filler")}}));
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kOld)},
+                              {"filler", Describe(work_ / "filler")}}));
 }
 
 TEST_F(SettingsSafetyTest, TwoCopiesSavingAtOnceLeaveOneCopysRecordWhole) {
-  Put(work_ / kFile, kOld, kUser, 0644);
+  Put(work_ / kSettingsFile, kOld, kUser, 0644);
   const fs::path control = root_ / "control";
   // Both copies write their new file, then wait before putting it in place.
   Probe van(kUser, work_, {"--hold", (control / "van").string(), "save", "Van"});
@@ -629,13 +630,14 @@ TEST_F(SettingsSafetyTest, TwoCopiesSavingAtOnceLeaveOneCopysRecordWhole) {
   EXPECT_EQ(bus.Wait().out, "");
   WriteBytes(control / "van", {});
   EXPECT_EQ(van.Wait().out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kVan)}})) << "the last to finish wins";
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kVan)}}))
+      << "the last to finish wins";
 }
 
 // Leftovers a killed save may leave: new files of its own, empty or whole.
 bool OnlyOwnLeftovers(const Snapshot& work) {
   for (const auto& [name, what] : work) {
-    if (name == kFile) continue;
+    if (name == kSettingsFile) continue;
     const bool named = name.size() == std::string("TovyV300.cfg.XXXXXX.tmp").size() &&
                        name.rfind("TovyV300.cfg.", 0) == 0 && name.ends_with(".tmp");
     if (!named) return false;
@@ -644,8 +646,8 @@ bool OnlyOwnLeftovers(const Snapshot& work) {
 }
 
 TEST_F(SettingsSafetyTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
-  const Snapshot old_only = {{kFile, File("0644", kUser, kOld)}};
-  const Snapshot new_only = {{kFile, File("0644", kUser, kVan)}};
+  const Snapshot old_only = {{kSettingsFile, File("0644", kUser, kOld)}};
+  const Snapshot new_only = {{kSettingsFile, File("0644", kUser, kVan)}};
   for (int round = 0; round < 3; ++round) {
     int completed_at = -1;
     for (int step = 0; step < 30 && completed_at < 0; ++step) {
@@ -654,13 +656,13 @@ TEST_F(SettingsSafetyTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole) {
       fs::remove_all(work_);
       fs::create_directory(work_);
       Own(work_, kUser, 0755);
-      Put(work_ / kFile, kOld, kUser, 0644);
+      Put(work_ / kSettingsFile, kOld, kUser, 0644);
 
       const Outcome outcome =
           RunAs(kUser, work_, {"--kill-at", std::to_string(step), "save", "Van"});
       if (!outcome.killed) completed_at = step;
-      const std::string file = Describe(work_ / kFile);
-      EXPECT_TRUE(file == old_only.at(kFile) || file == new_only.at(kFile)) << file;
+      const std::string file = Describe(work_ / kSettingsFile);
+      EXPECT_TRUE(file == old_only.at(kSettingsFile) || file == new_only.at(kSettingsFile)) << file;
       EXPECT_TRUE(OnlyOwnLeftovers(Work()));
       if (!outcome.killed) {
         EXPECT_EQ(Work(), new_only);
@@ -683,12 +685,12 @@ TEST_F(SettingsSafetyTest, AFirstStartKilledAtAnyStepLeavesNoFileOrTheWholeDefau
 
     const Outcome outcome = RunAs(kUser, work_, {"--kill-at", std::to_string(step), "start"});
     if (!outcome.killed) completed_at = step;
-    const std::string file = Describe(work_ / kFile);
+    const std::string file = Describe(work_ / kSettingsFile);
     EXPECT_TRUE(file == "missing" || file == File("0644", kUser, kDefaults)) << file;
     EXPECT_TRUE(OnlyOwnLeftovers(Work()));
 
     EXPECT_EQ(RunAs(kUser, work_, {"start"}).out, "");
-    EXPECT_EQ(Describe(work_ / kFile), File("0644", kUser, kDefaults));
+    EXPECT_EQ(Describe(work_ / kSettingsFile), File("0644", kUser, kDefaults));
   }
   ASSERT_GT(completed_at, 3) << "the first start never ran to its end";
 }
@@ -699,42 +701,43 @@ TEST_F(SettingsSafetyTest, AFirstStartKilledAtAnyStepLeavesNoFileOrTheWholeDefau
 TEST_F(SettingsSafetyTest, AnotherMembersSharedFileKeepsItsOwnerGroupAndAccessList) {
   Own(work_, kOther, 02775);
   Group(work_, kTeam);
-  Put(work_ / kFile, kOld, kOther, 0664);
-  Group(work_ / kFile, kTeam);
-  ASSERT_EQ(Shell("setfacl -m u:nobody:r " + (work_ / kFile).string()), 0);
-  const std::string access = AccessOf(work_ / kFile);
+  Put(work_ / kSettingsFile, kOld, kOther, 0664);
+  Group(work_ / kSettingsFile, kTeam);
+  ASSERT_EQ(Shell("setfacl -m u:nobody:r " + (work_ / kSettingsFile).string()), 0);
+  const std::string access = AccessOf(work_ / kSettingsFile);
   ASSERT_NE(access.find("user:nobody:r--"), std::string::npos) << access;
-  const ino_t inode = InodeOf(work_ / kFile);
+  const ino_t inode = InodeOf(work_ / kSettingsFile);
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out, "");
-  EXPECT_EQ(AccessOf(work_ / kFile), access) << "owner, group, mode and access list";
-  EXPECT_EQ(InodeOf(work_ / kFile), inode) << "written in place";
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0664", kOther, kVan)}}));
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access) << "owner, group, mode and access list";
+  EXPECT_EQ(InodeOf(work_ / kSettingsFile), inode) << "written in place";
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0664", kOther, kVan)}}));
 
   // The owner's own next save still works.
   EXPECT_EQ(RunAs(kOther, work_, {"save", "Bus"}, InTeam()).out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0664", kOther, WithVehicle(kVan, "Bus"))}}));
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0664", kOther, WithVehicle(kVan, "Bus"))}}));
 }
 
 TEST_F(SettingsSafetyTest, AFileWithASecondNameIsWrittenInPlaceAndBothNamesSeeIt) {
   Put(root_ / "private" / "settings", kOld, kUser, 0644);
-  fs::create_hard_link(root_ / "private" / "settings", work_ / kFile);
+  fs::create_hard_link(root_ / "private" / "settings", work_ / kSettingsFile);
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kVan, 2)}}));
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kVan, 2)}}));
   EXPECT_EQ(Private(), (Snapshot{{"settings", File("0644", kUser, kVan, 2)}}));
 }
 
 TEST_F(SettingsSafetyTest, TheUsersOwnFileIsReplacedWithItsGroupAndAccessList) {
-  Put(work_ / kFile, kOld, kUser, 0640);
-  Group(work_ / kFile, kTeam);
-  ASSERT_EQ(Shell("setfacl -m u:" + std::string(kOther) + ":rw " + (work_ / kFile).string()), 0);
-  const std::string access = AccessOf(work_ / kFile);
-  const ino_t inode = InodeOf(work_ / kFile);
+  Put(work_ / kSettingsFile, kOld, kUser, 0640);
+  Group(work_ / kSettingsFile, kTeam);
+  ASSERT_EQ(
+      Shell("setfacl -m u:" + std::string(kOther) + ":rw " + (work_ / kSettingsFile).string()), 0);
+  const std::string access = AccessOf(work_ / kSettingsFile);
+  const ino_t inode = InodeOf(work_ / kSettingsFile);
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out, "");
-  EXPECT_NE(InodeOf(work_ / kFile), inode) << "a new file took the old one's place";
-  EXPECT_EQ(AccessOf(work_ / kFile), access);
-  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_NE(InodeOf(work_ / kSettingsFile), inode) << "a new file took the old one's place";
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access);
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kVan);
 }
 
 // The system calls of one run of the probe, as strace wrote them, each
@@ -751,11 +754,11 @@ std::vector<std::string> TracedCalls(const fs::path& trace) {
 }
 
 TEST_F(SettingsSafetyTest, APrivateFilesNewCopyIsPrivateFromItsCreationAndReplacesItInOrder) {
-  Put(work_ / kFile, kOld, kUser, 0600);
+  Put(work_ / kSettingsFile, kOld, kUser, 0600);
   const fs::path trace = root_ / "control" / "trace";
   const Outcome save = RunAs(kUser, work_, {"--names", "AAAAAA", "save", "Van"}, Traced(trace));
   EXPECT_EQ(save.out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0600", kUser, kVan)}}));
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0600", kUser, kVan)}}));
 
   // From the creation of the new file on: what happens to it, in order.
   const std::string aside = "\"TovyV300.cfg.AAAAAA.tmp\"";
@@ -920,23 +923,23 @@ INSTANTIATE_TEST_SUITE_P(
     AsAnOrdinaryUser, TracedReplaceTest,
     ::testing::Values(ReplaceLayout{"NoLink", false,
                                     [](const fs::path& work, const fs::path&) {
-                                      return work / kFile;
+                                      return work / kSettingsFile;
                                     }},
                       // TovyV300.cfg -> conf/link -> "settings", which names conf/settings.
                       ReplaceLayout{"RelativeLinkInASubfolder", false,
                                     [](const fs::path& work, const fs::path&) {
                                       fs::create_directory(work / "conf");
                                       Own(work / "conf", kUser, 0755);
-                                      fs::create_symlink("conf/link", work / kFile);
-                                      Own(work / kFile, kUser, 0);
+                                      fs::create_symlink("conf/link", work / kSettingsFile);
+                                      Own(work / kSettingsFile, kUser, 0);
                                       fs::create_symlink("settings", work / "conf" / "link");
                                       Own(work / "conf" / "link", kUser, 0);
                                       return work / "conf" / "settings";
                                     }},
                       ReplaceLayout{"LinkToAFileOnAnotherDisk", true,
                                     [](const fs::path& work, const fs::path& disk) {
-                                      fs::create_symlink(disk / "settings", work / kFile);
-                                      Own(work / kFile, kUser, 0);
+                                      fs::create_symlink(disk / "settings", work / kSettingsFile);
+                                      Own(work / kSettingsFile, kUser, 0);
                                       return disk / "settings";
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -953,8 +956,8 @@ class FolderSwapTest : public SettingsSafetyTest {
     fs::create_directory(work_ / "sub");
     Own(work_ / "sub", kUser, 0755);
     Put(work_ / "sub" / "real.cfg", kOld, kUser, 0644);
-    fs::create_symlink("sub/real.cfg", work_ / kFile);
-    Own(work_ / kFile, kUser, 0);
+    fs::create_symlink("sub/real.cfg", work_ / kSettingsFile);
+    Own(work_ / kSettingsFile, kUser, 0);
     Put(root_ / "private" / "real.cfg", {'m', 'i', 'n', 'e'}, kUser, 0644);
   }
 
@@ -988,8 +991,8 @@ TEST_F(FolderSwapTest, ASwapAfterTheSaveOpenedTheFolderSendsNothingElsewhere) {
 // Signals, limits and leftovers.
 
 TEST_F(SettingsSafetyTest, ASaveAskedToEndAtAnyStepEndsWithTheOldOrNewFileAndNothingElse) {
-  const Snapshot old_only = {{kFile, File("0644", kUser, kOld)}};
-  const Snapshot new_only = {{kFile, File("0644", kUser, kVan)}};
+  const Snapshot old_only = {{kSettingsFile, File("0644", kUser, kOld)}};
+  const Snapshot new_only = {{kSettingsFile, File("0644", kUser, kVan)}};
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     int completed_at = -1;
     for (int step = 0; step < 30 && completed_at < 0; ++step) {
@@ -997,7 +1000,7 @@ TEST_F(SettingsSafetyTest, ASaveAskedToEndAtAnyStepEndsWithTheOldOrNewFileAndNot
       fs::remove_all(work_);
       fs::create_directory(work_);
       Own(work_, kUser, 0755);
-      Put(work_ / kFile, kOld, kUser, 0644);
+      Put(work_ / kSettingsFile, kOld, kUser, 0644);
 
       const std::string at = std::to_string(step) + ":" + std::to_string(signal);
       const Outcome outcome = RunAs(kUser, work_, {"--signal-at", at, "save", "Van"});
@@ -1023,7 +1026,7 @@ TEST_F(SettingsSafetyTest, AFirstStartAskedToEndAtAnyStepLeavesNoFileOrTheDefaul
         RunAs(kUser, work_, {"--signal-at", std::to_string(step) + ":15", "start"});
     if (outcome.signal == 0) completed_at = step;
     const Snapshot work = Work();
-    EXPECT_TRUE((work.empty() || work == Snapshot{{kFile, File("0644", kUser, kDefaults)}}))
+    EXPECT_TRUE((work.empty() || work == Snapshot{{kSettingsFile, File("0644", kUser, kDefaults)}}))
         << testing::PrintToString(work);
   }
   ASSERT_GT(completed_at, 3) << "the first start never ran to its end";
@@ -1035,19 +1038,19 @@ TEST_F(SettingsSafetyTest, NoRoomUnderTheUsersFileSizeLimitIsAWriteErrorThatLeav
   EXPECT_EQ(first.out, "start: File Write Error\n");
   EXPECT_EQ(Work(), Snapshot{});
 
-  Put(work_ / kFile, kOld, kUser, 0644);
+  Put(work_ / kSettingsFile, kOld, kUser, 0644);
   const Outcome save = RunAs(kUser, work_, {"save", "Van"}, WithoutFileRoom());
   EXPECT_EQ(save.signal, 0);
   EXPECT_EQ(save.out, "save: File Write Error\n");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)}}));
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kOld)}}));
 }
 
 TEST_F(SettingsSafetyTest, AStartRemovesOnlyNewFilesCertainlyLeftByAnEarlierSave) {
-  Put(work_ / kFile, kOld, kUser, 0644);
+  Put(work_ / kSettingsFile, kOld, kUser, 0644);
   const timespec two_hours_ago[2] = {{std::time(nullptr) - 7200, 0},
                                      {std::time(nullptr) - 7200, 0}};
   const auto leftover = [&](const char* part, const Bytes& bytes, const char* owner) {
-    const fs::path path = work_ / (std::string(kFile) + "." + part + ".tmp");
+    const fs::path path = work_ / (std::string(kSettingsFile) + "." + part + ".tmp");
     Put(path, bytes, owner, 0644);
     ::utimensat(AT_FDCWD, path.c_str(), two_hours_ago, AT_SYMLINK_NOFOLLOW);
     return path.filename().string();
@@ -1056,23 +1059,23 @@ TEST_F(SettingsSafetyTest, AStartRemovesOnlyNewFilesCertainlyLeftByAnEarlierSave
   leftover("BBBBBB", {}, kUser);    // removed
   const std::string others = leftover("CCCCCC", kVan, kOther);
   const std::string odd_size = leftover("DDDDDD", {1, 2, 3}, kUser);
-  const std::string fresh = std::string(kFile) + ".EEEEEE.tmp";
+  const std::string fresh = std::string(kSettingsFile) + ".EEEEEE.tmp";
   Put(work_ / fresh, kVan, kUser, 0644);
 
   EXPECT_EQ(RunAs(kUser, work_, {"start"}).out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)},
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kOld)},
                               {others, File("0644", kOther, kVan)},
                               {odd_size, File("0644", kUser, {1, 2, 3})},
                               {fresh, File("0644", kUser, kVan)}}));
 }
 
 TEST_F(SettingsSafetyTest, ANewFileAnAppendOnlyFolderKeepsIsNamed) {
-  Put(work_ / kFile, kOld, kUser, 0644);
+  Put(work_ / kSettingsFile, kOld, kUser, 0644);
   if (Shell("chattr +a " + work_.string()) != 0) GTEST_SKIP() << "no chattr +a here";
   append_only_ = true;
   const Outcome save = RunAs(kUser, work_, {"--names", "AAAAAA", "save", "Van"});
   EXPECT_EQ(save.out, "save: File Write Error\nsave: Could not remove TovyV300.cfg.AAAAAA.tmp\n");
-  EXPECT_EQ(Work(), (Snapshot{{kFile, File("0644", kUser, kOld)},
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kOld)},
                               {"TovyV300.cfg.AAAAAA.tmp", File("0644", kUser, kVan)}}));
 }
 
@@ -1146,19 +1149,19 @@ TEST_P(InPlaceFailureTest, LeavesTheOldBytesAtTheOldLengthAndSaysSo) {
   const InPlaceFailure& c = GetParam();
   Own(work_, kOther, 02775);
   Group(work_, kTeam);
-  Put(work_ / kFile, c.old, kOther, 0664);
-  Group(work_ / kFile, kTeam);
-  const std::string access = AccessOf(work_ / kFile);
-  const ino_t inode = InodeOf(work_ / kFile);
+  Put(work_ / kSettingsFile, c.old, kOther, 0664);
+  Group(work_ / kSettingsFile, kTeam);
+  const std::string access = AccessOf(work_ / kSettingsFile);
+  const ino_t inode = InodeOf(work_ / kSettingsFile);
 
   const Outcome save = RunAs(
       kUser, work_, {"--names", "AAAAAA", "--unit", "1", "--lines", "2", "save", "Van"}, c.start);
   EXPECT_EQ(save.signal, 0);
   EXPECT_EQ(save.out, c.shown);
-  EXPECT_EQ(ReadBytes(work_ / kFile), c.old) << "bytes and length";
-  EXPECT_EQ(InodeOf(work_ / kFile), inode);
-  EXPECT_EQ(AccessOf(work_ / kFile), access);
-  Snapshot expected = {{kFile, File("0664", kOther, c.old)}};
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), c.old) << "bytes and length";
+  EXPECT_EQ(InodeOf(work_ / kSettingsFile), inode);
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access);
+  Snapshot expected = {{kSettingsFile, File("0664", kOther, c.old)}};
   for (const auto& [name, bytes] : c.left_beside) expected[name] = File("0600", kUser, bytes);
   EXPECT_EQ(Work(), expected);
 }
@@ -1172,11 +1175,11 @@ TEST_F(SettingsSafetyTest, AFileTooLargeToKeepInMemoryIsNotWrittenInPlace) {
   Group(work_, kTeam);
   Bytes large = kOld;
   large.resize(70'000, 0x5A);
-  Put(work_ / kFile, large, kOther, 0664);
-  Group(work_ / kFile, kTeam);
+  Put(work_ / kSettingsFile, large, kOther, 0664);
+  Group(work_ / kSettingsFile, kTeam);
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out, "save: File Create Error\n");
-  EXPECT_EQ(ReadBytes(work_ / kFile), large);
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), large);
   EXPECT_EQ(Work().size(), 1u);
 }
 
@@ -1186,14 +1189,14 @@ TEST_F(SettingsSafetyTest, AFileTooLargeToKeepInMemoryIsNotWrittenInPlace) {
 // otherwise.
 
 TEST_F(SettingsSafetyTest, AGroupTheUserIsNotInStaysTheFilesGroup) {
-  Put(work_ / kFile, kOld, kUser, 0660);
-  Group(work_ / kFile, kTeam);
-  const std::string access = AccessOf(work_ / kFile);
+  Put(work_ / kSettingsFile, kOld, kUser, 0660);
+  Group(work_ / kSettingsFile, kTeam);
+  const std::string access = AccessOf(work_ / kSettingsFile);
   ASSERT_NE(access.find("# group: " + std::string(kTeam)), std::string::npos) << access;
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");  // not in the team
-  EXPECT_EQ(AccessOf(work_ / kFile), access) << "owner, group, mode and access list";
-  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access) << "owner, group, mode and access list";
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kVan);
 }
 
 struct AttributeCase {
@@ -1211,19 +1214,20 @@ class AttributeTest : public SettingsSafetyTest,
 TEST_P(AttributeTest, EveryAttributeStaysWithTheSavedFile) {
   const AttributeCase& c = GetParam();
   Own(work_, c.user, 0755);
-  Put(work_ / kFile, kOld, c.user, 0644);
+  Put(work_ / kSettingsFile, kOld, c.user, 0644);
   for (const std::string& attribute : c.attributes) {
     const std::string value = "value of " + attribute;
-    ASSERT_EQ(
-        ::lsetxattr((work_ / kFile).c_str(), attribute.c_str(), value.data(), value.size(), 0), 0)
+    ASSERT_EQ(::lsetxattr((work_ / kSettingsFile).c_str(), attribute.c_str(), value.data(),
+                          value.size(), 0),
+              0)
         << attribute << ": " << std::strerror(errno);
   }
-  const auto attributes = AttributesOf(work_ / kFile);
+  const auto attributes = AttributesOf(work_ / kSettingsFile);
   ASSERT_EQ(attributes.size(), c.attributes.size());
 
   EXPECT_EQ(RunAs(c.user, work_, {"save", "Van"}).out, "");
-  EXPECT_EQ(AttributesOf(work_ / kFile), attributes);
-  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_EQ(AttributesOf(work_ / kSettingsFile), attributes);
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kVan);
   EXPECT_EQ(Work().size(), 1u);
 }
 
@@ -1246,43 +1250,45 @@ TEST_F(SettingsSafetyTest, FortyLongAttributesAndAnAccessListAreAllKept) {
   }
   mounted_ = true;
   Own(work_, kUser, 0755);
-  Put(work_ / kFile, kOld, kUser, 0640);
-  ASSERT_EQ(Shell("setfacl -m u:" + std::string(kOther) + ":r " + (work_ / kFile).string()), 0);
+  Put(work_ / kSettingsFile, kOld, kUser, 0640);
+  ASSERT_EQ(Shell("setfacl -m u:" + std::string(kOther) + ":r " + (work_ / kSettingsFile).string()),
+            0);
   std::size_t names_length = 0;
   for (int i = 0; i < 40; ++i) {
     const std::string name =
         "user." + std::string(100, static_cast<char>('a' + i % 26)) + std::to_string(i);
     names_length += name.size() + 1;
     const std::string value = std::to_string(i);
-    if (::lsetxattr((work_ / kFile).c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+    if (::lsetxattr((work_ / kSettingsFile).c_str(), name.c_str(), value.data(), value.size(), 0) !=
+        0) {
       GTEST_SKIP() << "this tmpfs keeps no user.* attributes: " << std::strerror(errno);
     }
   }
   ASSERT_GT(names_length, 4096u);
-  const auto attributes = AttributesOf(work_ / kFile);
+  const auto attributes = AttributesOf(work_ / kSettingsFile);
   ASSERT_EQ(attributes.size(), 41u) << "40 and the access list";
-  const std::string access = AccessOf(work_ / kFile);
+  const std::string access = AccessOf(work_ / kSettingsFile);
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
-  EXPECT_EQ(AttributesOf(work_ / kFile), attributes);
-  EXPECT_EQ(AccessOf(work_ / kFile), access);
-  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_EQ(AttributesOf(work_ / kSettingsFile), attributes);
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access);
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kVan);
 }
 
 TEST_F(SettingsSafetyTest, AFoldersDefaultAccessListGivesTheSavedFileNoNewEntry) {
   // New files in the folder let the other user read them; this file had
   // that entry taken away.
   ASSERT_EQ(Shell("setfacl -d -m u:" + std::string(kOther) + ":r " + work_.string()), 0);
-  Put(work_ / kFile, kOld, kUser, 0600);
-  ASSERT_EQ(Shell("setfacl -b " + (work_ / kFile).string()), 0);
-  const std::string access = AccessOf(work_ / kFile);
+  Put(work_ / kSettingsFile, kOld, kUser, 0600);
+  ASSERT_EQ(Shell("setfacl -b " + (work_ / kSettingsFile).string()), 0);
+  const std::string access = AccessOf(work_ / kSettingsFile);
   ASSERT_EQ(access.find("user:" + std::string(kOther)), std::string::npos) << access;
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
-  EXPECT_EQ(AccessOf(work_ / kFile), access);
-  EXPECT_EQ(ReadBytes(work_ / kFile), kVan);
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access);
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kVan);
   EXPECT_NE(Shell("setpriv --reuid=" + std::string(kOther) + " --regid=" + kOther +
-                  " --clear-groups cat " + (work_ / kFile).string()),
+                  " --clear-groups cat " + (work_ / kSettingsFile).string()),
             0)
       << "the other user cannot read it";
 }

@@ -22,32 +22,23 @@
 #include "support/failing_file_system.h"
 #include "support/modal.h"
 #include "support/program_fixture.h"
+#include "support/settings_bytes.h"
 #include "support/temp_folder.h"
 #include "support/window_parts.h"
 
+using testing_support::BytesOf;
 using testing_support::FileStep;
 using testing_support::FindButton;
 using testing_support::FindNotice;
 using testing_support::ReadBytes;
+using testing_support::RecordInFile;
 using testing_support::TempFolder;
 using testing_support::WhenModalShows;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-const std::filesystem::path kFile = "TovyV300.cfg";
-
-Bytes BytesOf(const Settings::SettingsRecord& record) {
-  const Settings::SettingsBytes b = Settings::ToBytes(record);
-  return Bytes(b.begin(), b.end());
-}
-
-Settings::SettingsRecord RecordInFile() {
-  const Bytes file = ReadBytes(kFile);
-  Settings::SettingsBytes bytes{};
-  std::copy_n(file.begin(), std::min(file.size(), bytes.size()), bytes.begin());
-  return Settings::FromBytes(bytes);
-}
+const std::filesystem::path& kFile = testing_support::kSettingsFile;
 
 long double Value(runtime::Real48 r) {
   return static_cast<long double>(r);
