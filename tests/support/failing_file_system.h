@@ -2,13 +2,17 @@
 // chosen step, which fails with an error code (every time it comes, or only
 // its n-th time). It counts the calls of each step, the files opened through
 // it and not yet closed, and remembers the name last looked up.
+//
+//   FailingFileSystem fs(FileStep::Write, ENOSPC);
+//   fs.OnlyAtCall(2);                 // the first Write passes, the second fails
+//   ScopedFileSystem use(fs);
+//   ...                               // fs.calls(FileStep::Write) == 2
 #pragma once
 
 #include <cerrno>
 #include <string>
 
 #include "support/pass_through_file_system.h"
-#include "support/stepping_file_system.h"
 
 namespace testing_support {
 
@@ -28,81 +32,31 @@ class FailingFileSystem final : public PassThroughFileSystem {
 
   int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
     last_name_ = name;
-    return Pass(FileStep::OpenFolderOf, [&] { return Real().OpenFolderOf(name, folder, leaf); });
-  }
-  int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
-    return Pass(FileStep::Examine, [&] { return Real().Examine(folder, name, facts); });
-  }
-  int ListFolder(Handle folder, std::vector<std::string>& names) override {
-    return Pass(FileStep::ListFolder, [&] { return Real().ListFolder(folder, names); });
-  }
-  int OpenExisting(Handle folder, const std::string& name, Handle& handle) override {
-    return Opened(
-        Pass(FileStep::OpenExisting, [&] { return Real().OpenExisting(folder, name, handle); }));
-  }
-  int Create(Handle folder, const std::string& name, Handle& handle) override {
-    return Opened(Pass(FileStep::Create, [&] { return Real().Create(folder, name, handle); }));
-  }
-  int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
-    return Opened(
-        Pass(FileStep::OpenInPlace, [&] { return Real().OpenInPlace(folder, name, handle); }));
-  }
-  int Seek(Handle handle, std::uint64_t offset) override {
-    return Pass(FileStep::Seek, [&] { return Real().Seek(handle, offset); });
-  }
-  int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
-    done = 0;
-    return Pass(FileStep::Read, [&] { return Real().Read(handle, buffer, size, done); });
-  }
-  int Write(Handle handle, const void* buffer, std::size_t size, std::size_t& done) override {
-    done = 0;
-    return Pass(FileStep::Write, [&] { return Real().Write(handle, buffer, size, done); });
-  }
-  int Truncate(Handle handle, std::uint64_t size) override {
-    return Pass(FileStep::Truncate, [&] { return Real().Truncate(handle, size); });
-  }
-  int Flush(Handle handle) override {
-    return Pass(FileStep::Flush, [&] { return Real().Flush(handle); });
+    return PassThroughFileSystem::OpenFolderOf(name, folder, leaf);
   }
   int Close(Handle handle) override {
     // A failing close still releases the handle, as the system call does.
     const int code = Real().Close(handle);
     --open_files_;
-    return Pass(FileStep::Close, [&] { return code; });
-  }
-  int CheckWritable(Handle folder, const std::string& name) override {
-    return Pass(FileStep::CheckWritable, [&] { return Real().CheckWritable(folder, name); });
-  }
-  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
-                   std::string& name) override {
-    return Opened(Pass(FileStep::CreateUnique,
-                       [&] { return Real().CreateUnique(folder, beside, handle, name); }));
-  }
-  int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
-                     std::string& name) override {
-    return Opened(Pass(FileStep::CreateKeepsake,
-                       [&] { return Real().CreateKeepsake(folder, beside, handle, name); }));
-  }
-  int Replace(Handle folder, const std::string& from, const std::string& to) override {
-    return Pass(FileStep::Replace, [&] { return Real().Replace(folder, from, to); });
-  }
-  int SyncFolder(Handle folder) override {
-    return Pass(FileStep::SyncFolder, [&] { return Real().SyncFolder(folder); });
-  }
-  int Remove(Handle folder, const std::string& name) override {
-    return Pass(FileStep::Remove, [&] { return Real().Remove(folder, name); });
+    return Counted(FileStep::Close, [&] { return code; });
   }
 
  private:
-  template <class F>
-  int Pass(FileStep step, F&& operation) {
+  int RunStep(FileStep step, const std::function<int()>& operation) override {
+    const int code = Counted(step, operation);
+    if (code == 0 && OpensAFile(step)) ++open_files_;
+    return code;
+  }
+  // Counts the call of `step`, then fails it or runs `operation`.
+  int Counted(FileStep step, const std::function<int()>& operation) {
     const int call = ++counts_[static_cast<int>(step)];
     if (step == failing_ && (only_at_ == 0 || call == only_at_)) return code_;
     return operation();
   }
-  int Opened(int code) {
-    if (code == 0) ++open_files_;
-    return code;
+  static bool OpensAFile(FileStep step) {
+    return step == FileStep::OpenExisting || step == FileStep::Create ||
+           step == FileStep::OpenInPlace || step == FileStep::CreateUnique ||
+           step == FileStep::CreateKeepsake;
   }
 
   FileStep failing_;
