@@ -638,11 +638,11 @@ class SettingsDialogTest : public QObject {
   void aSaveFailingAtAnyStepKeepsTheFileAndShowsAFileError_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("line1");
+    // One step for each message the dialog can show; the core's table
+    // (WriteSettingsFailureTest) fails every step of the save.
     QTest::newRow("create") << int(FileStep::CreateUnique) << "File Create Error";
     QTest::newRow("write") << int(FileStep::Write) << "File Write Error";
-    QTest::newRow("flush") << int(FileStep::Flush) << "File Write Error";
     QTest::newRow("close") << int(FileStep::Close) << "File Close Error";
-    QTest::newRow("replace") << int(FileStep::Replace) << "File Write Error";
   }
 
   void aSaveFailingAtAnyStepKeepsTheFileAndShowsAFileError() {
