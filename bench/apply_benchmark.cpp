@@ -52,7 +52,7 @@ int main() {
   // The program's objects as main() makes them, in a folder of their own.
   DesktopApplication application;
   application.Initialize();
-  testing_support::TempFolder folder;
+  TestingSupport::TempFolder folder;
   MessageDialogOnDemand message_dialog(application);
   UserMessages::Messages messages(&message_dialog);
   Settings::SettingsStore settings(messages);
@@ -63,11 +63,11 @@ int main() {
   constexpr int kRounds = 15, kPerRound = 2000;
   EnterFirstExample(main_window);
   // Pressed as a user presses it: the button's click runs the handler.
-  ColorButton* apply = testing_support::FindButton(main_window, "Apply");
+  ColorButton* apply = TestingSupport::FindButton(main_window, "Apply");
   const double window_us = MedianMicroseconds(kRounds, kPerRound, [&] { apply->click(); });
 
   // The same settings and messages, with a model of its own over plain values.
-  testing_support::FakeMainWindow fake;
+  TestingSupport::FakeMainWindow fake;
   Trip::TripModel model(settings, messages);
   model.ShowSettings(fake);
   EnterFirstExample(fake);

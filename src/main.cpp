@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   // Standard descriptors open (on /dev/null where a launcher closed them) and
   // a file too large a write error, before anything can open or write.
-  runtime::PrepareProcess();
+  Runtime::PrepareProcess();
   // --help, --version and a wrong option end here, and a Qt that cannot
   // start (no display, say) in Initialize, before any window exists or any
   // file is touched.

@@ -134,14 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 7) return 0;
   std::array<std::uint8_t, 6> bytes;
   std::copy(data, data + 6, bytes.begin());
-  const runtime::Real48 real = runtime::Real48::FromBytes(bytes);
+  const Runtime::Real48 real = Runtime::Real48::FromBytes(bytes);
   Use use = kUses[data[6] % std::size(kUses)];
   if (size >= 8) use = {1 + data[7] % 18, (data[6] & 0x7F) % 19};
   const auto format =
-      (data[6] & 0x80) ? runtime::FloatFormat::ffFixed : runtime::FloatFormat::ffNumber;
+      (data[6] & 0x80) ? Runtime::FloatFormat::ffFixed : Runtime::FloatFormat::ffNumber;
 
-  runtime::LocaleFormat fs;  // "." and ","
-  const std::string text = runtime::FloatToStrF(real, format, use.precision, use.digits, fs);
+  Runtime::LocaleFormat fs;  // "." and ","
+  const std::string text = Runtime::FloatToStrF(real, format, use.precision, use.digits, fs);
   const ReadBack back = Read(text);
 
   // The real, exactly: (2^39 + fraction) * 2^(exponent - 129 - 39), zero when

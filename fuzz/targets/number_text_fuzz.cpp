@@ -33,19 +33,19 @@ bool IsPlainDecimal(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  runtime::Extended by_val = 0;
+  Runtime::Extended by_val = 0;
   int code = -1;
-  runtime::ParseNumber(text, by_val, code);
+  Runtime::ParseNumber(text, by_val, code);
   Require(code >= 0 && code <= static_cast<int>(text.size()) + 1);
   if (code != 0) Require(by_val == 0);
 
-  runtime::LocaleFormat point;  // "." and ","
+  Runtime::LocaleFormat point;  // "." and ","
   bool converted = false;
-  runtime::Extended by_str = 0;
+  Runtime::Extended by_str = 0;
   try {
-    by_str = runtime::StrToFloat(text, point);
+    by_str = Runtime::StrToFloat(text, point);
     converted = true;
-  } catch (const runtime::EConvertError& error) {
+  } catch (const Runtime::EConvertError& error) {
     // what() is a C string: compare up to a NUL the text may hold.
     const std::string expected = "'" + text + "' is not a valid floating point value";
     Require(std::string(error.what()) == expected.substr(0, expected.find('\0')));

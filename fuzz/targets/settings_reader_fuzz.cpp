@@ -19,14 +19,14 @@ void Require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  testing_support::MemoryFileSystem fs;
+  TestingSupport::MemoryFileSystem fs;
   fs.files[Settings::kSettingsFileName].assign(data, data + size);
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
   UserMessages::Messages messages;  // no dialog: every message returns at once
   Settings::SettingsStore store(messages);
   Trip::TripModel model(store, messages);
 
-  testing_support::FakeMainWindow window;
+  TestingSupport::FakeMainWindow window;
   model.Initialise(window);  // reads the file and shows the record
 
   const Settings::SettingsRecord& settings = store.Record();
@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = taken; i < record.size(); ++i) Require(record[i] == 0);
   Require(fs.files[Settings::kSettingsFileName].size() == size);  // the file is left as it was
 
-  Require(runtime::Utf8Length(window.Text(Trip::Control::VehicleNamePanel)) <= 12);
-  Require(runtime::Utf8Length(window.Text(Trip::Control::CurrencyPanel)) <= 12);
-  for (runtime::Real48 value :
+  Require(Runtime::Utf8Length(window.Text(Trip::Control::VehicleNamePanel)) <= 12);
+  Require(Runtime::Utf8Length(window.Text(Trip::Control::CurrencyPanel)) <= 12);
+  for (Runtime::Real48 value :
        {settings.PumpPrice, settings.TankSize1, settings.TankSize2, settings.MinMpg,
         settings.MaxMpg, settings.MinCost, settings.MaxCost}) {
-    Require(!runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, 6, 2).empty());
+    Require(!Runtime::FloatToStrF(value, Runtime::FloatFormat::ffNumber, 6, 2).empty());
   }
   return 0;
 }

@@ -2,14 +2,14 @@
 // counter lives.
 //
 //   int shown = 0;
-//   testing_support::EventCounter shows(notice, QEvent::Show, &shown);
+//   TestingSupport::EventCounter shows(notice, QEvent::Show, &shown);
 #pragma once
 
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 
-namespace testing_support {
+namespace TestingSupport {
 
 class EventCounter : public QObject {
  public:
@@ -28,4 +28,4 @@ class EventCounter : public QObject {
   int* count_;
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

@@ -14,7 +14,7 @@
 
 #include "support/pass_through_file_system.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 class FailingFileSystem final : public PassThroughFileSystem {
  public:
@@ -67,4 +67,4 @@ class FailingFileSystem final : public PassThroughFileSystem {
   int counts_[static_cast<int>(FileStep::Count)] = {};
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

@@ -5,8 +5,8 @@
 #include "core/trip/main_window_view.h"
 #include "support/fake_window.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 using FakeMainWindow = FakeWindow<Trip::Control>;
 
-}  // namespace testing_support
+}  // namespace TestingSupport

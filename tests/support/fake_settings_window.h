@@ -5,8 +5,8 @@
 #include "core/settings/settings_view.h"
 #include "support/fake_window.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 using FakeSettingsView = FakeWindow<Settings::Control, Settings::Control::MaxMpgBox>;
 
-}  // namespace testing_support
+}  // namespace TestingSupport

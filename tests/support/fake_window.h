@@ -11,7 +11,7 @@
 
 #include "core/view/window_view.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 template <class Control, Control kStartFocus = Control{}>
 class FakeWindow final : public View::WindowView<Control> {
@@ -40,4 +40,4 @@ class FakeWindow final : public View::WindowView<Control> {
   }
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

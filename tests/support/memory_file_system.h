@@ -11,9 +11,9 @@
 
 #include "core/files/file_system.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
-class MemoryFileSystem final : public runtime::FileSystem {
+class MemoryFileSystem final : public Runtime::FileSystem {
  public:
   std::map<std::string, std::vector<unsigned char>> files;
   bool vanish_after_open = false;  // the file is gone once opened: reads fail
@@ -25,11 +25,11 @@ class MemoryFileSystem final : public runtime::FileSystem {
     return 0;
   }
   void ReleaseFolder(Handle) override {}
-  int Examine(Handle, const std::string& name, runtime::FileFacts& facts) override {
+  int Examine(Handle, const std::string& name, Runtime::FileFacts& facts) override {
     facts = {};
     auto it = files.find(name);
     if (it == files.end()) return 0;
-    facts.kind = runtime::FileFacts::Kind::Regular;
+    facts.kind = Runtime::FileFacts::Kind::Regular;
     facts.mine = true;
     facts.links = 1;
     facts.size = it->second.size();
@@ -130,4 +130,4 @@ class MemoryFileSystem final : public runtime::FileSystem {
   Handle next_ = 3;
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

@@ -16,7 +16,7 @@
 #include "core/desktop/beep.h"
 #include "core/messages/messages.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 struct ShownMessage {
   std::string caption;
@@ -29,9 +29,9 @@ struct ShownMessage {
 class MessageRecorder final : public UserMessages::MessageView {
  public:
   MessageRecorder() {
-    runtime::SetBeepHandler([this](unsigned type) { beeps.push_back(type); });
+    Runtime::SetBeepHandler([this](unsigned type) { beeps.push_back(type); });
   }
-  ~MessageRecorder() override { runtime::SetBeepHandler({}); }
+  ~MessageRecorder() override { Runtime::SetBeepHandler({}); }
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
 
@@ -59,4 +59,4 @@ class MessageRecorder final : public UserMessages::MessageView {
   }
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

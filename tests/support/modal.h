@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace testing_support {
+namespace TestingSupport {
 
 inline void WhenModalShows(std::function<void(QWidget*)> act) {
   auto pending = std::make_shared<std::function<void(QWidget*)>>(std::move(act));
@@ -36,4 +36,4 @@ inline void CancelModalAnswers() {
   }
 }
 
-}  // namespace testing_support
+}  // namespace TestingSupport

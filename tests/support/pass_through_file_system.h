@@ -19,7 +19,7 @@
 
 #include "core/files/file_system.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 // The steps of the file system, one for each operation but ReleaseFolder.
 enum class FileStep {
@@ -45,13 +45,13 @@ enum class FileStep {
   Count
 };
 
-class PassThroughFileSystem : public runtime::FileSystem {
+class PassThroughFileSystem : public Runtime::FileSystem {
  public:
   int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
     return RunStep(FileStep::OpenFolderOf, [&] { return Real().OpenFolderOf(name, folder, leaf); });
   }
   void ReleaseFolder(Handle folder) override { Real().ReleaseFolder(folder); }
-  int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
+  int Examine(Handle folder, const std::string& name, Runtime::FileFacts& facts) override {
     return RunStep(FileStep::Examine, [&] { return Real().Examine(folder, name, facts); });
   }
   int ListFolder(Handle folder, std::vector<std::string>& names) override {
@@ -111,7 +111,7 @@ class PassThroughFileSystem : public runtime::FileSystem {
   }
 
  protected:
-  static runtime::FileSystem& Real() { return runtime::RealFileSystem(); }
+  static Runtime::FileSystem& Real() { return Runtime::RealFileSystem(); }
 
   // Runs `step`, whose real operation is `operation`, and gives its code.
   // This one runs it; an override may do something first, or give a code
@@ -121,4 +121,4 @@ class PassThroughFileSystem : public runtime::FileSystem {
   }
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

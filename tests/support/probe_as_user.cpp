@@ -20,7 +20,7 @@
 
 #include "support/temp_folder.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -354,4 +354,4 @@ bool OrdinaryUserTest::MountFullDisk() {
   return true;
 }
 
-}  // namespace testing_support
+}  // namespace TestingSupport

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace TestingSupport {
 
 inline constexpr const char* kUser = "tovysafe1";   // who runs the program
 inline constexpr const char* kOther = "tovysafe2";  // another user of a shared folder
@@ -152,4 +152,4 @@ class OrdinaryUserTest : public ::testing::Test {
   bool append_only_ = false;  // TearDown clears the work folder's append-only flag
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

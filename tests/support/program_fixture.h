@@ -16,7 +16,7 @@
 #include "gui/windows/message_dialog.h"
 #include "gui/windows/settings_dialog.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 struct ProgramUnderTest {
   DesktopApplication application;
@@ -36,4 +36,4 @@ struct ProgramUnderTest {
   ::MessageDialog& MessageDialog() { return message_dialog.Dialog(); }
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

@@ -17,7 +17,7 @@
 #include "support/settings_file_name.h"
 #include "support/temp_folder.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 // The bytes of `record` as the file holds them.
 inline std::vector<std::uint8_t> BytesOf(const Settings::SettingsRecord& record) {
@@ -33,4 +33,4 @@ inline Settings::SettingsRecord RecordInFile(const std::filesystem::path& file =
   return Settings::FromBytes(bytes);
 }
 
-}  // namespace testing_support
+}  // namespace TestingSupport

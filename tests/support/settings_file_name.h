@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-namespace testing_support {
+namespace TestingSupport {
 
 inline const std::filesystem::path kSettingsFile = "TovyV300.cfg";
 
-}  // namespace testing_support
+}  // namespace TestingSupport

@@ -11,7 +11,7 @@
 
 #include "support/pass_through_file_system.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 class SteppingFileSystem : public PassThroughFileSystem {
  protected:
@@ -25,4 +25,4 @@ class SteppingFileSystem : public PassThroughFileSystem {
   }
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

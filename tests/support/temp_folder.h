@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace TestingSupport {
 
 class TempFolder {
  public:
@@ -56,4 +56,4 @@ inline void WriteBytes(const std::filesystem::path& file, const std::vector<std:
             static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace testing_support
+}  // namespace TestingSupport

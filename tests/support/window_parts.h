@@ -14,7 +14,7 @@
 #include "gui/buttons/color_button.h"
 #include "gui/widgets/screen_reader_notice.h"
 
-namespace testing_support {
+namespace TestingSupport {
 
 // The one button of `window` whose caption, without its access key's "&",
 // is `caption`.
@@ -44,4 +44,4 @@ inline ScreenReaderNotice* FindNotice(const QWidget& window) {
   return found.front();
 }
 
-}  // namespace testing_support
+}  // namespace TestingSupport

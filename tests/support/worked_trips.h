@@ -16,7 +16,7 @@
 
 #include <array>
 
-namespace testing_support {
+namespace TestingSupport {
 
 struct WorkedTrip {
   const char* name;
@@ -59,4 +59,4 @@ inline constexpr WorkedTrip kWorkedTrips[] = {
      {"30.00", "30.00", "35.23", "7.75", "12.47", "9.68", "6.01", "426", "686", "55.00"}},
 };
 
-}  // namespace testing_support
+}  // namespace TestingSupport

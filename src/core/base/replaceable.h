@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace runtime {
+namespace Runtime {
 
 // The one function for `Hook` (a type named for what it replaces), made on
 // first use so that it is there whenever it is first called.
@@ -25,4 +25,4 @@ std::function<Signature>& Replaceable() {
   return function;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -4,7 +4,7 @@
 
 #include "core/base/replaceable.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 struct BeepHook;
@@ -21,4 +21,4 @@ void SetBeepHandler(std::function<void(unsigned)> handler) {
   Beep() = std::move(handler);
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace runtime {
+namespace Runtime {
 
 constexpr unsigned kBeepDefault = 0;
 constexpr unsigned kBeepWarning = 0x30;
@@ -17,4 +17,4 @@ void MessageBeep(unsigned type);
 // Replaces what MessageBeep does; an empty function makes it silent.
 void SetBeepHandler(std::function<void(unsigned)> handler);
 
-}  // namespace runtime
+}  // namespace Runtime

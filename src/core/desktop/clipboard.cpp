@@ -3,7 +3,7 @@
 #include "core/base/replaceable.h"
 #include "core/text/errors.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 struct ClipboardHook;
@@ -21,4 +21,4 @@ void SetClipboardHandler(std::function<void(const std::string&)> handler) {
   Handler() = std::move(handler);
 }
 
-}  // namespace runtime
+}  // namespace Runtime

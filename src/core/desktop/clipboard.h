@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace runtime {
+namespace Runtime {
 
 // Empties the clipboard and places the UTF-8 text on it. Without a clipboard
 // installed, or when the installed one refuses, throws EPlatformError.
@@ -16,4 +16,4 @@ void ClipboardSetText(std::string_view text);
 
 void SetClipboardHandler(std::function<void(const std::string&)> handler);
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -18,13 +18,13 @@ namespace NumericEntry {
 // with the key appended (only its first 12 characters, and "0" appended after
 // a ".") is not a number for ParseNumber or, rounded to a 6-byte real, is above
 // `limit`. The caret and selection play no part.
-void FilterNumericKey(std::string_view box_text, char32_t& key, runtime::Real48 limit);
+void FilterNumericKey(std::string_view box_text, char32_t& key, Runtime::Real48 limit);
 
 // FilterNumericKey for a locale whose decimal separator is `decimal`. With "."
 // it is FilterNumericKey itself. With another separator (",", say) both that
 // key and "." are judged as the decimal point and put into the box as the
 // locale's separator, so that what the user types is what Apply reads.
-void FilterLocalisedKey(std::string_view box_text, char32_t& key, runtime::Real48 limit,
+void FilterLocalisedKey(std::string_view box_text, char32_t& key, Runtime::Real48 limit,
                         std::string_view decimal);
 
 }  // namespace NumericEntry

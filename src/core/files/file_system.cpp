@@ -17,7 +17,7 @@
 
 #include "core/base/replaceable.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr const char kUniqueLetters[] =
 
 struct NameSourceHook;
 auto& NameSource() {
-  return runtime::Replaceable<NameSourceHook, std::string()>();
+  return Runtime::Replaceable<NameSourceHook, std::string()>();
 }
 
 std::string RandomNamePart() {
@@ -496,4 +496,4 @@ bool IsUniqueNameBeside(const std::string& name, const std::string& beside) {
   return part.find_first_not_of(kUniqueLetters) == std::string::npos;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

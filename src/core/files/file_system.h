@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace runtime {
+namespace Runtime {
 
 // CreateUnique's answer when a new file could not be given everything the
 // old one has (not an errno value).
@@ -147,4 +147,4 @@ void SetUniqueNameSource(std::function<std::string()> source);
 // Whether `name` is one CreateUnique could have made beside `beside`.
 bool IsUniqueNameBeside(const std::string& name, const std::string& beside);
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace runtime {
+namespace Runtime {
 
 TypedFile::~TypedFile() {
   Discard();
@@ -254,4 +254,4 @@ void TypedFile::RemoveStaleAsides(std::size_t record_size, std::int64_t age_seco
   fs.ReleaseFolder(folder);
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -24,7 +24,7 @@
 #include "core/files/file_system.h"
 #include "core/process/signal_hold.h"
 
-namespace runtime {
+namespace Runtime {
 
 // Code of a step on a file that is not open.
 constexpr int kFileNotOpen = 103;
@@ -175,4 +175,4 @@ class TypedFile {
   std::optional<SignalHold> signals_held_;
 };
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -83,13 +83,13 @@ Answer Messages::Ask(const ShortString& text, QuestionLine line) {
 }
 
 void Messages::ShowFileError(FileStep step, FileNamed file) {
-  runtime::MessageBeep(runtime::kBeepWarning);
+  Runtime::MessageBeep(Runtime::kBeepWarning);
   Show({MessageKind::Information, " File System.", FileStepText(step),
         file == FileNamed::SettingsFile ? ProgramFiles::kSettingsFileName : "Undefined Error."});
 }
 
 void Messages::ShowFileError(FileStep step, const ShortString& second_line) {
-  runtime::MessageBeep(runtime::kBeepWarning);
+  Runtime::MessageBeep(Runtime::kBeepWarning);
   Show({MessageKind::Information, " File System.", FileStepText(step), second_line});
 }
 

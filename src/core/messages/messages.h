@@ -19,7 +19,7 @@
 
 namespace UserMessages {
 
-using runtime::ShortString;
+using Runtime::ShortString;
 
 enum class MessageKind { Information, Question };
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -37,4 +37,4 @@ void PrepareProcess() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -1,7 +1,7 @@
 // What the process needs before anything else runs, however it was started.
 //
 //   int main(int argc, char** argv) {
-//     runtime::PrepareProcess();   // first: before the command line, Qt or any file
+//     Runtime::PrepareProcess();   // first: before the command line, Qt or any file
 //     ...
 //   }
 //
@@ -21,8 +21,8 @@
 // chroot), a closed descriptor stays closed.
 #pragma once
 
-namespace runtime {
+namespace Runtime {
 
 void PrepareProcess();
 
-}  // namespace runtime
+}  // namespace Runtime

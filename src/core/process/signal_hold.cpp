@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstddef>
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -40,4 +40,4 @@ SignalHold::~SignalHold() {
   }
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -14,7 +14,7 @@
 
 #include <signal.h>
 
-namespace runtime {
+namespace Runtime {
 
 class SignalHold {
  public:
@@ -27,4 +27,4 @@ class SignalHold {
   struct sigaction previous_[3];
 };
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -11,8 +11,8 @@ namespace Settings {
 
 namespace {
 
-using runtime::Extended;
-using runtime::Real48;
+using Runtime::Extended;
+using Runtime::Real48;
 
 const Real48 kSettingsLimit(9999.99L);
 // Held as 6-byte reals like the value they bound, so that a typed 999.99 passes.
@@ -81,7 +81,7 @@ constexpr ListField kLists[] = {
 using UserMessages::InfoLine;
 
 std::string Shown(Real48 value) {
-  return runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, 6, 2);
+  return Runtime::FloatToStrF(value, Runtime::FloatFormat::ffNumber, 6, 2);
 }
 
 // A plain number text ("1.5") in the dialog's display format ("1,5").
@@ -89,7 +89,7 @@ std::string Localised(std::string_view plain) {
   std::string text;
   for (char c : plain) {
     if (c == '.') {
-      text += runtime::FormatSettings().DecimalSeparator;
+      text += Runtime::FormatSettings().DecimalSeparator;
     } else {
       text += c;
     }
@@ -98,12 +98,12 @@ std::string Localised(std::string_view plain) {
 }
 
 bool IsDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), runtime::IsDigit);
+  return std::all_of(text.begin(), text.end(), Runtime::IsDigit);
 }
 
 }  // namespace
 
-std::optional<std::string> PlainNumberText(std::string_view text, const runtime::LocaleFormat& fs) {
+std::optional<std::string> PlainNumberText(std::string_view text, const Runtime::LocaleFormat& fs) {
   const std::string_view decimal =
       fs.DecimalSeparator.empty() ? std::string_view(".") : fs.DecimalSeparator;
   const std::string_view thousand = fs.ThousandSeparator;
@@ -155,8 +155,8 @@ bool SettingsEditor::ReadBox(const SettingsView& window, Control box, Real48& va
   }
   Extended read = 0;
   int code = 1;
-  if (const std::optional<std::string> plain = PlainNumberText(text, runtime::FormatSettings())) {
-    runtime::ParseNumber(*plain, read, code);
+  if (const std::optional<std::string> plain = PlainNumberText(text, Runtime::FormatSettings())) {
+    Runtime::ParseNumber(*plain, read, code);
   }
   if (code != 0) return false;
   value = Real48(read);
@@ -251,7 +251,7 @@ void SettingsEditor::KeyPressed(std::string_view box_text, char32_t& key) {
 }
 
 void FilterSettingsKey(std::string_view box_text, char32_t& key) {
-  const runtime::LocaleFormat& fs = runtime::FormatSettings();
+  const Runtime::LocaleFormat& fs = Runtime::FormatSettings();
   const std::optional<std::string> plain = PlainNumberText(box_text, fs);
   NumericEntry::FilterLocalisedKey(plain ? std::string_view(*plain) : box_text, key, kSettingsLimit,
                                    fs.DecimalSeparator);

@@ -33,7 +33,7 @@ namespace Settings {
 //   PlainNumberText("1,234.50", {".", ","})  == "1234.50"
 //   PlainNumberText("1.234,50", {",", "."})  == "1234.50"
 //   PlainNumberText("1,5", {".", ","})       == nullopt
-std::optional<std::string> PlainNumberText(std::string_view text, const runtime::LocaleFormat& fs);
+std::optional<std::string> PlainNumberText(std::string_view text, const Runtime::LocaleFormat& fs);
 
 // Key filter of the seven numeric boxes: the main window's filter with the
 // limit 9999.99, judging the number the box shows; under a "," locale a
@@ -62,7 +62,7 @@ class SettingsEditor {
   // answer is "No", stores everything into the record and rewrites the file
   // (SettingsStore::Write). The first failing check shows its message and
   // focus and stops with nothing stored. A number too large for a 6-byte
-  // real throws runtime::EOverflow. Returns whether the settings reached the
+  // real throws Runtime::EOverflow. Returns whether the settings reached the
   // file (false: a check failed, "No", or a file error was shown).
   bool SaveClicked(SettingsView& window);
 
@@ -79,11 +79,11 @@ class SettingsEditor {
  private:
   struct ShownNumber {
     std::string text;
-    runtime::Real48 value;
+    Runtime::Real48 value;
   };
   static constexpr std::size_t kNumberBoxCount = 7;
 
-  bool ReadBox(const SettingsView& window, Control box, runtime::Real48& value) const;
+  bool ReadBox(const SettingsView& window, Control box, Runtime::Real48& value) const;
   void Refuse(SettingsView& window, Control box, const char* message);
 
   SettingsStore& store_;

@@ -23,18 +23,18 @@ void SetDefaults(SettingsRecord& record) {
   record.Cost1Mode = 0;
   record.Cost2Mode = 0;
   record.GallonKind = 0;
-  record.TankSize1 = runtime::Real48(55.0L);
-  record.TankSize2 = runtime::Real48(0.0L);
-  record.MaxMpg = runtime::Real48(40.0L);
-  record.MinMpg = runtime::Real48(20.0L);
-  record.MaxCost = runtime::Real48(2.0L);
-  record.MinCost = runtime::Real48(0.5L);
-  record.PumpPrice = runtime::Real48(1.5L);
+  record.TankSize1 = Runtime::Real48(55.0L);
+  record.TankSize2 = Runtime::Real48(0.0L);
+  record.MaxMpg = Runtime::Real48(40.0L);
+  record.MinMpg = Runtime::Real48(20.0L);
+  record.MaxCost = Runtime::Real48(2.0L);
+  record.MinCost = Runtime::Real48(0.5L);
+  record.PumpPrice = Runtime::Real48(1.5L);
   SetDefaultName(record.VehicleName, "Mazda Bongo");
   SetDefaultName(record.CurrencyName, "UK Sterling");
 }
 
-FileOutcome SettingsStore::CheckFileStep(FileStep step, runtime::FileResult result) {
+FileOutcome SettingsStore::CheckFileStep(FileStep step, Runtime::FileResult result) {
   if (result.Succeeded()) return {};
   messages_.ShowFileError(step);
   return {step, result.Code()};
@@ -43,7 +43,7 @@ FileOutcome SettingsStore::CheckFileStep(FileStep step, runtime::FileResult resu
 FileOutcome SettingsStore::Read() {
   file_.Assign(kSettingsFileName);
   file_.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
-  if (const runtime::FileResult opened = file_.Reset(kRecordSize); opened.Failed()) {
+  if (const Runtime::FileResult opened = file_.Reset(kRecordSize); opened.Failed()) {
     // Only a missing file is created afresh: one that exists but will not
     // open (read-only, another user's, a FIFO or folder in its place) keeps
     // the user's settings on disk for a later run.
@@ -82,7 +82,7 @@ FileOutcome SettingsStore::FinishReplace() {
   FileOutcome outcome;
   const auto step = [&outcome](FileStep file_step, const auto& action) {
     if (!outcome.Succeeded()) return;
-    const runtime::FileResult result = action();
+    const Runtime::FileResult result = action();
     if (result.Failed()) outcome = {file_step, result.Code()};
   };
   int records = 0;
@@ -94,7 +94,7 @@ FileOutcome SettingsStore::FinishReplace() {
   // A replace that fails leaves the new settings unwritten: a write error.
   step(FileStep::Write, [&] { return file_.Commit(); });
   if (outcome.Succeeded()) return outcome;
-  const runtime::DiscardOutcome left = file_.Discard();
+  const Runtime::DiscardOutcome left = file_.Discard();
   if (!left.old_bytes_lost) {
     messages_.ShowFileError(*outcome.failed_step);
   } else {

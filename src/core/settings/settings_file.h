@@ -43,7 +43,7 @@ inline constexpr const char* kNoKeepsakeLine2 = "Check them in Setup and Save.";
 struct FileOutcome {
   // Empty when every step succeeded.
   std::optional<UserMessages::FileStep> failed_step;
-  // The failing step's code (runtime::FileResult::Code); 0 on success.
+  // The failing step's code (Runtime::FileResult::Code); 0 on success.
   int error = 0;
 
   bool Succeeded() const { return !failed_step.has_value(); }
@@ -110,12 +110,12 @@ class SettingsStore {
 
   // Shows the file error of `step` when `result` is a failure; gives the
   // outcome of that step alone.
-  [[nodiscard]] FileOutcome CheckFileStep(UserMessages::FileStep step, runtime::FileResult result);
+  [[nodiscard]] FileOutcome CheckFileStep(UserMessages::FileStep step, Runtime::FileResult result);
 
  private:
   UserMessages::Messages& messages_;
   SettingsRecord record_{};
-  runtime::TypedFile file_;
+  Runtime::TypedFile file_;
 };
 
 }  // namespace Settings

@@ -33,13 +33,13 @@ std::string Name12::Text() const {
   for (char& c : bytes) {
     if (IsControl(static_cast<unsigned char>(c))) c = '?';
   }
-  return runtime::Cp1252ToUtf8(bytes);
+  return Runtime::Cp1252ToUtf8(bytes);
 }
 
 void Name12::SetText(std::string_view utf8) {
   // Cut after the conversion, which composes: twelve characters as stored
   // ("e" and a combining acute are one "é"), one byte each.
-  std::string bytes = runtime::Utf8ToCp1252(utf8);
+  std::string bytes = Runtime::Utf8ToCp1252(utf8);
   bytes.resize(std::min(bytes.size(), kCapacity));
   Length = static_cast<std::uint8_t>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), Chars.begin());

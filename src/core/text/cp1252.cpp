@@ -7,7 +7,7 @@
 #include "core/base/replaceable.h"
 #include "core/text/short_string.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string Utf8ToCp1252(std::string_view typed) {
   return out;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace runtime {
+namespace Runtime {
 
 // Every byte maps to a character; the five bytes the code page leaves
 // undefined (81, 8D, 8F, 90, 9D) map to the control characters of the same
@@ -33,4 +33,4 @@ std::string Utf8ToCp1252(std::string_view text);
 // at first) text is converted as it comes: "e\u0301" gives "e?".
 void SetTextComposer(std::function<std::string(std::string_view)> composer);
 
-}  // namespace runtime
+}  // namespace Runtime

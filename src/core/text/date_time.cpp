@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string FormatDateTime(std::string_view pattern, const Date& date, const Loc
   return out;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

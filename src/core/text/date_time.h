@@ -8,7 +8,7 @@
 
 #include "core/text/format_settings.h"
 
-namespace runtime {
+namespace Runtime {
 
 struct Date {
   int Year = 1899;
@@ -27,4 +27,4 @@ Date Now();
 std::string FormatDateTime(std::string_view pattern, const Date& date,
                            const LocaleFormat& fs = FormatSettings());
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace runtime {
+namespace Runtime {
 
 // Base of every platform error. Message() is the text shown to the user, whole:
 // what() ends at the first NUL, and the text of a box, which a message may
@@ -47,4 +47,4 @@ class EPlatformError : public Exception {
   using Exception::Exception;
 };
 
-}  // namespace runtime
+}  // namespace Runtime

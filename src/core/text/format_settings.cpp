@@ -1,10 +1,10 @@
 #include "core/text/format_settings.h"
 
-namespace runtime {
+namespace Runtime {
 
 LocaleFormat& FormatSettings() {
   static LocaleFormat settings;
   return settings;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

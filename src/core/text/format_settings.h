@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-namespace runtime {
+namespace Runtime {
 
 struct LocaleFormat {
   std::string DecimalSeparator = ".";   // UTF-8, one character
@@ -22,4 +22,4 @@ struct LocaleFormat {
 // The program-wide settings; starts as above ("." and ",", English months).
 LocaleFormat& FormatSettings();
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -9,7 +9,7 @@
 
 #include "core/text/errors.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -262,4 +262,4 @@ void ParseNumber(std::string_view text, Extended& value, int& code) {
   }
 }
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -11,7 +11,7 @@
 #include "core/text/format_settings.h"
 #include "core/text/real48.h"
 
-namespace runtime {
+namespace Runtime {
 
 // Whether `c` is one of the digits a number text holds: "0" to "9" only,
 // whatever the locale.
@@ -77,4 +77,4 @@ Extended StrToFloat(std::string_view text, const LocaleFormat& fs = FormatSettin
 //   ParseNumber("7 ", v, c)      v == 0,    c == 2
 void ParseNumber(std::string_view text, Extended& value, int& code);
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -4,7 +4,7 @@
 
 #include "core/text/errors.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 
@@ -84,4 +84,4 @@ Real48 Real48::FromBytes(const std::array<std::uint8_t, 6>& bytes) {
   return result;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

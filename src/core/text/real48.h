@@ -31,7 +31,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace runtime {
+namespace Runtime {
 
 // The x87 80-bit extended type: 64-bit significand with an explicit leading
 // bit, 15-bit exponent. Every intermediate value of the program is one.
@@ -65,4 +65,4 @@ static_assert(sizeof(Real48) == 6);
 static_assert(std::is_trivially_copyable_v<Real48>);
 static_assert(std::is_standard_layout_v<Real48>);
 
-}  // namespace runtime
+}  // namespace Runtime

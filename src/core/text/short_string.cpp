@@ -1,6 +1,6 @@
 #include "core/text/short_string.h"
 
-namespace runtime {
+namespace Runtime {
 
 namespace {
 bool IsContinuation(unsigned char c) {
@@ -59,4 +59,4 @@ std::u32string Utf8Decode(std::string_view text) {
   return out;
 }
 
-}  // namespace runtime
+}  // namespace Runtime

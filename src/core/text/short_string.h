@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace runtime {
+namespace Runtime {
 
 // Number of code points in UTF-8 text (a stray continuation byte counts as part
 // of the character before it).
@@ -55,4 +55,4 @@ class ShortString {
   std::string text_;
 };
 
-}  // namespace runtime
+}  // namespace Runtime

@@ -7,8 +7,8 @@ namespace Trip {
 
 namespace {
 
-using runtime::Extended;
-using runtime::Real48;
+using Runtime::Extended;
+using Runtime::Real48;
 
 // Constants of the calculation, held as the figures were first worked out.
 constexpr Extended kNearZero = 0.05L;
@@ -21,7 +21,7 @@ const Real48 kLitresPerUsGallon(3.785411784L);
 const Real48 kMainWindowLimit(99999.99L);
 
 PanelText Shown(Control panel, Real48 value, int precision, int digits) {
-  return {panel, runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, precision, digits)};
+  return {panel, Runtime::FloatToStrF(value, Runtime::FloatFormat::ffNumber, precision, digits)};
 }
 
 // The input checks, in order: the first that fails ends Apply.
@@ -142,7 +142,7 @@ TripOutcome WorkOutTrip(const TripInputs& inputs, const TripFigures& before,
     Real48* const members[] = {&t.TripMiles, &t.Fuel1Litres, &t.Fuel1Cost, &t.Fuel2Litres,
                                &t.Fuel2Cost};
     for (std::size_t i = 0; i < inputs.boxes.size(); ++i) {
-      *members[i] = Real48(runtime::StrToFloat(inputs.boxes[i]));
+      *members[i] = Real48(Runtime::StrToFloat(inputs.boxes[i]));
     }
 
     t.TankTotalLitres = Real48(t.Tank1Litres + t.Tank2Litres);
@@ -179,7 +179,7 @@ TripOutcome WorkOutTrip(const TripInputs& inputs, const TripFigures& before,
 
 void FilterTripKey(std::string_view box_text, char32_t& key) {
   NumericEntry::FilterLocalisedKey(box_text, key, kMainWindowLimit,
-                                   runtime::FormatSettings().DecimalSeparator);
+                                   Runtime::FormatSettings().DecimalSeparator);
 }
 
 }  // namespace Trip

@@ -23,7 +23,7 @@ namespace Trip {
 // True exactly when -0.05 < value < 0.05: whether a value counts as entered
 // and a fuel as used. A typed "0.05" is not near zero (its 6-byte real lies
 // just above the extended 0.05); "0.049" is.
-bool IsNearZero(runtime::Real48 value);
+bool IsNearZero(Runtime::Real48 value);
 
 // What Apply reads from the main window, once: the five boxes' texts, an
 // empty box already given "0", and the three lists' selected items (-1 for
@@ -66,7 +66,7 @@ struct TripResults {
   // DistanceBox; then the same for the cost warnings.
   std::vector<std::string> mpg_warnings;
   std::vector<std::string> cost_warnings;
-  // A value too large for a 6-byte real (runtime::EOverflow): shown nothing
+  // A value too large for a 6-byte real (Runtime::EOverflow): shown nothing
   // of this part and ends Apply.
   std::exception_ptr error;
 };
@@ -81,8 +81,8 @@ struct ZeroCostQuestion {
 
 // What one Apply is to show. First the panels, in order, with the figures as
 // stored so far; then one of:
-//   - a platform error (runtime::EConvertError for a text that is not a
-//     number, runtime::EOverflow for a value too large for a 6-byte real),
+//   - a platform error (Runtime::EConvertError for a text that is not a
+//     number, Runtime::EOverflow for a value too large for a 6-byte real),
 //     which ends Apply; the figures hold what was stored before it;
 //   - the first input check that failed (no panel shown);
 //   - the zero-cost question;

@@ -8,30 +8,30 @@
 namespace Trip {
 
 // Kilometres in a mile, exactly (the international mile).
-inline constexpr runtime::Extended kMilesToKilometres = 1.609344L;
+inline constexpr Runtime::Extended kMilesToKilometres = 1.609344L;
 
 struct TripFigures {
-  runtime::Real48 TripMiles;  // as typed until converted, then miles
-  runtime::Real48 Fuel1Litres;
-  runtime::Real48 Fuel2Litres;
-  runtime::Real48 TotalLitres;
-  runtime::Real48 Fuel1Cost;  // as typed, then the total
-  runtime::Real48 Fuel2Cost;
-  runtime::Real48 TotalCost;
-  runtime::Real48 Tank1Litres;  // copied from the settings
-  runtime::Real48 Tank2Litres;  // copied from the settings; near zero: one tank
-  runtime::Real48 TankTotalLitres;
-  runtime::Real48 MilesPerGallon;
-  runtime::Real48 MilesPerLitre;
-  runtime::Real48 KmPerLitre;
-  runtime::Real48 MaxMilesPerTank;
-  runtime::Real48 MaxKmPerTank;
-  runtime::Real48 CostPer100Miles;
-  runtime::Real48 CostPer100Km;
-  runtime::Real48 MinMpg;  // copied from the settings
-  runtime::Real48 MaxMpg;  // copied from the settings
-  runtime::Real48 CostSaving;
-  runtime::Real48 PumpPrice;  // copied from the settings
+  Runtime::Real48 TripMiles;  // as typed until converted, then miles
+  Runtime::Real48 Fuel1Litres;
+  Runtime::Real48 Fuel2Litres;
+  Runtime::Real48 TotalLitres;
+  Runtime::Real48 Fuel1Cost;  // as typed, then the total
+  Runtime::Real48 Fuel2Cost;
+  Runtime::Real48 TotalCost;
+  Runtime::Real48 Tank1Litres;  // copied from the settings
+  Runtime::Real48 Tank2Litres;  // copied from the settings; near zero: one tank
+  Runtime::Real48 TankTotalLitres;
+  Runtime::Real48 MilesPerGallon;
+  Runtime::Real48 MilesPerLitre;
+  Runtime::Real48 KmPerLitre;
+  Runtime::Real48 MaxMilesPerTank;
+  Runtime::Real48 MaxKmPerTank;
+  Runtime::Real48 CostPer100Miles;
+  Runtime::Real48 CostPer100Km;
+  Runtime::Real48 MinMpg;  // copied from the settings
+  Runtime::Real48 MaxMpg;  // copied from the settings
+  Runtime::Real48 CostSaving;
+  Runtime::Real48 PumpPrice;  // copied from the settings
 };
 
 }  // namespace Trip

@@ -55,7 +55,7 @@ void TripModel::ShowSettings(MainWindowView& window) {
   window.SetItemIndex(Control::Fuel1CostModeList, settings.Cost1Mode);
   window.SetItemIndex(Control::Fuel2CostModeList, settings.Cost2Mode);
   window.SetText(Control::TankLitresPanel,
-                 runtime::FloatToStrF(settings.TankSize1, runtime::FloatFormat::ffFixed, 6, 2));
+                 Runtime::FloatToStrF(settings.TankSize1, Runtime::FloatFormat::ffFixed, 6, 2));
   window.SetText(Control::VehicleNamePanel, settings.VehicleName.Text());
   window.SetText(Control::CurrencyPanel, settings.CurrencyName.Text());
 }
@@ -100,7 +100,7 @@ void TripModel::ShowResults(const TripResults& results, MainWindowView& window) 
   window.SetFocus(Control::DistanceBox);
 }
 
-void TripModel::ClipClicked(MainWindowView& window, const runtime::Date& today) {
+void TripModel::ClipClicked(MainWindowView& window, const Runtime::Date& today) {
   if (!results_) {
     messages_.ShowInfo("Nothing to COPY - Apply first.", UserMessages::InfoLine::ValidDataRequired);
     window.SetFocus(Control::DistanceBox);
@@ -114,7 +114,7 @@ void TripModel::ClipClicked(MainWindowView& window, const runtime::Date& today) 
   } else {
     BuildTwoFuelReport(figures_, heading, today, report_);
   }
-  runtime::ClipboardSetText(ClipboardText(report_));
+  Runtime::ClipboardSetText(ClipboardText(report_));
   messages_.ShowInfo("Results copied to clipboard.", UserMessages::InfoLine::Ok);
   window.SetFocus(Control::DistanceBox);
 }

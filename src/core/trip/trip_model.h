@@ -4,7 +4,7 @@
 //   Trip::TripModel model(store, messages);
 //   model.Initialise(window);      // settings read, every box and panel "0", ShowSettings
 //   model.ApplyClicked(window);    // figures worked out and shown
-//   model.ClipClicked(window, runtime::Now());   // report on the clipboard
+//   model.ClipClicked(window, Runtime::Now());   // report on the clipboard
 #pragma once
 
 #include <optional>
@@ -58,9 +58,9 @@ class TripModel {
   // settings hold and the unit DistanceUnitList shows now, places it on the
   // clipboard and says "Results copied to clipboard.". The focus ends in
   // DistanceBox. A
-  // clipboard that refuses throws runtime::EPlatformError after the report
+  // clipboard that refuses throws Runtime::EPlatformError after the report
   // was built, without the confirmation.
-  void ClipClicked(MainWindowView& window, const runtime::Date& today);
+  void ClipClicked(MainWindowView& window, const Runtime::Date& today);
 
  private:
   Settings::SettingsStore& settings_;

@@ -6,13 +6,13 @@ namespace Trip {
 
 namespace {
 
-using runtime::ShortString;
+using Runtime::ShortString;
 
 constexpr int kDecimals = 2;
 
 struct Field {
   const char* label;
-  runtime::Real48 TripFigures::*member;
+  Runtime::Real48 TripFigures::*member;
   int width;
 };
 
@@ -34,14 +34,14 @@ ShortString FieldLine(const TripFigures& trip, const Field& field) {
 
 // Lines 1 to 4: header, totals rule, currency, trip distance.
 std::size_t SetCommonLines(const TripFigures& trip, const ReportHeading& heading,
-                           const runtime::Date& today, TripReport::Lines& lines) {
+                           const Runtime::Date& today, TripReport::Lines& lines) {
   lines[0] =
-      PadRight(heading.vehicle_name, 13) + "Fuel: " + runtime::FormatDateTime("dd mmm yyyy", today);
+      PadRight(heading.vehicle_name, 13) + "Fuel: " + Runtime::FormatDateTime("dd mmm yyyy", today);
   lines[1] = "----------- Totals -----------";
   lines[2] = ShortString("Display Currency:") + PadLeft(heading.currency_name, 13).str();
   const bool kilometres = heading.kilometres;
-  const runtime::Real48 distance =
-      kilometres ? runtime::Real48(trip.TripMiles * kMilesToKilometres) : trip.TripMiles;
+  const Runtime::Real48 distance =
+      kilometres ? Runtime::Real48(trip.TripMiles * kMilesToKilometres) : trip.TripMiles;
   lines[3] = ShortString("Trip ") + (kilometres ? "Kilometres:" : "Miles:     ") +
              FormatNumField(distance, 14, kDecimals).str();
   return 4;
@@ -64,12 +64,12 @@ ShortString PadRight(const ShortString& text, int width) {
   return length >= width ? text : text + std::string(width - length, ' ');
 }
 
-ShortString FormatNumField(runtime::Real48 value, int width, int digits) {
-  return PadLeft(runtime::FloatToStrF(value, runtime::FloatFormat::ffNumber, width, digits), width);
+ShortString FormatNumField(Runtime::Real48 value, int width, int digits) {
+  return PadLeft(Runtime::FloatToStrF(value, Runtime::FloatFormat::ffNumber, width, digits), width);
 }
 
 void BuildOneFuelReport(const TripFigures& trip, const ReportHeading& heading,
-                        const runtime::Date& today, TripReport& report) {
+                        const Runtime::Date& today, TripReport& report) {
   TripReport::Lines& lines = report.lines;
   std::size_t n = SetCommonLines(trip, heading, today, lines);
   const Field totals[] = {
@@ -84,7 +84,7 @@ void BuildOneFuelReport(const TripFigures& trip, const ReportHeading& heading,
 }
 
 void BuildTwoFuelReport(const TripFigures& trip, const ReportHeading& heading,
-                        const runtime::Date& today, TripReport& report) {
+                        const Runtime::Date& today, TripReport& report) {
   TripReport::Lines& lines = report.lines;
   std::size_t n = SetCommonLines(trip, heading, today, lines);
   lines[n++] = FieldLine(trip, {"Total Tank Sizes:", &TripFigures::TankTotalLitres, 13});

@@ -24,7 +24,7 @@
 namespace Trip {
 
 struct TripReport {
-  using Lines = std::array<runtime::ShortString, 20>;
+  using Lines = std::array<Runtime::ShortString, 20>;
   // The report's lines, slot 0 holding line 1. A one-fuel build writes the
   // first 15 slots; the last 5 then keep what an earlier build left.
   Lines lines;
@@ -36,12 +36,12 @@ struct TripReport {
 // `value` in ffNumber with `width` as the precision and `digits` decimals,
 // blanks in front up to `width` characters; a longer text is not cut.
 //   FormatNumField(1234.5, 11, 2) == "   1,234.50"
-runtime::ShortString FormatNumField(runtime::Real48 value, int width, int digits);
+Runtime::ShortString FormatNumField(Runtime::Real48 value, int width, int digits);
 
 // Blanks in front of (PadLeft) or behind (PadRight) `text` up to `width`
 // characters; a longer text is not cut.
-runtime::ShortString PadLeft(const runtime::ShortString& text, int width);
-runtime::ShortString PadRight(const runtime::ShortString& text, int width);
+Runtime::ShortString PadLeft(const Runtime::ShortString& text, int width);
+Runtime::ShortString PadRight(const Runtime::ShortString& text, int width);
 
 // What the first lines show besides the figures and the date: the vehicle
 // and currency names as the settings hold them at the click, and the unit
@@ -57,9 +57,9 @@ struct ReportHeading {
 // Build the one-fuel (15 lines) or two-fuel (20 lines) report of `trip`
 // into `report`.
 void BuildOneFuelReport(const TripFigures& trip, const ReportHeading& heading,
-                        const runtime::Date& today, TripReport& report);
+                        const Runtime::Date& today, TripReport& report);
 void BuildTwoFuelReport(const TripFigures& trip, const ReportHeading& heading,
-                        const runtime::Date& today, TripReport& report);
+                        const Runtime::Date& today, TripReport& report);
 
 // What the clipboard takes of the report: its text up to the first NUL, as a
 // C string would end.

@@ -195,7 +195,7 @@ void DesktopApplication::Initialize(int& argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("net.odrey.tovycalc"));
   // A name becomes single-byte text composed with Qt's Unicode tables: "e"
   // and a combining acute are stored as the one byte of "é".
-  runtime::SetTextComposer([](std::string_view text) {
+  Runtime::SetTextComposer([](std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
         .normalized(QString::NormalizationForm_C)
         .toStdString();
@@ -234,7 +234,7 @@ QString ErrorReportText(const QString& message) {
   return text;
 }
 
-void DesktopApplication::ShowException(const runtime::Exception& error) {
+void DesktopApplication::ShowException(const Runtime::Exception& error) {
   // The whole message, with its length: what() would end at a NUL.
   const std::string& message = error.Message();
   const QString text =

@@ -52,7 +52,7 @@ class DesktopApplication {
   // The default error report. Tests replace how it is shown. A message too
   // long for the screen is shown as its first and last lines around "…",
   // within the screen's width; the whole of it is the box's detailed text.
-  void ShowException(const runtime::Exception& error);
+  void ShowException(const Runtime::Exception& error);
   using ErrorPresenter = std::function<void(const QString& title, const QString& message)>;
   void SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
 
@@ -61,7 +61,7 @@ class DesktopApplication {
   void Guard(F&& handler) {
     try {
       handler();
-    } catch (const runtime::Exception& error) {
+    } catch (const Runtime::Exception& error) {
       ShowException(error);
     }
   }

@@ -24,7 +24,7 @@ namespace {
 
 struct DocumentOpenerHook;
 auto& DocumentOpener() {
-  return runtime::Replaceable<DocumentOpenerHook, void(const QString&)>();
+  return Runtime::Replaceable<DocumentOpenerHook, void(const QString&)>();
 }
 
 // The most of a list file that is read. Real lists are a few kilobytes; a
@@ -102,7 +102,7 @@ void StopOpener(QProcess& opener) {
 
 struct DocumentViewerCheckHook;
 auto& DocumentViewerCheck() {
-  return runtime::Replaceable<DocumentViewerCheckHook, bool(const QString&)>();
+  return Runtime::Replaceable<DocumentViewerCheckHook, bool(const QString&)>();
 }
 
 bool HasDocumentViewer(const QString& absolute_path) {
@@ -139,13 +139,13 @@ void SetDocumentViewerCheck(std::function<bool(const QString&)> check) {
 }
 
 void InstallDesktopBeep() {
-  runtime::SetBeepHandler([](unsigned) { QApplication::beep(); });
+  Runtime::SetBeepHandler([](unsigned) { QApplication::beep(); });
 }
 
 void InstallDesktopClipboard() {
-  runtime::SetClipboardHandler([](const std::string& text) {
+  Runtime::SetClipboardHandler([](const std::string& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) throw runtime::EPlatformError("Cannot open clipboard");
+    if (clipboard == nullptr) throw Runtime::EPlatformError("Cannot open clipboard");
     clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
   });
 }

@@ -13,9 +13,9 @@ class LocaleWatcher final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::LocaleChange) {
-      const runtime::LocaleFormat fresh = FormatSettingsOf(QLocale::system());
-      runtime::FormatSettings().DecimalSeparator = fresh.DecimalSeparator;
-      runtime::FormatSettings().ThousandSeparator = fresh.ThousandSeparator;
+      const Runtime::LocaleFormat fresh = FormatSettingsOf(QLocale::system());
+      Runtime::FormatSettings().DecimalSeparator = fresh.DecimalSeparator;
+      Runtime::FormatSettings().ThousandSeparator = fresh.ThousandSeparator;
     }
     return QObject::eventFilter(watched, event);
   }
@@ -23,8 +23,8 @@ class LocaleWatcher final : public QObject {
 
 }  // namespace
 
-runtime::LocaleFormat FormatSettingsOf(const QLocale& locale) {
-  runtime::LocaleFormat settings;
+Runtime::LocaleFormat FormatSettingsOf(const QLocale& locale) {
+  Runtime::LocaleFormat settings;
   settings.DecimalSeparator = locale.decimalPoint().toStdString();
   settings.ThousandSeparator = locale.groupSeparator().toStdString();
   for (int month = 1; month <= 12; ++month) {
@@ -35,7 +35,7 @@ runtime::LocaleFormat FormatSettingsOf(const QLocale& locale) {
 }
 
 void InstallLocaleWatcher() {
-  runtime::FormatSettings() = FormatSettingsOf(QLocale::system());
+  Runtime::FormatSettings() = FormatSettingsOf(QLocale::system());
   auto* app = QCoreApplication::instance();
   app->installEventFilter(new LocaleWatcher(app));
 }

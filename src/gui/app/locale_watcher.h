@@ -8,7 +8,7 @@
 #include "core/text/format_settings.h"
 
 // Decimal and thousands separators and abbreviated month names of `locale`.
-runtime::LocaleFormat FormatSettingsOf(const QLocale& locale);
+Runtime::LocaleFormat FormatSettingsOf(const QLocale& locale);
 
 // Loads the system locale now and on every later locale change.
 void InstallLocaleWatcher();

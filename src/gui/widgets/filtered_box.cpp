@@ -40,7 +40,7 @@ void FilteredBox::keyPressEvent(QKeyEvent* event) {
   // a key held with Alt. Keys that type nothing (Alt+Left, say) go on.
   if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty() &&
       event->text().at(0).isPrint()) {
-    runtime::MessageBeep(runtime::kBeepDefault);
+    Runtime::MessageBeep(Runtime::kBeepDefault);
     event->accept();
     return;
   }

@@ -371,7 +371,7 @@ QString MainWindow::ResultsSpoken() const {
 }
 
 void MainWindow::ClipClicked() {
-  application_.Guard([this] { model_.ClipClicked(*this, runtime::Now()); });
+  application_.Guard([this] { model_.ClipClicked(*this, Runtime::Now()); });
 }
 
 void MainWindow::NumericKeyPressed(FilteredBox& box, char32_t& key) {

@@ -20,16 +20,16 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 class KeyFilterTest : public ::testing::TestWithParam<KeyCase> {
  protected:
   void SetUp() override {
-    runtime::SetBeepHandler([this](unsigned t) { beeps_.push_back(t); });
+    Runtime::SetBeepHandler([this](unsigned t) { beeps_.push_back(t); });
   }
-  void TearDown() override { runtime::SetBeepHandler({}); }
+  void TearDown() override { Runtime::SetBeepHandler({}); }
   std::vector<unsigned> beeps_;
 };
 
 TEST_P(KeyFilterTest, AcceptsOrDiscardsWithABeep) {
   const KeyCase& c = GetParam();
   char32_t key = c.key;
-  NumericEntry::FilterNumericKey(c.box, key, runtime::Real48(c.limit));
+  NumericEntry::FilterNumericKey(c.box, key, Runtime::Real48(c.limit));
   EXPECT_EQ(key, c.accepted ? c.key : U'\0');
   EXPECT_EQ(beeps_, c.accepted ? std::vector<unsigned>{} : std::vector<unsigned>{0});
 }
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"abc", '1', kMain, false}, KeyCase{"9e99999", '9', kMain, false}));
 
 TEST(LocalisedKeyFilterTest, CommaLocaleTypesEitherPointKeyAsTheLocalesSeparator) {
-  runtime::SetBeepHandler({});
-  const runtime::Real48 limit(99999.99L);
+  Runtime::SetBeepHandler({});
+  const Runtime::Real48 limit(99999.99L);
   struct Case {
     const char* box;
     char32_t key;

@@ -17,16 +17,16 @@
 
 namespace {
 
-using testing_support::FailingFileSystem;
-using testing_support::FileStep;
-using testing_support::NamesIn;
-using testing_support::ReadBytes;
-using testing_support::TempFolder;
-using testing_support::WriteBytes;
+using TestingSupport::FailingFileSystem;
+using TestingSupport::FileStep;
+using TestingSupport::NamesIn;
+using TestingSupport::ReadBytes;
+using TestingSupport::TempFolder;
+using TestingSupport::WriteBytes;
 
 TEST(TypedFileTest, RewriteWriteResetReadRoundTrip) {
   TempFolder folder;
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("data.bin");
   EXPECT_EQ(f.Rewrite(4).Code(), 0);
   const std::array<char, 8> out = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
@@ -46,7 +46,7 @@ TEST(TypedFileTest, RewriteWriteResetReadRoundTrip) {
 TEST(TypedFileTest, APartialRecordIsCopiedButNotCounted) {
   TempFolder folder;
   WriteBytes("short.bin", {1, 2, 3});
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("short.bin");
   ASSERT_EQ(f.Reset(80).Code(), 0);
   std::array<std::uint8_t, 80> record{};
@@ -59,13 +59,13 @@ TEST(TypedFileTest, APartialRecordIsCopiedButNotCounted) {
 
 TEST(TypedFileTest, EachStepReturnsItsOwnResultAndNothingCarriesOver) {
   TempFolder folder;
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("missing.bin");
-  const runtime::FileResult opened = f.Reset(80);
+  const Runtime::FileResult opened = f.Reset(80);
   EXPECT_TRUE(opened.Failed());
   EXPECT_FALSE(opened.Succeeded());
   EXPECT_EQ(opened.Code(), ENOENT);
-  EXPECT_EQ(f.Close().Code(), runtime::kFileNotOpen) << "the close's own code, not the open's";
+  EXPECT_EQ(f.Close().Code(), Runtime::kFileNotOpen) << "the close's own code, not the open's";
   // A step that succeeds after two failures reports success.
   EXPECT_EQ(f.Rewrite(80).Code(), 0);
   EXPECT_TRUE(f.Close().Succeeded());
@@ -75,8 +75,8 @@ TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
   for (FileStep step : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Close}) {
     TempFolder folder;
     FailingFileSystem fs(step, 28);
-    runtime::ScopedFileSystem use(fs);
-    runtime::TypedFile f;
+    Runtime::ScopedFileSystem use(fs);
+    Runtime::TypedFile f;
     f.Assign("x.bin");
     const int create = f.Rewrite(1).Code();
     int done = 0;
@@ -93,7 +93,7 @@ TEST(TypedFileTest, EachInjectedStepFailsWithItsCode) {
 }
 
 TEST(TypedFileTest, WritingToAFullDiskFails) {
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("/dev/full");
   // Reset turns a device away; Rewrite opens what is named.
   ASSERT_EQ(f.Rewrite(80).Code(), 0);
@@ -106,15 +106,15 @@ TEST(TypedFileTest, WritingToAFullDiskFails) {
 
 // Writes `bytes` through RewriteAside and Commit, stopping at the first
 // failing step; gives its code.
-int ReplaceWhole(runtime::TypedFile& f, const std::vector<std::uint8_t>& bytes) {
+int ReplaceWhole(Runtime::TypedFile& f, const std::vector<std::uint8_t>& bytes) {
   int done = 0;
-  if (const runtime::FileResult r = f.RewriteAside(1); r.Failed()) return r.Code();
-  if (const runtime::FileResult r =
+  if (const Runtime::FileResult r = f.RewriteAside(1); r.Failed()) return r.Code();
+  if (const Runtime::FileResult r =
           f.BlockWrite(bytes.data(), static_cast<int>(bytes.size()), done);
       r.Failed()) {
     return r.Code();
   }
-  if (const runtime::FileResult r = f.Close(); r.Failed()) return r.Code();
+  if (const Runtime::FileResult r = f.Close(); r.Failed()) return r.Code();
   return f.Commit().Code();
 }
 
@@ -122,7 +122,7 @@ TEST(TypedFileTest, RewriteAsideWritesANewFileAndCommitPutsItInPlace) {
   TempFolder folder;
   WriteBytes("old.bin", {1, 2, 3});
   ::chmod("old.bin", 0640);
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("old.bin");
   ASSERT_EQ(f.RewriteAside(1).Code(), 0);
   const std::vector<std::string> during = NamesIn();
@@ -148,7 +148,7 @@ TEST(TypedFileTest, CommitThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
   WriteBytes("elsewhere/data", {1});
   std::filesystem::create_symlink("elsewhere/data", "first");
   std::filesystem::create_symlink("first", "second");  // a chain of two
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("second");
   EXPECT_EQ(ReplaceWhole(f, {7, 7, 7}), 0);
   EXPECT_EQ(std::filesystem::read_symlink("second"), "first");
@@ -165,7 +165,7 @@ TEST(TypedFileTest, ARelativeLinkInASubfolderGoesOnFromItsOwnFolder) {
   WriteBytes("settings", {5});  // what a link read from the current folder would hit
   std::filesystem::create_symlink("conf/link", "name");
   std::filesystem::create_symlink("settings", "conf/link");
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("name");
   EXPECT_EQ(ReplaceWhole(f, {7, 7}), 0);
   EXPECT_EQ(ReadBytes("conf/settings"), (std::vector<std::uint8_t>{7, 7}));
@@ -180,7 +180,7 @@ TEST(TypedFileTest, AFolderSwappedForALinkMidReplaceTakesNothingElsewhere) {
   WriteBytes("sub/real", {1});
   WriteBytes("elsewhere/real", {2});
   std::filesystem::create_symlink("sub/real", "name");
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("name");
   ASSERT_EQ(f.RewriteAside(1).Code(), 0);
   // Someone swaps the folder while the new file is written.
@@ -205,7 +205,7 @@ TEST(TypedFileTest, AFileWithOtherNamesIsWrittenInPlaceAndCutToWhatWasWritten) {
     return info.st_ino;
   };
   const ino_t before = inode("data");
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("data");
   ASSERT_EQ(f.RewriteAside(1).Code(), 0);
   EXPECT_EQ(NamesIn(), (std::vector<std::string>{"data", "other name"})) << "no new file";
@@ -250,7 +250,7 @@ TEST(TypedFileTest, OnlyStaleNewFilesOfThisProgramAreRemoved) {
   std::filesystem::create_hard_link("cfg.GGGGGG.tmp", "kept");
   ::utimensat(AT_FDCWD, "cfg.GGGGGG.tmp", two_hours_ago, 0);
 
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("cfg");
   f.RemoveStaleAsides(80, 3600);
   std::vector<std::string> expected = {"cfg.GGGGGG.tmp", "kept"};
@@ -268,7 +268,7 @@ TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing)
   std::filesystem::create_symlink("loop", "loop");
   for (const char* name : {"folder", "fifo", "loop"}) {
     SCOPED_TRACE(name);
-    runtime::TypedFile f;
+    Runtime::TypedFile f;
     f.Assign(name);
     EXPECT_NE(ReplaceWhole(f, {1}), 0);
     EXPECT_FALSE(f.IsOpen());
@@ -284,11 +284,11 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
     TempFolder folder;
     WriteBytes("old.bin", {1, 2, 3});
     FailingFileSystem fs(step, 28);
-    runtime::ScopedFileSystem use(fs);
-    runtime::TypedFile f;
+    Runtime::ScopedFileSystem use(fs);
+    Runtime::TypedFile f;
     f.Assign("old.bin");
     EXPECT_EQ(ReplaceWhole(f, {9, 9}), 28);
-    const runtime::DiscardOutcome left = f.Discard();
+    const Runtime::DiscardOutcome left = f.Discard();
     EXPECT_EQ(left.unremoved, "");
     EXPECT_FALSE(left.old_bytes_lost);
     EXPECT_FALSE(f.IsOpen());
@@ -311,8 +311,8 @@ TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
     if (c.in_place) std::filesystem::create_hard_link("old.bin", "other name");
     FailingFileSystem fs(c.failing, 28);
     fs.OnlyAtCall(1);
-    runtime::ScopedFileSystem use(fs);
-    runtime::TypedFile f;
+    Runtime::ScopedFileSystem use(fs);
+    Runtime::TypedFile f;
     f.Assign("old.bin");
     ASSERT_EQ(f.RewriteAside(1).Code(), 0);
     int done = 0;
@@ -320,7 +320,7 @@ TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
     const int closed = f.Close().Code();
     EXPECT_EQ(wrote, c.failing == FileStep::Write ? 28 : 0);
     EXPECT_EQ(closed, c.failing == FileStep::Close ? 28 : 0);
-    const runtime::DiscardOutcome left = f.Discard();
+    const Runtime::DiscardOutcome left = f.Discard();
     EXPECT_EQ(left.unremoved, "");
     EXPECT_FALSE(left.old_bytes_lost);
     EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -337,11 +337,11 @@ TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
 
 TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
   TempFolder folder;
-  runtime::TypedFile f;
+  Runtime::TypedFile f;
   f.Assign("x.bin");
-  EXPECT_EQ(f.Commit().Code(), runtime::kFileNotOpen);
+  EXPECT_EQ(f.Commit().Code(), Runtime::kFileNotOpen);
   ASSERT_EQ(f.RewriteAside(1).Code(), 0);
-  EXPECT_EQ(f.Commit().Code(), runtime::kFileStillOpen);
+  EXPECT_EQ(f.Commit().Code(), Runtime::kFileStillOpen);
   EXPECT_FALSE(std::filesystem::exists("x.bin"));
   f.Discard();
   EXPECT_FALSE(f.IsOpen());
@@ -349,13 +349,13 @@ TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {
 }
 
 TEST(ShortStringTest, CutsAt255CharactersNotBytes) {
-  EXPECT_EQ(runtime::ShortString(std::string(300, 'x')).Length(), 255u);
+  EXPECT_EQ(Runtime::ShortString(std::string(300, 'x')).Length(), 255u);
   std::string pounds;
   for (int i = 0; i < 300; ++i) pounds += "£";
-  const runtime::ShortString s(pounds);
+  const Runtime::ShortString s(pounds);
   EXPECT_EQ(s.Length(), 255u);
   EXPECT_EQ(s.str().size(), 510u);
-  runtime::ShortString joined(std::string(254, 'a'));
+  Runtime::ShortString joined(std::string(254, 'a'));
   joined += "bcd";
   EXPECT_EQ(joined.str(), std::string(254, 'a') + "b");
 }
@@ -368,11 +368,11 @@ TEST(Cp1252Test, RoundTripsEveryDefinedByteAndMarksTheRest) {
     const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
     back += undefined ? '?' : static_cast<char>(b);
   }
-  EXPECT_EQ(runtime::Utf8ToCp1252(runtime::Cp1252ToUtf8(all)), back);
-  EXPECT_EQ(runtime::Cp1252ToUtf8("\xA3"
+  EXPECT_EQ(Runtime::Utf8ToCp1252(Runtime::Cp1252ToUtf8(all)), back);
+  EXPECT_EQ(Runtime::Cp1252ToUtf8("\xA3"
                                   "5 \x80"),
             "£5 €");
-  EXPECT_EQ(runtime::Utf8ToCp1252("ł€\xFF"), "?\x80?");
+  EXPECT_EQ(Runtime::Utf8ToCp1252("ł€\xFF"), "?\x80?");
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 namespace {
 
 using Help::HelpFile;
-using testing_support::MessageRecorder;
-using testing_support::ShownMessage;
-using testing_support::TempFolder;
+using TestingSupport::MessageRecorder;
+using TestingSupport::ShownMessage;
+using TestingSupport::TempFolder;
 
 enum class Opener { Succeeds, FailsAtOnce, FailsLater };
 

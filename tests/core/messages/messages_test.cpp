@@ -6,8 +6,8 @@
 
 namespace {
 
-using testing_support::MessageRecorder;
-using testing_support::ShownMessage;
+using TestingSupport::MessageRecorder;
+using TestingSupport::ShownMessage;
 using UserMessages::Answer;
 using UserMessages::FileNamed;
 using UserMessages::FileStep;

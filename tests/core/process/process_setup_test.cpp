@@ -76,7 +76,7 @@ TEST(PrepareProcessTest, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     close(0);
     close(1);
     close(2);
-    runtime::PrepareProcess();
+    Runtime::PrepareProcess();
     // The next open, as the X connection or the settings file would be.
     const int next = open("/proc/self/exe", O_RDONLY);
     Write(report, Describe(0) + "\n" + Describe(1) + "\n" + Describe(2) + "\n" +
@@ -101,7 +101,7 @@ TEST(PrepareProcessTest, OnlyStandardErrorClosedIsOpenedAndTheOthersKept) {
     close(2);
     const ino_t stdin_before = Inode(0);
     const ino_t stdout_before = Inode(1);
-    runtime::PrepareProcess();
+    Runtime::PrepareProcess();
     const ino_t stdin_after = Inode(0);
     const ino_t stdout_after = Inode(1);
     Write(report, std::string("stdin kept: ") + (stdin_after == stdin_before ? "yes" : "no") +
@@ -119,7 +119,7 @@ TEST(PrepareProcessTest, AWritePastTheFileSizeLimitFailsWithEfbig) {
   const ChildResult child = RunChild([&file](int report) {
     const rlimit none{0, RLIM_INFINITY};  // ulimit -f 0
     if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(5);
-    runtime::PrepareProcess();
+    Runtime::PrepareProcess();
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) _exit(6);
     const ssize_t written = write(fd, "x", 1);
@@ -138,7 +138,7 @@ TEST(PrepareProcessTest, AProgramStartedAfterwardsGetsTheDefaultForSigxfsz) {
   // help viewer and every other program started from here.
   const ChildResult child = RunChild([](int report) {
     signal(SIGXFSZ, SIG_DFL);
-    runtime::PrepareProcess();
+    Runtime::PrepareProcess();
     dup2(report, 1);
     // Bit 25 (SIGXFSZ) of the ignored set in the new program's status.
     execl("/bin/sh", "sh", "-c",

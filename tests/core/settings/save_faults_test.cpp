@@ -19,13 +19,13 @@
 
 namespace {
 
-using testing_support::BytesOf;
-using testing_support::MessageRecorder;
-using testing_support::PassThroughFileSystem;
-using testing_support::ReadBytes;
-using testing_support::SteppingFileSystem;
-using testing_support::TempFolder;
-using testing_support::WriteBytes;
+using TestingSupport::BytesOf;
+using TestingSupport::MessageRecorder;
+using TestingSupport::PassThroughFileSystem;
+using TestingSupport::ReadBytes;
+using TestingSupport::SteppingFileSystem;
+using TestingSupport::TempFolder;
+using TestingSupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 // The real disk, with room for only `room` more bytes.
@@ -71,7 +71,7 @@ class StoppingDisk final : public SteppingFileSystem {
   void Resume() { steps_ = -1; }
 
  private:
-  void BeforeStep(testing_support::FileStep) override {
+  void BeforeStep(TestingSupport::FileStep) override {
     if (steps_-- == 0) {
       stopped_ = true;
       throw Stopped{};
@@ -94,7 +94,7 @@ std::size_t OpenDescriptors() {
 // The names in the current folder other than the settings file: what a save
 // may have left behind.
 std::vector<std::string> OtherNames() {
-  std::vector<std::string> names = testing_support::NamesIn();
+  std::vector<std::string> names = TestingSupport::NamesIn();
   std::erase(names, std::string(Settings::kSettingsFileName));
   return names;
 }
@@ -105,7 +105,7 @@ class SaveFaultsTest : public ::testing::Test {
     Settings::SetDefaults(store_.Record());
     old_ = BytesOf(store_.Record());
     WriteBytes(Settings::kSettingsFileName, old_);
-    store_.Record().TankSize1 = runtime::Real48(72.5L);
+    store_.Record().TankSize1 = Runtime::Real48(72.5L);
     store_.Record().VehicleName.SetText("New Van");
     new_ = BytesOf(store_.Record());
   }
@@ -131,7 +131,7 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
     const std::size_t descriptors = OpenDescriptors();
     Settings::FileOutcome saved;
     {
-      runtime::ScopedFileSystem use(disk);
+      Runtime::ScopedFileSystem use(disk);
       saved = store_.Write();
     }
     EXPECT_EQ(OpenDescriptors(), descriptors) << "the failed new file is closed";
@@ -146,7 +146,7 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
 }
 
 TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
-  runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  Runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
   for (int failing : {1, 2}) {
     SCOPED_TRACE(failing);
     recorder_.shown.clear();
@@ -155,7 +155,7 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
     const std::size_t descriptors = OpenDescriptors();
     Settings::FileOutcome saved;
     {
-      runtime::ScopedFileSystem use(disk);
+      Runtime::ScopedFileSystem use(disk);
       saved = store_.Write();
     }
     EXPECT_EQ(OpenDescriptors(), descriptors) << "no file or folder stays open";
@@ -175,7 +175,7 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
       EXPECT_EQ(OtherNames(), std::vector<std::string>{"TovyV300.cfg.AAAAAA.tmp"});
     }
   }
-  runtime::SetUniqueNameSource({});
+  Runtime::SetUniqueNameSource({});
 }
 
 TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) {
@@ -185,13 +185,13 @@ TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) 
   WriteBytes("victim", {1, 2, 3});
   std::filesystem::create_hard_link("victim", "TovyV300.cfg.BBBBBB.tmp");
   std::vector<std::string> names = {"AAAAAA", "BBBBBB", "CCCCCC"};
-  runtime::SetUniqueNameSource([&] {
+  Runtime::SetUniqueNameSource([&] {
     const std::string next = names.front();
     names.erase(names.begin());
     return next;
   });
   const Settings::FileOutcome saved = store_.Write();
-  runtime::SetUniqueNameSource({});
+  Runtime::SetUniqueNameSource({});
 
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());
@@ -222,7 +222,7 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
     }());
     Settings::FileOutcome saved;
     {
-      runtime::ScopedFileSystem use(disk);
+      Runtime::ScopedFileSystem use(disk);
       try {
         saved = saving.Write();
       } catch (const Stopped&) {

@@ -25,19 +25,19 @@
 
 namespace {
 
-using runtime::Real48;
+using Runtime::Real48;
 using Settings::Control;
-using testing_support::BytesOf;
-using testing_support::FailingFileSystem;
-using testing_support::FakeSettingsView;
-using testing_support::FileStep;
-using testing_support::kSettingsFile;
-using testing_support::MessageRecorder;
-using testing_support::ReadBytes;
-using testing_support::RecordInFile;
-using testing_support::ShownMessage;
-using testing_support::TempFolder;
-using testing_support::WriteBytes;
+using TestingSupport::BytesOf;
+using TestingSupport::FailingFileSystem;
+using TestingSupport::FakeSettingsView;
+using TestingSupport::FileStep;
+using TestingSupport::kSettingsFile;
+using TestingSupport::MessageRecorder;
+using TestingSupport::ReadBytes;
+using TestingSupport::RecordInFile;
+using TestingSupport::ShownMessage;
+using TestingSupport::TempFolder;
+using TestingSupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 Settings::SettingsRecord Defaults() {
@@ -50,8 +50,8 @@ long double Value(Real48 r) {
   return static_cast<long double>(r);
 }
 
-runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
-  runtime::LocaleFormat fs;
+Runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
+  Runtime::LocaleFormat fs;
   fs.DecimalSeparator = decimal;
   fs.ThousandSeparator = thousand;
   return fs;
@@ -61,10 +61,10 @@ runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
 class SettingsEditingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::FormatSettings() = {};
+    Runtime::FormatSettings() = {};
     store_.Record() = Defaults();
   }
-  void TearDown() override { runtime::FormatSettings() = {}; }
+  void TearDown() override { Runtime::FormatSettings() = {}; }
 
   // The dialog shown from `record`, whose bytes are also the settings file.
   void ShowFrom(const Settings::SettingsRecord& record) {
@@ -121,7 +121,7 @@ TEST_F(SettingsEditingTest, FormShowWritesTheLocalesSeparators) {
   record.MaxMpg = Real48(1234.5L);
   record.TankSize1 = Real48(999.99L);
   struct Case {
-    runtime::LocaleFormat fs;
+    Runtime::LocaleFormat fs;
     const char* tank1;
     const char* max_mpg;
     const char* min_cost;
@@ -129,7 +129,7 @@ TEST_F(SettingsEditingTest, FormShowWritesTheLocalesSeparators) {
   for (const Case& c : {Case{Locale(".", ","), "999.99", "1,234.50", "0.50"},
                         Case{Locale(",", "."), "999,99", "1.234,50", "0,50"},
                         Case{Locale(",", "\u00A0"), "999,99", "1\u00A0234,50", "0,50"}}) {
-    runtime::FormatSettings() = c.fs;
+    Runtime::FormatSettings() = c.fs;
     ShowFrom(record);
     EXPECT_EQ(window_.Text(Control::Tank1SizeBox), c.tank1);
     EXPECT_EQ(window_.Text(Control::MaxMpgBox), c.max_mpg);
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RoundTripCase {
   const char* name;
-  runtime::LocaleFormat fs;
+  Runtime::LocaleFormat fs;
   long double tank1, tank2, max_mpg, min_mpg, max_cost, min_cost, pump;
 };
 void PrintTo(const RoundTripCase& c, std::ostream* os) {
@@ -244,7 +244,7 @@ class SaveRoundTripTest : public SettingsEditingTest,
 
 TEST_P(SaveRoundTripTest, SaveWithoutAnEditStoresTheSameRecord) {
   const RoundTripCase& c = GetParam();
-  runtime::FormatSettings() = c.fs;
+  Runtime::FormatSettings() = c.fs;
   Settings::SettingsRecord record = Defaults();
   record.TankSize1 = Real48(c.tank1);
   record.TankSize2 = Real48(c.tank2);
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsEditingTest, EditedBoxesAreReadInTheDisplayFormat) {
   struct Case {
-    runtime::LocaleFormat fs;
+    Runtime::LocaleFormat fs;
     const char* typed;
     long double value;
   };
@@ -297,7 +297,7 @@ TEST_F(SettingsEditingTest, EditedBoxesAreReadInTheDisplayFormat) {
         Case{Locale(",", "."), "1.234,5", 1234.5L}, Case{Locale(",", "."), "2.000", 2000},
         Case{Locale(",", "\u00A0"), "1\u00A0234,5", 1234.5L}}) {
     SCOPED_TRACE(c.typed);
-    runtime::FormatSettings() = c.fs;
+    Runtime::FormatSettings() = c.fs;
     ShowFrom(Defaults());
     window_.texts[Control::MaxMpgBox] = c.typed;
     Save();
@@ -343,7 +343,7 @@ TEST_F(SettingsEditingTest, AllBoxesEmptiedGetTheirDefaultTextsAndSaveThem) {
   for (const auto& [locale, pump] :
        {std::pair{Locale(".", ","), "1.5"}, std::pair{Locale(",", "."), "1,5"}}) {
     SCOPED_TRACE(pump);
-    runtime::FormatSettings() = locale;
+    Runtime::FormatSettings() = locale;
     ShowFrom(Defaults());
     for (auto& [control, text] : window_.texts) {
       if (control != Control::SettingsPathPanel) text.clear();
@@ -552,7 +552,7 @@ TEST_F(SettingsEditingTest, SaveStoresListsNamesAndNumbersThenClearsTheFlag) {
 TEST_F(SettingsEditingTest, ANumberTooLargeForTheRecordIsAPlatformError) {
   ShowFrom(Defaults());
   window_.texts[Control::PumpPriceBox] = "1e39";
-  EXPECT_THROW(Save(), runtime::EOverflow);
+  EXPECT_THROW(Save(), Runtime::EOverflow);
   EXPECT_EQ(BytesOf(store_.Record()), BytesOf(Defaults()));
 }
 
@@ -570,7 +570,7 @@ TEST_F(SettingsEditingTest, EveryKeyIntoANumericBoxSetsTheFlag) {
 
 TEST_F(SettingsEditingTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
   struct Case {
-    runtime::LocaleFormat fs;
+    Runtime::LocaleFormat fs;
     const char* box;
     char32_t key;
     char32_t result;
@@ -582,12 +582,12 @@ TEST_F(SettingsEditingTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
         Case{Locale(",", "."), "12", '.', ','}, Case{Locale(",", "."), "1.000,00", '5', '5'},
         Case{Locale(",", "."), "12,5", ',', 0}}) {
     SCOPED_TRACE(c.box);
-    runtime::FormatSettings() = c.fs;
+    Runtime::FormatSettings() = c.fs;
     char32_t key = c.key;
     editor_.KeyPressed(c.box, key);
     EXPECT_EQ(key, c.result);
   }
-  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>(5, runtime::kBeepDefault));
+  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>(5, Runtime::kBeepDefault));
 }
 
 TEST_F(SettingsEditingTest, DropBoxChangeSetsTheFlagAndFormShowClearsIt) {
@@ -634,7 +634,7 @@ TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   store_.Record().TankSize1 = Real48(70.0L);
   const Bytes new_record = BytesOf(store_.Record());
   FailingFileSystem fs(c.failing);
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
 
   const Settings::FileOutcome saved = store_.Write();
 
@@ -644,7 +644,7 @@ TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(saved.failed_step, c.shown);
   EXPECT_EQ(saved.error, EIO) << "the system's code of the failing step";
   EXPECT_EQ(ReadBytes(kSettingsFile), old_file);
-  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(BytesOf(store_.Record()), new_record) << "the record keeps the new values";
   EXPECT_EQ(fs.open_files(), 0) << "no handle may stay open";
 }
@@ -665,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The real disk, writing down each step in order with what it names: a
 // folder or file by the step that gave it ("folder" from OpenFolderOf, "file"
 // from CreateUnique, OpenExisting or OpenInPlace), "closed" once let go.
-class StepLog final : public testing_support::PassThroughFileSystem {
+class StepLog final : public TestingSupport::PassThroughFileSystem {
  public:
   std::vector<std::string> steps;
 
@@ -679,7 +679,7 @@ class StepLog final : public testing_support::PassThroughFileSystem {
     held_.erase(folder);
     Real().ReleaseFolder(folder);
   }
-  int Examine(Handle folder, const std::string& name, runtime::FileFacts& facts) override {
+  int Examine(Handle folder, const std::string& name, Runtime::FileFacts& facts) override {
     return Log("Examine " + Of(folder) + " " + name, Real().Examine(folder, name, facts));
   }
   int ListFolder(Handle folder, std::vector<std::string>& names) override {
@@ -752,18 +752,18 @@ class StepLog final : public testing_support::PassThroughFileSystem {
 TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   WriteBytes(kSettingsFile, BytesOf(Defaults()));
   store_.Record().MinCost = Real48(0.75L);
-  runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  Runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
   StepLog fs;
   Settings::FileOutcome saved;
   {
-    runtime::ScopedFileSystem use(fs);
+    Runtime::ScopedFileSystem use(fs);
     saved = store_.Write();
   }
-  runtime::SetUniqueNameSource({});
+  Runtime::SetUniqueNameSource({});
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(store_.Record()));
-  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   // The new file's bytes reach the disk before it replaces the old file, and
   // the folder, holding the rename, reaches it after: a power cut at any
   // moment leaves the old file or the new one, whole.
@@ -807,7 +807,7 @@ TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersA
   EXPECT_EQ(refused.failed_step, UserMessages::FileStep::Create);
   EXPECT_EQ(refused.error, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(kSettingsFile / "inside"));
-  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }
 
 TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) {
@@ -816,7 +816,7 @@ TEST_F(SettingsEditingTest, AFailedSaveStillStoresTheNewValuesAndClearsTheFlag) 
   window_.texts[Control::Tank1SizeBox] = "70";
   editor_.ListChanged();
   FailingFileSystem fs(FileStep::Write);
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
   EXPECT_FALSE(Save()) << "the settings did not reach the file";
   EXPECT_EQ(FirstLines(),
             (std::vector<std::string>{"Do you want to Save changes ?.", "File Write Error"}));

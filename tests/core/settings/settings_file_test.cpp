@@ -16,14 +16,14 @@
 
 namespace {
 
-using testing_support::FailingFileSystem;
-using testing_support::FileStep;
-using testing_support::kSettingsFile;
-using testing_support::MessageRecorder;
-using testing_support::ReadBytes;
-using testing_support::ShownMessage;
-using testing_support::TempFolder;
-using testing_support::WriteBytes;
+using TestingSupport::FailingFileSystem;
+using TestingSupport::FileStep;
+using TestingSupport::kSettingsFile;
+using TestingSupport::MessageRecorder;
+using TestingSupport::ReadBytes;
+using TestingSupport::ShownMessage;
+using TestingSupport::TempFolder;
+using TestingSupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 const Bytes kDefaultFile = {
@@ -54,7 +54,7 @@ Bytes CustomFile() {
 // recorder's messages.
 class ReadSettingsTest : public ::testing::Test {
  protected:
-  Bytes ConfigBytes() const { return testing_support::BytesOf(store_.Record()); }
+  Bytes ConfigBytes() const { return TestingSupport::BytesOf(store_.Record()); }
 
   TempFolder folder_;
   MessageRecorder recorder_;
@@ -145,20 +145,20 @@ TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   const Bytes custom = CustomFile();
   if (c.file_exists) WriteBytes(kSettingsFile, custom);
   FailingFileSystem fs(c.failing);
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
 
   const Settings::FileOutcome read = store_.Read();
 
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
-  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>{runtime::kBeepWarning});
+  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>{Runtime::kBeepWarning});
   EXPECT_FALSE(read.Succeeded());
   EXPECT_EQ(read.failed_step, c.failed_step);
   EXPECT_EQ(read.error, EIO) << "the system's code of the failing step";
   if (c.file_exists) {
     EXPECT_EQ(ReadBytes(kSettingsFile), custom) << "the user's file must stay as it was";
   } else {
-    EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{})
+    EXPECT_EQ(TestingSupport::NamesIn(), std::vector<std::string>{})
         << "a failed first start leaves no settings file, so the next start tries again";
   }
   EXPECT_EQ(fs.open_files(), 0) << "no handle may stay open";
@@ -194,7 +194,7 @@ TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
   const Bytes custom = CustomFile();
   WriteBytes(kSettingsFile, custom);
   FailingFileSystem fs(FileStep::Close);
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
   store_.Read();
   EXPECT_EQ(ConfigBytes(), custom);
 }
@@ -216,7 +216,7 @@ TEST_F(ReadSettingsTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
   EXPECT_TRUE(std::filesystem::is_fifo(kSettingsFile));
-  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   EXPECT_EQ(ConfigBytes(), kDefaultFile) << "the defaults, in memory only";
 }
 
@@ -236,7 +236,7 @@ TEST_F(ReadSettingsTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(std::filesystem::read_symlink(kSettingsFile), "real/settings");
   EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
-  EXPECT_EQ(testing_support::NamesIn("real"), std::vector<std::string>{"settings"});
+  EXPECT_EQ(TestingSupport::NamesIn("real"), std::vector<std::string>{"settings"});
 }
 
 TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndSave) {
@@ -259,9 +259,9 @@ TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndS
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(ReadBytes("conf/settings"), custom_file);
-  EXPECT_EQ(testing_support::NamesIn(), (std::vector<std::string>{"TovyV300.cfg", "conf"}))
+  EXPECT_EQ(TestingSupport::NamesIn(), (std::vector<std::string>{"TovyV300.cfg", "conf"}))
       << "no settings file of its own in the current folder";
-  EXPECT_EQ(testing_support::NamesIn("conf"), (std::vector<std::string>{"link", "settings"}));
+  EXPECT_EQ(TestingSupport::NamesIn("conf"), (std::vector<std::string>{"link", "settings"}));
   EXPECT_EQ(std::filesystem::read_symlink(kSettingsFile), "conf/link");
   EXPECT_EQ(std::filesystem::read_symlink("conf/link"), "settings");
 }
@@ -291,10 +291,10 @@ TEST_F(ReadSettingsTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
 }
 
 TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
-  testing_support::MemoryFileSystem fs;
+  TestingSupport::MemoryFileSystem fs;
   fs.files["TovyV300.cfg"] = CustomFile();
   fs.vanish_after_open = true;
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
   const Settings::FileOutcome read = store_.Read();
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Read Error");
@@ -306,17 +306,17 @@ TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
 TEST(CheckFileStepTest, ShowsAFailureAndGivesItsStepThenASuccessAlone) {
   MessageRecorder recorder;
   Settings::SettingsStore store(recorder.messages);
-  runtime::TypedFile unopened;
+  Runtime::TypedFile unopened;
   const Settings::FileOutcome failed =
       store.CheckFileStep(UserMessages::FileStep::Write, unopened.Close());
   ASSERT_EQ(failed.failed_step, UserMessages::FileStep::Write);
-  EXPECT_EQ(failed.error, runtime::kFileNotOpen);
+  EXPECT_EQ(failed.error, Runtime::kFileNotOpen);
   ASSERT_EQ(recorder.shown.size(), 1u);
   EXPECT_EQ(recorder.shown[0].line1, "File Write Error");
   recorder.shown.clear();
 
   const Settings::FileOutcome succeeded =
-      store.CheckFileStep(UserMessages::FileStep::Write, runtime::FileResult());
+      store.CheckFileStep(UserMessages::FileStep::Write, Runtime::FileResult());
   EXPECT_TRUE(succeeded.Succeeded());
   EXPECT_EQ(succeeded.error, 0);
   EXPECT_TRUE(recorder.shown.empty());
@@ -326,10 +326,10 @@ TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
   WriteBytes(kSettingsFile, kDefaultFile);
   store_.Read();
   // Another file of the program's fails to open just before.
-  runtime::TypedFile other;
+  Runtime::TypedFile other;
   other.Assign("missing.txt");
   ASSERT_EQ(other.Reset(1).Code(), ENOENT);
-  store_.Record().TankSize1 = runtime::Real48(60.0L);
+  store_.Record().TankSize1 = Runtime::Real48(60.0L);
   Bytes expected = kDefaultFile;
   expected[19] = 0x70;  // TankSize1 60 = 1.111b x 2^5: 86 00 00 00 00 70
 
@@ -339,7 +339,7 @@ TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
   EXPECT_TRUE(saved.Succeeded());
   EXPECT_EQ(saved.error, 0);
   EXPECT_EQ(ReadBytes(kSettingsFile), expected);
-  EXPECT_EQ(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+  EXPECT_EQ(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
 }
 
 TEST(Name12Test, NamesAreSingleByteWindowsTextCutToTwelve) {

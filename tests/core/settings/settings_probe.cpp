@@ -17,7 +17,7 @@
 //   --unit N           the save also sets the distance unit (the record's first byte) to N
 //   --lines 2          print both lines of each message, as "LINE1 | LINE2"
 //
-// The process starts as the program does (runtime::PrepareProcess).
+// The process starts as the program does (Runtime::PrepareProcess).
 //
 // Prints each file error shown, as "start: File Open Error" or "save: ...".
 #include <signal.h>
@@ -41,9 +41,9 @@
 
 namespace {
 
-using testing_support::FileStep;
+using TestingSupport::FileStep;
 
-class ProbeFileSystem final : public testing_support::SteppingFileSystem {
+class ProbeFileSystem final : public TestingSupport::SteppingFileSystem {
  public:
   int signal_at = -1;
   int signal = SIGKILL;
@@ -66,7 +66,7 @@ class ProbeFileSystem final : public testing_support::SteppingFileSystem {
 
 bool both_lines = false;
 
-void Print(const char* phase, testing_support::MessageRecorder& recorder) {
+void Print(const char* phase, TestingSupport::MessageRecorder& recorder) {
   for (const auto& m : recorder.shown) {
     std::cout << phase << ": " << m.line1;
     if (both_lines) std::cout << " | " << m.line2;
@@ -84,7 +84,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  runtime::PrepareProcess();
+  Runtime::PrepareProcess();
   std::vector<std::string> args(argv + 1, argv + argc);
   ProbeFileSystem probe;
   std::vector<std::string> names;
@@ -126,15 +126,15 @@ int main(int argc, char** argv) {
   if (i >= args.size()) return Usage();
   const std::string command = args[i];
   if (!names.empty()) {
-    runtime::SetUniqueNameSource([names, next = std::size_t{0}]() mutable {
+    Runtime::SetUniqueNameSource([names, next = std::size_t{0}]() mutable {
       return names[std::min(next++, names.size() - 1)];
     });
   }
 
-  testing_support::MessageRecorder recorder;
+  TestingSupport::MessageRecorder recorder;
   Settings::SettingsStore store(recorder.messages);
   if (command == "start") {
-    runtime::ScopedFileSystem use(probe);
+    Runtime::ScopedFileSystem use(probe);
     store.Read();
     Print("start", recorder);
     return 0;
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   store.Record().VehicleName.SetText(args[i + 1]);
   if (unit >= 0) store.Record().DistanceUnit = static_cast<std::uint16_t>(unit);
   {
-    runtime::ScopedFileSystem use(probe);
+    Runtime::ScopedFileSystem use(probe);
     static_cast<void>(store.Write());  // the messages printed tell what happened
   }
   Print("save", recorder);

@@ -100,10 +100,10 @@ std::string ComposeAcuteE(std::string_view text) {
 TEST(Name12BytesTest, TheTwelveCharactersAreCountedAfterComposition) {
   // "e" and a combining acute are one "é", E9, once composed: thirteen code
   // points as typed, twelve characters stored.
-  runtime::SetTextComposer(ComposeAcuteE);
+  Runtime::SetTextComposer(ComposeAcuteE);
   Settings::Name12 name{};
   name.SetText("Cafe\u0301 Renault");
-  runtime::SetTextComposer(nullptr);
+  Runtime::SetTextComposer(nullptr);
   EXPECT_EQ(name.Length, 12);
   EXPECT_EQ(CharBytes(name), "Caf\xE9 Renault");
 }

@@ -31,34 +31,34 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-using testing_support::AccessOf;
-using testing_support::AttributesOf;
-using testing_support::Describe;
-using testing_support::File;
-using testing_support::FileChangesIn;
-using testing_support::Group;
-using testing_support::InodeOf;
-using testing_support::InTeam;
-using testing_support::kOther;
-using testing_support::kSettingsFile;
-using testing_support::kTeam;
-using testing_support::kUser;
-using testing_support::Outcome;
-using testing_support::Own;
-using testing_support::Probe;
-using testing_support::ProbeStart;
-using testing_support::Put;
-using testing_support::ReadBytes;
-using testing_support::RunAs;
-using testing_support::Shell;
-using testing_support::Snapshot;
-using testing_support::Take;
-using testing_support::Traced;
-using testing_support::TracedCalls;
-using testing_support::TracedWithPaths;
-using testing_support::WaitFor;
-using testing_support::WithoutFileRoom;
-using testing_support::WriteBytes;
+using TestingSupport::AccessOf;
+using TestingSupport::AttributesOf;
+using TestingSupport::Describe;
+using TestingSupport::File;
+using TestingSupport::FileChangesIn;
+using TestingSupport::Group;
+using TestingSupport::InodeOf;
+using TestingSupport::InTeam;
+using TestingSupport::kOther;
+using TestingSupport::kSettingsFile;
+using TestingSupport::kTeam;
+using TestingSupport::kUser;
+using TestingSupport::Outcome;
+using TestingSupport::Own;
+using TestingSupport::Probe;
+using TestingSupport::ProbeStart;
+using TestingSupport::Put;
+using TestingSupport::ReadBytes;
+using TestingSupport::RunAs;
+using TestingSupport::Shell;
+using TestingSupport::Snapshot;
+using TestingSupport::Take;
+using TestingSupport::Traced;
+using TestingSupport::TracedCalls;
+using TestingSupport::TracedWithPaths;
+using TestingSupport::WaitFor;
+using TestingSupport::WithoutFileRoom;
+using TestingSupport::WriteBytes;
 
 // The file the program writes at first start (80 bytes, by hand).
 const Bytes kDefaults = {
@@ -84,7 +84,7 @@ const Bytes kBus = WithVehicle(kOld, "Bus");
 const Bytes kDefaultsVan = WithVehicle(kDefaults, "Van");  // defaults in memory, then Save
 
 // Each test in a fresh folder of its own, as one of the ordinary users.
-class SettingsSafetyTest : public testing_support::OrdinaryUserTest {};
+class SettingsSafetyTest : public TestingSupport::OrdinaryUserTest {};
 
 // One start or save as the user, and what it showed.
 struct Expected {

@@ -81,7 +81,7 @@ std::string Label(unsigned value) {
 TEST(Cp1252Test, EveryByteDecodesToItsCodePoint) {
   for (unsigned b = 0; b < 256; ++b) {
     SCOPED_TRACE(Label(b));
-    EXPECT_EQ(runtime::Cp1252ToUtf8(std::string(1, static_cast<char>(b))), Utf8(kCodePage[b]));
+    EXPECT_EQ(Runtime::Cp1252ToUtf8(std::string(1, static_cast<char>(b))), Utf8(kCodePage[b]));
   }
 }
 
@@ -89,7 +89,7 @@ TEST(Cp1252Test, EveryCodePointOfThePageEncodesToItsByte) {
   for (unsigned b = 0; b < 256; ++b) {
     if (kCodePage[b] >= 0x80 && kCodePage[b] <= 0x9F) continue;  // the five undefined: "?"
     SCOPED_TRACE(Label(kCodePage[b]));
-    EXPECT_EQ(runtime::Utf8ToCp1252(Utf8(kCodePage[b])), std::string(1, static_cast<char>(b)));
+    EXPECT_EQ(Runtime::Utf8ToCp1252(Utf8(kCodePage[b])), std::string(1, static_cast<char>(b)));
   }
 }
 
@@ -104,7 +104,7 @@ TEST(Cp1252Test, ACodePointWithoutAByteIsOneQuestionMark) {
                               0x0100, 0x0142, 0x20AD, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
   for (char32_t c : outside) {
     SCOPED_TRACE(Label(c));
-    EXPECT_EQ(runtime::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");
+    EXPECT_EQ(Runtime::Utf8ToCp1252("a" + Utf8(c) + "b"), "a?b");
   }
 }
 
@@ -133,7 +133,7 @@ TEST(Cp1252Test, AMalformedSequenceIsOneQuestionMark) {
     std::string hex;
     for (const char ch : c.text) hex += Label(static_cast<unsigned char>(ch)).substr(2) + " ";
     SCOPED_TRACE(hex);
-    EXPECT_EQ(runtime::Utf8ToCp1252(c.text), c.bytes);
+    EXPECT_EQ(Runtime::Utf8ToCp1252(c.text), c.bytes);
   }
 }
 
@@ -157,15 +157,15 @@ TEST(Cp1252Test, ASequenceThatIsNoCharacterIsOneQuestionMark) {
     std::string hex;
     for (const char ch : c.text) hex += Label(static_cast<unsigned char>(ch)).substr(2) + " ";
     SCOPED_TRACE(hex);
-    EXPECT_EQ(runtime::Utf8ToCp1252(c.text), c.bytes);
+    EXPECT_EQ(Runtime::Utf8ToCp1252(c.text), c.bytes);
   }
   // The least of each length is a character: decoded, not refused.
   std::size_t at = 0;
-  EXPECT_EQ(runtime::Utf8Next("\xE0\xA0\x80", at), U'\u0800');
+  EXPECT_EQ(Runtime::Utf8Next("\xE0\xA0\x80", at), U'\u0800');
   at = 0;
-  EXPECT_EQ(runtime::Utf8Next("\xF0\x90\x80\x80", at), U'\U00010000');
+  EXPECT_EQ(Runtime::Utf8Next("\xF0\x90\x80\x80", at), U'\U00010000');
   at = 0;
-  EXPECT_EQ(runtime::Utf8Next("\xC2\x80", at), U'\u0080');
+  EXPECT_EQ(Runtime::Utf8Next("\xC2\x80", at), U'\u0080');
 }
 
 }  // namespace
@@ -183,20 +183,20 @@ std::string ComposeAcuteE(std::string_view text) {
 
 class Cp1252ComposerTest : public ::testing::Test {
  protected:
-  void TearDown() override { runtime::SetTextComposer(nullptr); }
+  void TearDown() override { Runtime::SetTextComposer(nullptr); }
 };
 
 TEST_F(Cp1252ComposerTest, TheInstalledCompositionComesBeforeTheCodePage) {
-  runtime::SetTextComposer(ComposeAcuteE);
-  EXPECT_EQ(runtime::Utf8ToCp1252("Cafe\xCC\x81"), "Caf\xE9");
+  Runtime::SetTextComposer(ComposeAcuteE);
+  EXPECT_EQ(Runtime::Utf8ToCp1252("Cafe\xCC\x81"), "Caf\xE9");
   // What the composition leaves is converted as before: a lone mark is "?".
-  EXPECT_EQ(runtime::Utf8ToCp1252("a\xCC\x81"), "a?");
+  EXPECT_EQ(Runtime::Utf8ToCp1252("a\xCC\x81"), "a?");
 }
 
 TEST_F(Cp1252ComposerTest, WithoutACompositionTextIsConvertedAsItComes) {
-  runtime::SetTextComposer(ComposeAcuteE);
-  runtime::SetTextComposer(nullptr);
-  EXPECT_EQ(runtime::Utf8ToCp1252("e\xCC\x81"), "e?");
+  Runtime::SetTextComposer(ComposeAcuteE);
+  Runtime::SetTextComposer(nullptr);
+  EXPECT_EQ(Runtime::Utf8ToCp1252("e\xCC\x81"), "e?");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "core/text/errors.h"
 
-namespace runtime {
+namespace Runtime {
 namespace {
 
 using enum FloatFormat;
@@ -383,4 +383,4 @@ TEST(ValTest, OutOfRangeIsStillANumber) {
 }
 
 }  // namespace
-}  // namespace runtime
+}  // namespace Runtime

@@ -11,7 +11,7 @@
 
 #include "core/text/errors.h"
 
-namespace runtime {
+namespace Runtime {
 namespace {
 
 using Bytes6 = std::array<std::uint8_t, 6>;
@@ -198,4 +198,4 @@ TEST(Real48Test, ArithmeticWidensToExtended) {
 }
 
 }  // namespace
-}  // namespace runtime
+}  // namespace Runtime

@@ -30,11 +30,11 @@
 
 namespace {
 
-using runtime::Real48;
-using testing_support::FakeMainWindow;
-using testing_support::MessageRecorder;
-using testing_support::TempFolder;
-using testing_support::WorkedTrip;
+using Runtime::Real48;
+using TestingSupport::FakeMainWindow;
+using TestingSupport::MessageRecorder;
+using TestingSupport::TempFolder;
+using TestingSupport::WorkedTrip;
 using Trip::Control;
 
 constexpr Control kBoxes[] = {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
@@ -57,11 +57,11 @@ void PrintTo(const TripCase& trip, std::ostream* os) {
 
 }  // namespace
 
-namespace testing_support {
+namespace TestingSupport {
 static void PrintTo(const WorkedTrip& trip, std::ostream* os) {
   *os << trip.name;
 }
-}  // namespace testing_support
+}  // namespace TestingSupport
 
 namespace {
 
@@ -140,7 +140,7 @@ TripCase FromWorkedTrip(const WorkedTrip& worked) {
 
 // The worked trip of that name.
 TripCase WorkedTripNamed(std::string_view name) {
-  for (const WorkedTrip& worked : testing_support::kWorkedTrips) {
+  for (const WorkedTrip& worked : TestingSupport::kWorkedTrips) {
     if (worked.name == name) return FromWorkedTrip(worked);
   }
   ADD_FAILURE() << "no worked trip " << name;
@@ -161,7 +161,7 @@ TEST_P(WorkedTripTest, EveryPanelAsWorkedOutByHand) {
   EXPECT_EQ(window_.focus, Control::DistanceBox);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trips, WorkedTripTest, ::testing::ValuesIn(testing_support::kWorkedTrips),
+INSTANTIATE_TEST_SUITE_P(Trips, WorkedTripTest, ::testing::ValuesIn(TestingSupport::kWorkedTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 Real48 Stored(std::array<std::uint8_t, 6> bytes) {
@@ -436,29 +436,29 @@ TEST_F(ApplyStateTest, TheSavingCarriesOverWhenFuelTwoIsNotUsed) {
   Enter(WorkedTripNamed("FuelOneOnly"));
   model_.ApplyClicked(window_);
   EXPECT_EQ(window_.Text(Control::SavingPanel), "30.00");
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().CostSaving), 30.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().CostSaving), 30.0L);
 }
 
 TEST_F(ApplyStateTest, AnInputCheckKeepsTheValuesAsTyped) {
   Enter({"", {"100", "0", "5", "0", "0"}, {1, 1, 0}});
   model_.ApplyClicked(window_);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TripMiles), 100.0L)
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().TripMiles), 100.0L)
       << "not yet converted";
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel1Cost), 5.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TankTotalLitres), 55.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().MaxMilesPerTank), 0.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().Fuel1Cost), 5.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().TankTotalLitres), 55.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().MaxMilesPerTank), 0.0L);
 }
 
 // A platform error ends Apply where it is raised: what came before it is
 // shown, nothing after it.
 TEST_F(ApplyStateTest, AnOverflowAfterTheMilesPerTankLeavesThemShown) {
   Enter({"", {"1.5e38", "55", "60", "0", "0"}});
-  EXPECT_THROW(model_.ApplyClicked(window_), runtime::EOverflow);
+  EXPECT_THROW(model_.ApplyClicked(window_), Runtime::EOverflow);
   EXPECT_EQ(window_.Text(Control::TotalCostPanel), "60.00");
   EXPECT_EQ(window_.Text(Control::TankLitresPanel), "55.00");
   EXPECT_EQ(window_.Text(Control::MilesPerTankPanel), "1.5E38");
   EXPECT_EQ(window_.Text(Control::KmPerTankPanel), "0");
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TotalCost), 60.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().TotalCost), 60.0L);
   EXPECT_EQ(window_.focus, Control::VehicleNamePanel) << "the focus did not move";
   EXPECT_TRUE(messages_.shown.empty());
 }
@@ -468,7 +468,7 @@ TEST_F(ApplyStateTest, AnOverflowOfTheEconomyComesAfterTheAnswerYes) {
            c.TankSize1 = Real48();
          }});
   messages_.answers = {"Yes"};
-  EXPECT_THROW(model_.ApplyClicked(window_), runtime::EOverflow);
+  EXPECT_THROW(model_.ApplyClicked(window_), Runtime::EOverflow);
   EXPECT_EQ(Lines(), std::vector<std::string>{"Calculate with ZERO fuel cost ?."});
   EXPECT_TRUE(messages_.answers.empty());
   EXPECT_EQ(window_.Text(Control::TotalCostPanel), "0.00");
@@ -495,8 +495,8 @@ TEST_F(ApplyStateTest, KilometresAreConvertedWithTheEightDecimalFactor) {
   // 1 / 1.609344 (310.6855961...) it would be 89 16 9D C1 57 1B.
   EXPECT_EQ(Hex(model_.Figures().TripMiles), "89 B4 93 C1 57 1B");
   EXPECT_NEAR(static_cast<double>(model_.Figures().TripMiles), 310.685595, 1e-9);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel1Cost), 45.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel2Cost), 16.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().Fuel1Cost), 45.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().Fuel2Cost), 16.0L);
 }
 
 // A trip whose figures are each one exact product or quotient of the inputs
@@ -558,7 +558,7 @@ TEST_F(ApplyStateTest, BothTankSizesZeroFallBackToFiftyFiveLitresInTheTotal) {
            c.TankSize2 = Real48();
          }});
   model_.ApplyClicked(window_);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TankTotalLitres), 55.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().TankTotalLitres), 55.0L);
   EXPECT_EQ(window_.Text(Control::TankLitresPanel), "0.00") << "one tank: tank 1's size is shown";
 }
 
@@ -568,20 +568,20 @@ TEST_F(ApplyStateTest, TextThatIsNotANumberEndsTheRunAfterTheBoxesBeforeIt) {
   try {
     model_.ApplyClicked(window_);
     FAIL() << "no error raised";
-  } catch (const runtime::EConvertError& e) {
+  } catch (const Runtime::EConvertError& e) {
     EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
   }
   EXPECT_EQ(window_.Text(Control::Fuel1LitresBox), "0") << "empty boxes are filled first";
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TripMiles), 320.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel1Cost), 7.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().TripMiles), 320.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().Fuel1Cost), 7.0L);
   EXPECT_EQ(window_.Text(Control::TotalCostPanel), "0");
   EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(ApplyStateTest, ANumberTooLargeForTheRealOverflows) {
   Enter({"", {"320", "40", "60", "1", "2e38"}});
-  EXPECT_THROW(model_.ApplyClicked(window_), runtime::EOverflow);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().Fuel2Litres), 1.0L);
+  EXPECT_THROW(model_.ApplyClicked(window_), Runtime::EOverflow);
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().Fuel2Litres), 1.0L);
 }
 
 // The figures as the start copies the settings into them.
@@ -621,7 +621,7 @@ TEST(WorkOutTripTest, WorksOnTheFiguresAndSettingsItIsHanded) {
   for (const auto& [panel, text] : trip.panels) {
     EXPECT_EQ(shown[panel], text) << "panel " << static_cast<int>(panel);
   }
-  EXPECT_EQ(static_cast<runtime::Extended>(results->figures.MilesPerLitre), 8.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(results->figures.MilesPerLitre), 8.0L);
   EXPECT_EQ(Hex(results->figures.MilesPerGallon), "85 8B C9 2F 44 72");  // 8 x 3.785411784
   EXPECT_TRUE(results->mpg_warnings.empty());
   EXPECT_TRUE(results->cost_warnings.empty());
@@ -657,7 +657,7 @@ class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 void ExpectResults(const OutcomeCase& c, const Trip::TripResults& results) {
   if (c.results_overflow) {
     ASSERT_TRUE(results.error);
-    EXPECT_THROW(std::rethrow_exception(results.error), runtime::EOverflow);
+    EXPECT_THROW(std::rethrow_exception(results.error), Runtime::EOverflow);
     EXPECT_TRUE(results.panels.empty());
     return;
   }
@@ -679,7 +679,7 @@ TEST_P(OutcomeTest, PanelsThenWhatFollows) {
   switch (c.then) {
     case Then::PlatformError:
       EXPECT_THROW(std::rethrow_exception(std::get<std::exception_ptr>(outcome.then)),
-                   runtime::EOverflow);
+                   Runtime::EOverflow);
       break;
     case Then::FailedCheck:
       EXPECT_EQ(std::get<Trip::FailedCheck>(outcome.then), c.check);
@@ -855,13 +855,13 @@ TEST(WorkOutTripTest, TextThatIsNotANumberKeepsTheBoxesBeforeIt) {
   ASSERT_EQ(outcome.then.index(), 0u);
   try {
     std::rethrow_exception(std::get<std::exception_ptr>(outcome.then));
-  } catch (const runtime::EConvertError& e) {
+  } catch (const Runtime::EConvertError& e) {
     EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
   }
   EXPECT_TRUE(outcome.panels.empty());
-  EXPECT_EQ(static_cast<runtime::Extended>(outcome.figures.TripMiles), 320.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(outcome.figures.Fuel1Litres), 40.0L);
-  EXPECT_EQ(static_cast<runtime::Extended>(outcome.figures.Fuel1Cost), 7.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(outcome.figures.TripMiles), 320.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(outcome.figures.Fuel1Litres), 40.0L);
+  EXPECT_EQ(static_cast<Runtime::Extended>(outcome.figures.Fuel1Cost), 7.0L);
 }
 
 TEST(WorkOutTripTest, TheSavingCarriesOverOnlyWhileFuelTwoIsNotUsed) {
@@ -870,7 +870,7 @@ TEST(WorkOutTripTest, TheSavingCarriesOverOnlyWhileFuelTwoIsNotUsed) {
   Trip::TripFigures before = FiguresOf(settings);
   before.CostSaving = Real48(12.0L);
   const auto saving = [&](std::array<const char*, 5> boxes) {
-    return static_cast<runtime::Extended>(
+    return static_cast<Runtime::Extended>(
         Trip::WorkOutTrip(InputsOf(boxes, {0, 0, 0}), before, settings).figures.CostSaving);
   };
   EXPECT_EQ(saving({"320", "40", "60", "0", "0"}), 12.0L);

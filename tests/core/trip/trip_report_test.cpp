@@ -23,14 +23,14 @@
 
 namespace {
 
-using runtime::Real48;
-using testing_support::FakeMainWindow;
-using testing_support::MessageRecorder;
-using testing_support::TempFolder;
-using testing_support::WorkedTrip;
+using Runtime::Real48;
+using TestingSupport::FakeMainWindow;
+using TestingSupport::MessageRecorder;
+using TestingSupport::TempFolder;
+using TestingSupport::WorkedTrip;
 using Trip::Control;
 
-constexpr runtime::Date kFifthOfMarch{2024, 3, 5};
+constexpr Runtime::Date kFifthOfMarch{2024, 3, 5};
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -46,9 +46,9 @@ class ClipReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     model_.Initialise(window_);
-    runtime::SetClipboardHandler([this](const std::string& text) { clipboard_.push_back(text); });
+    Runtime::SetClipboardHandler([this](const std::string& text) { clipboard_.push_back(text); });
   }
-  void TearDown() override { runtime::SetClipboardHandler({}); }
+  void TearDown() override { Runtime::SetClipboardHandler({}); }
 
   // Types a trip into the boxes and applies it.
   void Apply(std::array<const char*, 5> boxes, std::array<int, 3> lists = {0, 0, 0}) {
@@ -62,7 +62,7 @@ class ClipReportTest : public ::testing::Test {
   }
   // Sets up, types and applies the worked trip of that name.
   void ApplyWorkedTrip(std::string_view name) {
-    for (const WorkedTrip& trip : testing_support::kWorkedTrips) {
+    for (const WorkedTrip& trip : TestingSupport::kWorkedTrips) {
       if (trip.name != name) continue;
       if (trip.us_gallons || trip.second_tank) {
         if (trip.us_gallons) store_.Record().GallonKind = 1;
@@ -129,7 +129,7 @@ TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
   EXPECT_EQ(messages_.shown.back().line1, "Results copied to clipboard.");
   EXPECT_EQ(messages_.shown.back().line2, "OK");
   EXPECT_EQ(window_.focus, Control::DistanceBox);
-  EXPECT_EQ(static_cast<runtime::Extended>(model_.Figures().TripMiles), 300.0L)
+  EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().TripMiles), 300.0L)
       << "nothing changed";
 }
 
@@ -271,13 +271,13 @@ TEST_F(ClipReportTest, NamesFieldsAndSigns) {
 TEST_F(ClipReportTest, ControlCharactersInStoredNamesAreReportedAsQuestionMarks) {
   // A damaged settings file: the vehicle "Van", NUL, "1"; the currency "E",
   // a tab, "R".
-  std::vector<std::uint8_t> file = testing_support::ReadBytes(Settings::kSettingsFileName);
+  std::vector<std::uint8_t> file = TestingSupport::ReadBytes(Settings::kSettingsFileName);
   ASSERT_EQ(file.size(), 80u);
   const std::uint8_t vehicle[] = {5, 'V', 'a', 'n', 0x00, '1'};
   const std::uint8_t currency[] = {3, 'E', 0x09, 'R'};
   std::copy(std::begin(vehicle), std::end(vehicle), file.begin() + 50);
   std::copy(std::begin(currency), std::end(currency), file.begin() + 63);
-  testing_support::WriteBytes(Settings::kSettingsFileName, file);
+  TestingSupport::WriteBytes(Settings::kSettingsFileName, file);
   store_.Record() = {};
   model_.Initialise(window_);
 
@@ -305,9 +305,9 @@ TEST_F(ClipReportTest, ARefusingClipboardEndsClipWithoutTheConfirmation) {
   ApplyWorkedTrip("FuelOneOnly");
   messages_.shown.clear();
   window_.focus = Control::Fuel1CostBox;
-  runtime::SetClipboardHandler(
-      [](const std::string&) { throw runtime::EPlatformError("Cannot open clipboard"); });
-  EXPECT_THROW(model_.ClipClicked(window_, kFifthOfMarch), runtime::EPlatformError);
+  Runtime::SetClipboardHandler(
+      [](const std::string&) { throw Runtime::EPlatformError("Cannot open clipboard"); });
+  EXPECT_THROW(model_.ClipClicked(window_, kFifthOfMarch), Runtime::EPlatformError);
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(window_.focus, Control::Fuel1CostBox);
   EXPECT_EQ(model_.Report().lines[3].str(), "Trip Miles:             320.00");
@@ -351,7 +351,7 @@ TEST_P(ClipFindsResultsTest, AfterTheseApplies) {
   for (const auto& typed : c.applied) {
     try {
       Apply(typed);
-    } catch (const runtime::Exception&) {
+    } catch (const Runtime::Exception&) {
       // The platform's error report; the window goes on.
     }
   }
@@ -440,11 +440,11 @@ TEST(FieldTest, PaddingNeverCuts) {
 }
 
 TEST(DateTest, DayMonthNameYear) {
-  runtime::LocaleFormat german;
+  Runtime::LocaleFormat german;
   german.ShortMonthNames[2] = "Mär";
-  EXPECT_EQ(runtime::FormatDateTime("dd mmm yyyy", {2024, 3, 5}), "05 Mar 2024");
-  EXPECT_EQ(runtime::FormatDateTime("dd mmm yyyy", {2024, 3, 15}, german), "15 Mär 2024");
-  EXPECT_EQ(runtime::FormatDateTime("d/m/yy", {2009, 11, 7}), "7/11/09");
+  EXPECT_EQ(Runtime::FormatDateTime("dd mmm yyyy", {2024, 3, 5}), "05 Mar 2024");
+  EXPECT_EQ(Runtime::FormatDateTime("dd mmm yyyy", {2024, 3, 15}, german), "15 Mär 2024");
+  EXPECT_EQ(Runtime::FormatDateTime("d/m/yy", {2009, 11, 7}), "7/11/09");
 }
 
 TEST_F(ClipReportTest, TheCostPer100MilesIsRoundedOnceFromItsExactValue) {

@@ -9,11 +9,11 @@
 
 namespace {
 
-using testing_support::FailingFileSystem;
-using testing_support::FakeMainWindow;
-using testing_support::FileStep;
-using testing_support::MessageRecorder;
-using testing_support::TempFolder;
+using TestingSupport::FailingFileSystem;
+using TestingSupport::FakeMainWindow;
+using TestingSupport::FileStep;
+using TestingSupport::MessageRecorder;
+using TestingSupport::TempFolder;
 using Trip::Control;
 
 class TripStartTest : public ::testing::Test {
@@ -50,7 +50,7 @@ TEST_F(TripStartTest, FirstStartShowsZerosAndTheDefaultSettings) {
 
 TEST_F(TripStartTest, WhenNoFileCanBeCreatedTheWindowShowsTheZeroRecord) {
   FailingFileSystem fs(FileStep::CreateUnique);
-  runtime::ScopedFileSystem use(fs);
+  Runtime::ScopedFileSystem use(fs);
   model_.Initialise(window_);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].line1, "File Create Error");
@@ -67,11 +67,11 @@ TEST_F(TripStartTest, StartDataTouchesOnlyTheSettingsControls) {
   window_.SetText(Control::DistanceBox, "320");
   window_.SetText(Control::TankLitresPanel, "115.00");
   window_.SetItemIndex(Control::DistanceUnitList, 1);
-  model_.Figures().TripMiles = runtime::Real48(320.0L);
+  model_.Figures().TripMiles = Runtime::Real48(320.0L);
 
   store_.Record().DistanceUnit = 7;  // outside the list
   store_.Record().Cost2Mode = 1;
-  store_.Record().TankSize1 = runtime::Real48(0.0L);
+  store_.Record().TankSize1 = Runtime::Real48(0.0L);
   store_.Record().VehicleName.SetText(" Van 2 ");
   model_.ShowSettings(window_);
 
@@ -87,7 +87,7 @@ TEST_F(TripStartTest, StartDataTouchesOnlyTheSettingsControls) {
 
 TEST_F(TripStartTest, StartDataShowsLargeTankSizesWithoutGrouping) {
   model_.Initialise(window_);
-  store_.Record().TankSize1 = runtime::Real48(1234.5L);
+  store_.Record().TankSize1 = Runtime::Real48(1234.5L);
   model_.ShowSettings(window_);
   EXPECT_EQ(window_.Text(Control::TankLitresPanel), "1234.50");
 }

@@ -21,7 +21,7 @@ class ApplicationTest : public QObject {
  private slots:
   void init() { application_ = std::make_unique<DesktopApplication>(); }
   void cleanup() {
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     application_.reset();
   }
 
@@ -56,10 +56,10 @@ class ApplicationTest : public QObject {
         [&](const QString& title, const QString& text) { reports << title + "|" + text; });
     bool after = false;
     application_->Guard([&] {
-      runtime::StrToFloat("abc");
+      Runtime::StrToFloat("abc");
       after = true;
     });
-    application_->Guard([&] { runtime::Real48 r(1e39L); });
+    application_->Guard([&] { Runtime::Real48 r(1e39L); });
     QVERIFY(!after);
     QCOMPARE(reports, QStringList({"Tovycalc|'abc' is not a valid floating point value.",
                                    "Tovycalc|Floating point overflow."}));
@@ -69,7 +69,7 @@ class ApplicationTest : public QObject {
     QStringList reports;
     application_->SetErrorPresenter(
         [&](const QString& title, const QString& text) { reports << title + "|" + text; });
-    application_->Guard([] { runtime::StrToFloat(std::string("1.") + '\0' + '5'); });
+    application_->Guard([] { Runtime::StrToFloat(std::string("1.") + '\0' + '5'); });
     QCOMPARE(reports, QStringList{"Tovycalc|'1.<NUL>5' is not a valid floating point value."});
   }
 
@@ -88,7 +88,7 @@ class ApplicationTest : public QObject {
     application_->SetErrorPresenter(nullptr);
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
-    testing_support::WhenModalShows([&](QWidget* modal) {
+    TestingSupport::WhenModalShows([&](QWidget* modal) {
       title = modal->windowTitle();
       if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         text = label->text();
@@ -97,8 +97,8 @@ class ApplicationTest : public QObject {
       if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
     });
     application_->Guard(
-        [&] { runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
-    testing_support::CancelModalAnswers();
+        [&] { Runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
+    TestingSupport::CancelModalAnswers();
     QCOMPARE(title, QString("Tovycalc"));
     QCOMPARE(text, shown);
     QCOMPARE(format, Qt::PlainText);
@@ -133,7 +133,7 @@ class ApplicationTest : public QObject {
     QSize size;
     QRect screen;
     QTextOption::WrapMode wrap = QTextOption::WordWrap;
-    testing_support::WhenModalShows([&](QWidget* modal) {
+    TestingSupport::WhenModalShows([&](QWidget* modal) {
       size = modal->frameGeometry().size();
       screen = modal->screen()->availableGeometry();
       if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -149,8 +149,8 @@ class ApplicationTest : public QObject {
       }
     });
     application_->Guard(
-        [&] { runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
-    testing_support::CancelModalAnswers();
+        [&] { Runtime::StrToFloat(std::string_view(box_text.constData(), box_text.size())); });
+    TestingSupport::CancelModalAnswers();
     QVERIFY2(size.width() <= screen.width(), qPrintable(QString("%1 wide").arg(size.width())));
     QVERIFY2(size.height() <= screen.height(), qPrintable(QString("%1 high").arg(size.height())));
     if (!elided) {

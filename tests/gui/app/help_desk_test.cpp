@@ -40,8 +40,8 @@
 #include "support/message_recorder.h"
 #include "support/program_fixture.h"
 
-using testing_support::MessageRecorder;
-using testing_support::ShownMessage;
+using TestingSupport::MessageRecorder;
+using TestingSupport::ShownMessage;
 
 namespace {
 
@@ -355,7 +355,7 @@ class HelpDeskTest : public QObject {
   // An opener's failure that comes while a message is up waits until that
   // message, and any shown straight after it, has closed.
   void aFailureWaitsWhileAMessageShows() {
-    testing_support::ProgramUnderTest program;
+    TestingSupport::ProgramUnderTest program;
     MessageDialog* form = &program.MessageDialog();
     int told = 0;
     WhenNoMessageShows([&] { ++told; });
@@ -376,7 +376,7 @@ class HelpDeskTest : public QObject {
   // Only the message dialog holds a failure back: with another dialog up
   // (the settings dialog, whose Help started the opener) it is told at once.
   void anotherDialogDoesNotHoldAFailure() {
-    testing_support::ProgramUnderTest program;
+    TestingSupport::ProgramUnderTest program;
     SettingsDialog& settings = program.SettingsDialog();
     settings.show();
     int told = 0;

@@ -43,7 +43,7 @@ class NameCompositionTest : public QObject {
   void aComposedLetterIsItsByte() {
     QFETCH(QByteArray, typed);
     QFETCH(QByteArray, stored);
-    QCOMPARE(QByteArray::fromStdString(runtime::Utf8ToCp1252(typed.toStdString())), stored);
+    QCOMPARE(QByteArray::fromStdString(Runtime::Utf8ToCp1252(typed.toStdString())), stored);
   }
 
   void theTwelveCharacterCutCountsComposedLetters() {

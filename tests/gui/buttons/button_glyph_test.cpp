@@ -9,7 +9,7 @@
 #include "gui/buttons/pixel_ops.h"
 #include "gui/buttons/strip_fixtures.h"
 
-using namespace strips;
+using namespace Strips;
 
 Q_DECLARE_METATYPE(GlyphLayout)
 

@@ -13,7 +13,7 @@
 #include "gui/buttons/glyph_list.h"
 #include "gui/buttons/strip_fixtures.h"
 
-using namespace strips;
+using namespace Strips;
 using Kind = ColorButton::ColorButtonKind;
 
 Q_DECLARE_METATYPE(Qt::Key)

@@ -5,7 +5,7 @@
 #include <QRgb>
 #include <QStringList>
 
-namespace strips {
+namespace Strips {
 
 constexpr QRgb kOlive = 0xFF808000;  // the strips' transparent colour
 constexpr QRgb kBlack = 0xFF000000;
@@ -67,4 +67,4 @@ inline QImage NumberedStrip(int count, int w, int h) {
   return image;
 }
 
-}  // namespace strips
+}  // namespace Strips

@@ -190,8 +190,8 @@ class DarkPaletteTest : public QObject {
 
   // The windows are made by each test, once its palette is set.
   void init() {
-    folder_ = std::make_unique<testing_support::TempFolder>();
-    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    folder_ = std::make_unique<TestingSupport::TempFolder>();
+    program_ = std::make_unique<TestingSupport::ProgramUnderTest>();
   }
 
   void cleanup() {
@@ -334,8 +334,8 @@ class DarkPaletteTest : public QObject {
  private:
   QPalette default_palette_;
   QString default_style_;
-  std::unique_ptr<testing_support::TempFolder> folder_;
-  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  std::unique_ptr<TestingSupport::TempFolder> folder_;
+  std::unique_ptr<TestingSupport::ProgramUnderTest> program_;
 };
 
 QTEST_MAIN(DarkPaletteTest)

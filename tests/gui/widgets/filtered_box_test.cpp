@@ -39,10 +39,10 @@ class FilteredBoxTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    runtime::SetBeepHandler([this](unsigned type) { beeps_ << type; });
+    Runtime::SetBeepHandler([this](unsigned type) { beeps_ << type; });
   }
 
-  void cleanupTestCase() { runtime::SetBeepHandler({}); }
+  void cleanupTestCase() { Runtime::SetBeepHandler({}); }
 
   void keysWithAltOrSuper_data() {
     QTest::addColumn<bool>("handler");
@@ -53,7 +53,7 @@ class FilteredBoxTest : public QObject {
     QTest::addColumn<int>("handled");    // times a handler is asked
     QTest::addColumn<bool>("passedOn");  // the window gets the key
 
-    const QList<unsigned> one_beep{runtime::kBeepDefault};
+    const QList<unsigned> one_beep{Runtime::kBeepDefault};
     const QList<unsigned> none;
     const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
     const auto super = Qt::KeyboardModifiers(Qt::MetaModifier);

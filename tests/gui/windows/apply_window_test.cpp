@@ -19,13 +19,13 @@
 #include "support/window_parts.h"
 #include "support/worked_trips.h"
 
-using testing_support::EventCounter;
-using testing_support::FindButton;
-using testing_support::FindNotice;
+using TestingSupport::EventCounter;
+using TestingSupport::FindButton;
+using TestingSupport::FindNotice;
 
-using testing_support::ProgramUnderTest;
-using testing_support::TempFolder;
-using testing_support::WhenModalShows;
+using TestingSupport::ProgramUnderTest;
+using TestingSupport::TempFolder;
+using TestingSupport::WhenModalShows;
 
 class ApplyWindowTest : public QObject {
   Q_OBJECT
@@ -35,12 +35,12 @@ class ApplyWindowTest : public QObject {
     InitResources();
     InstallFontSubstitutes();
     InstallDesktopClipboard();
-    runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
+    Runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    runtime::FormatSettings() = {};
+    Runtime::FormatSettings() = {};
     program_ = std::make_unique<ProgramUnderTest>();
     program_->application.SetErrorPresenter(
         [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
@@ -53,7 +53,7 @@ class ApplyWindowTest : public QObject {
   }
 
   void cleanup() {
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     window_ = nullptr;
     program_.reset();
     folder_.reset();
@@ -65,7 +65,7 @@ class ApplyWindowTest : public QObject {
     QTest::addColumn<QByteArray>("settings");  // "us" and "tank2", blank-separated
     QTest::addColumn<QStringList>(
         "panels");  // TotalCostPanel, SavingPanel, MilesPerGallonPanel .. TankLitresPanel
-    for (const testing_support::WorkedTrip& trip : testing_support::kWorkedTrips) {
+    for (const TestingSupport::WorkedTrip& trip : TestingSupport::kWorkedTrips) {
       QStringList typed, panels;
       for (const char* text : trip.typed) typed << QString::fromUtf8(text);
       for (const char* text : trip.panels) panels << QString::fromUtf8(text);
@@ -84,7 +84,7 @@ class ApplyWindowTest : public QObject {
     QFETCH(QStringList, panels);
     const QByteArrayList options = settings.split(' ');
     if (options.contains("us")) program_->settings.Record().GallonKind = 1;
-    if (options.contains("tank2")) program_->settings.Record().TankSize2 = runtime::Real48(60.0L);
+    if (options.contains("tank2")) program_->settings.Record().TankSize2 = Runtime::Real48(60.0L);
     window_->ShowSettings();
 
     const QList<FilteredBox*> boxes = Boxes();
@@ -189,7 +189,7 @@ class ApplyWindowTest : public QObject {
       QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox), Qt::Key_A,
                       Qt::AltModifier);
       QTRY_COMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
-      testing_support::CancelModalAnswers();
+      TestingSupport::CancelModalAnswers();
     } else {
       ClickApply();
       QCOMPARE(messages_, QStringList{"Zero - Fuel 1 Used - is not valid."});
@@ -215,7 +215,7 @@ class ApplyWindowTest : public QObject {
     QTest::keyClick(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), Qt::Key_C,
                     Qt::AltModifier);
     QTRY_COMPARE(messages_, QStringList{"Nothing to COPY - Apply first."});
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     QTRY_COMPARE(window_->focusWidget(),
                  window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox));
     ActivateAgain();
@@ -332,8 +332,8 @@ class ApplyWindowTest : public QObject {
   }
 
   void aCommaLocaleTypesAndAppliesDecimals() {
-    runtime::FormatSettings().DecimalSeparator = ",";
-    runtime::FormatSettings().ThousandSeparator = ".";
+    Runtime::FormatSettings().DecimalSeparator = ",";
+    Runtime::FormatSettings().ThousandSeparator = ".";
     TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox), "320.5");
     TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox), "40,25");
     TypeInto(window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox), "60");
@@ -391,7 +391,7 @@ class ApplyWindowTest : public QObject {
     // A button's access key clicks it a moment later, as it shows itself pressed.
     QTRY_COMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
                  QString("36.37"));
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     QCOMPARE(messages_, QStringList());
     QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel)->text(),
              QString("60.00"));
@@ -490,7 +490,7 @@ class ApplyWindowTest : public QObject {
       QTest::keyClick(modal, static_cast<Qt::Key>(answer));
     });
     QTest::mouseClick(FindButton(*window_, "Apply"), Qt::LeftButton);
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     QCOMPARE(messages_, QStringList{message});
     QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel)->text(),
              QString("0"));
@@ -504,7 +504,7 @@ class ApplyWindowTest : public QObject {
     messages_.clear();
     AnswerNext();
     QTest::mouseClick(FindButton(*window_, "Clip"), Qt::LeftButton);
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
   }
 
   QList<FilteredBox*> Boxes() const {
@@ -543,7 +543,7 @@ class ApplyWindowTest : public QObject {
     messages_.clear();
     AnswerNext();
     QTest::mouseClick(FindButton(*window_, "Apply"), Qt::LeftButton);
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
   }
 
   int beeps_ = 0;

@@ -14,10 +14,10 @@
 #include "support/temp_folder.h"
 #include "support/window_parts.h"
 
-using testing_support::FindButton;
-using testing_support::MessageRecorder;
-using testing_support::ShownMessage;
-using testing_support::TempFolder;
+using TestingSupport::FindButton;
+using TestingSupport::MessageRecorder;
+using TestingSupport::ShownMessage;
+using TestingSupport::TempFolder;
 
 namespace {
 
@@ -36,7 +36,7 @@ class HelpKeyTest : public QObject {
     InstallFontSubstitutes();
     folder_ = std::make_unique<TempFolder>();
     recorder_ = std::make_unique<MessageRecorder>();
-    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    program_ = std::make_unique<TestingSupport::ProgramUnderTest>();
     // The program's messages are recorded instead of shown.
     program_->messages.SetView(recorder_.get());
     main_window_ = &program_->StartMainWindow();  // writes the settings file: no message
@@ -112,7 +112,7 @@ class HelpKeyTest : public QObject {
  private:
   std::unique_ptr<TempFolder> folder_;
   std::unique_ptr<MessageRecorder> recorder_;
-  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  std::unique_ptr<TestingSupport::ProgramUnderTest> program_;
   MainWindow* main_window_ = nullptr;
   SettingsDialog* settings_dialog_ = nullptr;
 };

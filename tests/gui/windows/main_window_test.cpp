@@ -20,10 +20,10 @@
 #include "support/temp_folder.h"
 #include "support/window_parts.h"
 
-using testing_support::FindButton;
-using testing_support::ProgramUnderTest;
-using testing_support::TempFolder;
-using testing_support::WhenModalShows;
+using TestingSupport::FindButton;
+using TestingSupport::ProgramUnderTest;
+using TestingSupport::TempFolder;
+using TestingSupport::WhenModalShows;
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -32,7 +32,7 @@ class MainWindowTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
+    Runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
   }
 
   void init() {
@@ -42,7 +42,7 @@ class MainWindowTest : public QObject {
   }
 
   void cleanup() {
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     window_ = nullptr;
     program_.reset();
     folder_.reset();
@@ -514,7 +514,7 @@ class MainWindowTest : public QObject {
     record.Cost1Mode = 2;
     record.DistanceUnit = 65535;
     const Settings::SettingsBytes bytes = Settings::ToBytes(record);
-    testing_support::WriteBytes("TovyV300.cfg", {bytes.begin(), bytes.end()});
+    TestingSupport::WriteBytes("TovyV300.cfg", {bytes.begin(), bytes.end()});
     Create();
     QCOMPARE(window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList)->currentIndex(),
              -1);
@@ -564,8 +564,8 @@ class MainWindowTest : public QObject {
   }
 
   void aFileErrorAtStartIsShownBeforeTheWindowAndStartGoesOn() {
-    testing_support::FailingFileSystem fs(testing_support::FileStep::CreateUnique);
-    runtime::ScopedFileSystem use(fs);
+    TestingSupport::FailingFileSystem fs(TestingSupport::FileStep::CreateUnique);
+    Runtime::ScopedFileSystem use(fs);
     QString line1;
     bool main_visible = true;
     bool main_form_set = true;

@@ -17,8 +17,8 @@
 #include "support/temp_folder.h"
 #include "support/window_parts.h"
 
-using testing_support::FindButton;
-using testing_support::WhenModalShows;
+using TestingSupport::FindButton;
+using TestingSupport::WhenModalShows;
 using UserMessages::Answer;
 using UserMessages::FileNamed;
 using UserMessages::FileStep;
@@ -77,10 +77,10 @@ class MessageDialogTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    runtime::SetBeepHandler([this](unsigned type) { beeps_.append(type); });
-    folder_ = std::make_unique<testing_support::TempFolder>();
+    Runtime::SetBeepHandler([this](unsigned type) { beeps_.append(type); });
+    folder_ = std::make_unique<TestingSupport::TempFolder>();
     // The whole program, as main() makes it; every test here shares it.
-    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    program_ = std::make_unique<TestingSupport::ProgramUnderTest>();
     main_window_ = &program_->StartMainWindow();
     settings_dialog_ = &program_->SettingsDialog();
     dialog_ = &program_->MessageDialog();
@@ -144,7 +144,7 @@ class MessageDialogTest : public QObject {
   // The message dialog is made when the first message comes, even before the
   // main window exists, and is the same dialog for every message after.
   void theDialogIsMadeWhenTheFirstMessageComes() {
-    testing_support::ProgramUnderTest starting;
+    TestingSupport::ProgramUnderTest starting;
     QVERIFY(starting.message_dialog.DialogIfMade() == nullptr);
     QWidget* first = nullptr;
     WhenModalShows([&](QWidget* modal) {
@@ -324,8 +324,8 @@ class MessageDialogTest : public QObject {
   UserMessages::Messages& Messages() { return program_->messages; }
 
   QList<unsigned> beeps_;
-  std::unique_ptr<testing_support::TempFolder> folder_;
-  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  std::unique_ptr<TestingSupport::TempFolder> folder_;
+  std::unique_ptr<TestingSupport::ProgramUnderTest> program_;
   MainWindow* main_window_ = nullptr;
   SettingsDialog* settings_dialog_ = nullptr;
   MessageDialog* dialog_ = nullptr;

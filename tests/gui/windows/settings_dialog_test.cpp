@@ -26,21 +26,21 @@
 #include "support/temp_folder.h"
 #include "support/window_parts.h"
 
-using testing_support::BytesOf;
-using testing_support::FileStep;
-using testing_support::FindButton;
-using testing_support::FindNotice;
-using testing_support::ReadBytes;
-using testing_support::RecordInFile;
-using testing_support::TempFolder;
-using testing_support::WhenModalShows;
+using TestingSupport::BytesOf;
+using TestingSupport::FileStep;
+using TestingSupport::FindButton;
+using TestingSupport::FindNotice;
+using TestingSupport::ReadBytes;
+using TestingSupport::RecordInFile;
+using TestingSupport::TempFolder;
+using TestingSupport::WhenModalShows;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-const std::filesystem::path& kFile = testing_support::kSettingsFile;
+const std::filesystem::path& kFile = TestingSupport::kSettingsFile;
 
-long double Value(runtime::Real48 r) {
+long double Value(Runtime::Real48 r) {
   return static_cast<long double>(r);
 }
 
@@ -61,13 +61,13 @@ class SettingsDialogTest : public QObject {
   void initTestCase() {
     InitResources();
     InstallFontSubstitutes();
-    runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
+    Runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
   }
 
   void init() {
     folder_ = std::make_unique<TempFolder>();
-    runtime::FormatSettings() = {};
-    program_ = std::make_unique<testing_support::ProgramUnderTest>();
+    Runtime::FormatSettings() = {};
+    program_ = std::make_unique<TestingSupport::ProgramUnderTest>();
     program_->application.SetErrorPresenter(
         [this](const QString& title, const QString& text) { reports_ << title + "|" + text; });
     main_window_ = &program_->StartMainWindow();  // creates the settings file with the defaults
@@ -84,13 +84,13 @@ class SettingsDialogTest : public QObject {
   void cleanup() {
     answerer_->stop();
     delete answerer_;
-    testing_support::CancelModalAnswers();
+    TestingSupport::CancelModalAnswers();
     SetDocumentOpener({});
     SetDocumentViewerCheck({});
     dialog_ = nullptr;
     main_window_ = nullptr;
     program_.reset();
-    runtime::FormatSettings() = {};
+    Runtime::FormatSettings() = {};
     folder_.reset();
   }
 
@@ -469,7 +469,7 @@ class SettingsDialogTest : public QObject {
     });
     if (passes) {
       QCOMPARE(shown_, QStringList{Question()});
-      QCOMPARE(Value(RecordInFile().MaxMpg), Value(runtime::Real48(3.9L)));
+      QCOMPARE(Value(RecordInFile().MaxMpg), Value(Runtime::Real48(3.9L)));
     } else {
       QCOMPARE(shown_, QStringList{Message(" Information.", "Maximum Must be Greater Than Minimum.",
                                            "Tnput Data may be out of range.")});
@@ -533,7 +533,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(shown_, QStringList());
     QCOMPARE(ReadBytes(kFile), before);
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
-    QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+    QCOMPARE(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
   }
 
   void eachShowingStartsFromTheStoredSettings() {
@@ -649,8 +649,8 @@ class SettingsDialogTest : public QObject {
     QFETCH(int, step);
     QFETCH(QString, line1);
     const Bytes before = ReadBytes(kFile);
-    testing_support::FailingFileSystem fs(static_cast<FileStep>(step));
-    runtime::ScopedFileSystem use(fs);
+    TestingSupport::FailingFileSystem fs(static_cast<FileStep>(step));
+    Runtime::ScopedFileSystem use(fs);
     RunSetup([this] {
       TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::Tank1SizeBox), "70");
       FindButton(*dialog_, "Close")->click();
@@ -658,7 +658,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(shown_, QStringList({Question(), Message(" File System.", line1.toUtf8().constData(),
                                                       "TovyV300.cfg")}));
     QCOMPARE(ReadBytes(kFile), before);
-    QCOMPARE(testing_support::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
+    QCOMPARE(TestingSupport::NamesIn(), std::vector<std::string>{"TovyV300.cfg"});
     // The settings in memory keep the new values; the main window shows them.
     QCOMPARE(Value(Record().TankSize1), 70.0L);
     QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
@@ -674,7 +674,7 @@ class SettingsDialogTest : public QObject {
     QVERIFY(access != nullptr);
     QCOMPARE(access->role(), QAccessible::Notification);
     int said = 0;
-    testing_support::EventCounter shows(notice, QEvent::Show, &said);
+    TestingSupport::EventCounter shows(notice, QEvent::Show, &said);
     QList<int> said_after;
     RunSetup([&] {
       TypeInto(dialog_->ControlAs<FilteredBox>(Settings::Control::MaxMpgBox),
@@ -690,8 +690,8 @@ class SettingsDialogTest : public QObject {
       QVERIFY(notice->isVisible());
       QCOMPARE(notice->accessibleName(), QString("Settings saved."));
       QCOMPARE(notice->size(), QSize(0, 0));
-      testing_support::FailingFileSystem fs(FileStep::Write);
-      runtime::ScopedFileSystem use(fs);
+      TestingSupport::FailingFileSystem fs(FileStep::Write);
+      Runtime::ScopedFileSystem use(fs);
       FindButton(*dialog_, "Save")->click();
       said_after << said;
     });
@@ -846,10 +846,10 @@ class SettingsDialogTest : public QObject {
   }
 
   void aCommaLocaleShowsTypesAndSavesTheSameValues() {
-    runtime::FormatSettings().DecimalSeparator = ",";
-    runtime::FormatSettings().ThousandSeparator = ".";
-    Record().MaxCost = runtime::Real48(1234.5L);
-    Record().TankSize2 = runtime::Real48(1.0L / 3);
+    Runtime::FormatSettings().DecimalSeparator = ",";
+    Runtime::FormatSettings().ThousandSeparator = ".";
+    Record().MaxCost = Runtime::Real48(1234.5L);
+    Record().TankSize2 = Runtime::Real48(1.0L / 3);
     const Settings::SettingsRecord shown_record = Record();
     QStringList texts;
     RunSetup([&] {
@@ -864,8 +864,8 @@ class SettingsDialogTest : public QObject {
     });
     QCOMPARE(texts, QStringList({"1.234,50", "0,33", "1", "45,5"}));
     QCOMPARE(Value(RecordInFile().MaxMpg), 45.5L);
-    QCOMPARE(Value(RecordInFile().MaxCost), Value(runtime::Real48(1234.5L)));
-    QCOMPARE(Value(RecordInFile().TankSize2), Value(runtime::Real48(1.0L / 3)));
+    QCOMPARE(Value(RecordInFile().MaxCost), Value(Runtime::Real48(1234.5L)));
+    QCOMPARE(Value(RecordInFile().TankSize2), Value(Runtime::Real48(1.0L / 3)));
   }
 
   void aNumberTooLargeIsReportedAndTheDialogStaysOpen() {
@@ -1261,7 +1261,7 @@ class SettingsDialogTest : public QObject {
   QStringList answers_;
   QTimer* answerer_ = nullptr;
   std::unique_ptr<TempFolder> folder_;
-  std::unique_ptr<testing_support::ProgramUnderTest> program_;
+  std::unique_ptr<TestingSupport::ProgramUnderTest> program_;
   MainWindow* main_window_ = nullptr;
   SettingsDialog* dialog_ = nullptr;
 };
