@@ -47,34 +47,37 @@ std::optional<FailedCheck> FirstFailedCheck(const TripFigures& t) {
 
 // The saving that fuel 2 brought; unchanged and not shown when fuel 2 was
 // not used.
-void WorkOutSaving(TripFigures& t, std::vector<PanelText>& panels) {
+void WorkOutSaving(TripFigures& t, const Settings::SettingsRecord& settings,
+                   std::vector<PanelText>& panels) {
   const bool fuel1_used = !IsNearZero(t.Fuel1Litres);
   const bool fuel2_used = !IsNearZero(t.Fuel2Litres);
   if (!fuel2_used) return;
   if (fuel1_used) {
     t.CostSaving = Real48(t.Fuel1Cost * t.Fuel2Litres / t.Fuel1Litres - t.Fuel2Cost);
   } else {
-    t.CostSaving = Real48(t.PumpPrice * t.Fuel2Litres - t.Fuel2Cost);
+    t.CostSaving = Real48(settings.PumpPrice * t.Fuel2Litres - t.Fuel2Cost);
   }
   panels.push_back(Shown(Control::SavingPanel, t.CostSaving, 6, 2));
 }
 
 // The distance the tanks allow, and the tank litres it was worked out from.
-void WorkOutRange(TripFigures& t, std::vector<PanelText>& panels) {
+// A tank 2 size near zero means one tank.
+void WorkOutRange(TripFigures& t, const Settings::SettingsRecord& settings,
+                  std::vector<PanelText>& panels) {
   Real48 tank_shown;
-  if (IsNearZero(t.Tank2Litres)) {
+  if (IsNearZero(settings.TankSize2)) {
     const Real48 used = IsNearZero(t.Fuel2Litres) ? t.Fuel1Litres : t.TotalLitres;
-    t.MaxMilesPerTank = Real48(t.TripMiles * t.Tank1Litres / used);
-    tank_shown = t.Tank1Litres;
+    t.MaxMilesPerTank = Real48(t.TripMiles * settings.TankSize1 / used);
+    tank_shown = settings.TankSize1;
   } else {
     // Three tests, each by itself; a later one that holds overwrites.
     if (IsNearZero(t.Fuel1Litres)) {
-      t.MaxMilesPerTank = Real48(t.TripMiles * t.Tank2Litres / t.Fuel2Litres);
-      tank_shown = t.Tank2Litres;
+      t.MaxMilesPerTank = Real48(t.TripMiles * settings.TankSize2 / t.Fuel2Litres);
+      tank_shown = settings.TankSize2;
     }
     if (IsNearZero(t.Fuel2Litres)) {
-      t.MaxMilesPerTank = Real48(t.TripMiles * t.Tank1Litres / t.Fuel1Litres);
-      tank_shown = t.Tank1Litres;
+      t.MaxMilesPerTank = Real48(t.TripMiles * settings.TankSize1 / t.Fuel1Litres);
+      tank_shown = settings.TankSize1;
     }
     if (!IsNearZero(t.Fuel1Litres) && !IsNearZero(t.Fuel2Litres)) {
       t.MaxMilesPerTank = Real48(t.TripMiles * t.TankTotalLitres / t.TotalLitres);
@@ -109,11 +112,9 @@ TripResults WorkOutEconomy(const TripFigures& so_far, const Settings::SettingsRe
                     Shown(Control::KmPerLitrePanel, t.KmPerLitre, 8, 2),
                     Shown(Control::CostPer100MilesPanel, t.CostPer100Miles, 8, 2),
                     Shown(Control::CostPer100KmPanel, t.CostPer100Km, 8, 2)};
-  // The miles-per-gallon bounds are the figures' copies, the cost bounds
-  // those of the settings.
-  if (t.MilesPerGallon > t.MaxMpg)
+  if (t.MilesPerGallon > settings.MaxMpg)
     results.mpg_warnings.push_back("Fuel MPG is above Expected Range.");
-  if (t.MilesPerGallon < t.MinMpg)
+  if (t.MilesPerGallon < settings.MinMpg)
     results.mpg_warnings.push_back("Fuel MPG is below Expected Range.");
   const Extended cost_per_litre = t.TotalCost / static_cast<Extended>(t.TotalLitres);
   if (cost_per_litre > settings.MaxCost) {
@@ -145,7 +146,7 @@ TripOutcome WorkOutTrip(const TripInputs& inputs, const TripFigures& before,
       *members[i] = Real48(Runtime::StrToFloat(inputs.boxes[i]));
     }
 
-    t.TankTotalLitres = Real48(t.Tank1Litres + t.Tank2Litres);
+    t.TankTotalLitres = Real48(settings.TankSize1 + settings.TankSize2);
     t.TotalLitres = Real48(t.Fuel1Litres + t.Fuel2Litres);
     if (IsNearZero(t.TankTotalLitres)) t.TankTotalLitres = Real48(kTankFallback);
 
@@ -160,8 +161,8 @@ TripOutcome WorkOutTrip(const TripInputs& inputs, const TripFigures& before,
     t.TotalCost = Real48(t.Fuel1Cost + t.Fuel2Cost);
     outcome.panels.push_back(Shown(Control::TotalCostPanel, t.TotalCost, 8, 2));
 
-    WorkOutSaving(t, outcome.panels);
-    WorkOutRange(t, outcome.panels);
+    WorkOutSaving(t, settings, outcome.panels);
+    WorkOutRange(t, settings, outcome.panels);
   } catch (...) {
     outcome.then = std::current_exception();
     return outcome;

@@ -94,11 +94,11 @@ struct TripOutcome {
 };
 
 // Apply's calculation on `inputs`, starting from the figures the last Apply
-// left (`before`: the saving carries over while fuel 2 is not used; the tank
-// sizes, the expected miles per gallon and the pump price are the copies
-// in it), with the gallon kind and the expected cost per litre of
-// `settings`. Every value is rounded to a 6-byte real when stored; each
-// formula is evaluated in extended precision, left to right as written.
+// left (`before`: the saving carries over while fuel 2 is not used), with
+// the tank sizes, the gallon kind, the expected miles per gallon and cost
+// per litre and the pump price of `settings`. Every value is rounded to a
+// 6-byte real when stored; each formula is evaluated in extended precision,
+// left to right as written.
 //
 //   Boxes "320", "40", "60", "0", "0", miles, totals, default settings:
 //   panels TotalCostPanel "60.00", TankLitresPanel "55.00",

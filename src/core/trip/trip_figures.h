@@ -1,6 +1,7 @@
-// The working values of a trip: inputs, results and copies of five
-// settings. Each is a 6-byte real, rounded whenever it is stored; all zero
-// until the first Apply.
+// The working values of a trip: its inputs and results. Each is a 6-byte
+// real, rounded whenever it is stored; all zero until the first Apply. The
+// settings the calculation uses (tank sizes, expected miles per gallon, pump
+// price) are not copied in: it reads them from the settings record.
 #pragma once
 
 #include "core/text/real48.h"
@@ -18,9 +19,7 @@ struct TripFigures {
   Runtime::Real48 Fuel1Cost;  // as typed, then the total
   Runtime::Real48 Fuel2Cost;
   Runtime::Real48 TotalCost;
-  Runtime::Real48 Tank1Litres;  // copied from the settings
-  Runtime::Real48 Tank2Litres;  // copied from the settings; near zero: one tank
-  Runtime::Real48 TankTotalLitres;
+  Runtime::Real48 TankTotalLitres;  // both tanks of the settings; 55 when both are near zero
   Runtime::Real48 MilesPerGallon;
   Runtime::Real48 MilesPerLitre;
   Runtime::Real48 KmPerLitre;
@@ -28,10 +27,7 @@ struct TripFigures {
   Runtime::Real48 MaxKmPerTank;
   Runtime::Real48 CostPer100Miles;
   Runtime::Real48 CostPer100Km;
-  Runtime::Real48 MinMpg;  // copied from the settings
-  Runtime::Real48 MaxMpg;  // copied from the settings
   Runtime::Real48 CostSaving;
-  Runtime::Real48 PumpPrice;  // copied from the settings
 };
 
 }  // namespace Trip

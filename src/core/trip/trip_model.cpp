@@ -46,11 +46,6 @@ void TripModel::Initialise(MainWindowView& window) {
 
 void TripModel::ShowSettings(MainWindowView& window) {
   const Settings::SettingsRecord& settings = settings_.Record();
-  figures_.Tank1Litres = settings.TankSize1;
-  figures_.Tank2Litres = settings.TankSize2;
-  figures_.MinMpg = settings.MinMpg;
-  figures_.MaxMpg = settings.MaxMpg;
-  figures_.PumpPrice = settings.PumpPrice;
   window.SetItemIndex(Control::DistanceUnitList, settings.DistanceUnit);
   window.SetItemIndex(Control::Fuel1CostModeList, settings.Cost1Mode);
   window.SetItemIndex(Control::Fuel2CostModeList, settings.Cost2Mode);
@@ -108,7 +103,7 @@ void TripModel::ClipClicked(MainWindowView& window, const Runtime::Date& today) 
   }
   const Settings::SettingsRecord& settings = settings_.Record();
   const ReportHeading heading{settings.VehicleName.Text(), settings.CurrencyName.Text(),
-                              window.ItemIndex(Control::DistanceUnitList) > 0};
+                              window.ItemIndex(Control::DistanceUnitList) > 0, settings.TankSize1};
   if (IsNearZero(figures_.Fuel2Litres)) {
     BuildOneFuelReport(figures_, heading, today, report_);
   } else {

@@ -37,10 +37,9 @@ class TripModel {
   // boxes and ten result panels, then runs ShowSettings.
   void Initialise(MainWindowView& window);
 
-  // Copies tank sizes, expected MPG range and pump price from the settings
-  // into the figures, selects the three lists from the settings, shows the
-  // tank 1 size in TankLitresPanel ("55.00") and the two names. Nothing
-  // else changes.
+  // Selects the three lists from the settings, shows the tank 1 size in
+  // TankLitresPanel ("55.00") and the two names. Nothing else changes: the
+  // next Apply and Clip read the other settings from the record themselves.
   void ShowSettings(MainWindowView& window);
 
   // Apply: gives each empty box the text "0", reads the boxes and lists
@@ -54,8 +53,8 @@ class TripModel {
 
   // Clip: "Nothing to COPY - Apply first." until an Apply has shown its
   // results; otherwise builds the report of the figures for one fuel or two
-  // (fuel 2 counts when its litres are not near zero), with the names the
-  // settings hold and the unit DistanceUnitList shows now, places it on the
+  // (fuel 2 counts when its litres are not near zero), with the names and
+  // the tank 1 size the settings hold and the unit DistanceUnitList shows now, places it on the
   // clipboard and says "Results copied to clipboard.". The focus ends in
   // DistanceBox. A
   // clipboard that refuses throws Runtime::EPlatformError after the report

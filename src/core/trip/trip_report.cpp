@@ -72,8 +72,9 @@ void BuildOneFuelReport(const TripFigures& trip, const ReportHeading& heading,
                         const Runtime::Date& today, TripReport& report) {
   TripReport::Lines& lines = report.lines;
   std::size_t n = SetCommonLines(trip, heading, today, lines);
+  lines[n++] =
+      ShortString("Tank Size Litres:") + FormatNumField(heading.tank1_litres, 13, kDecimals).str();
   const Field totals[] = {
-      {"Tank Size Litres:", &TripFigures::Tank1Litres, 13},
       {"Fuel Used Litres:", &TripFigures::Fuel1Litres, 13},
       {"Total Fuel Cost: ", &TripFigures::Fuel1Cost, 13},
   };

@@ -43,15 +43,17 @@ Runtime::ShortString FormatNumField(Runtime::Real48 value, int width, int digits
 Runtime::ShortString PadLeft(const Runtime::ShortString& text, int width);
 Runtime::ShortString PadRight(const Runtime::ShortString& text, int width);
 
-// What the first lines show besides the figures and the date: the vehicle
-// and currency names as the settings hold them at the click, and the unit
-// the distance list shows then.
-//   {"Van 2", "UK Sterling", false}  ->  "Van 2        Fuel: 05 Mar 2024",
-//   "Display Currency:  UK Sterling", "Trip Miles:             300.00"
+// What the report shows besides the figures and the date: the vehicle and
+// currency names and the tank 1 size as the settings hold them at the click,
+// and the unit the distance list shows then.
+//   {"Van 2", "UK Sterling", false, 55}  ->  "Van 2        Fuel: 05 Mar 2024",
+//   "Display Currency:  UK Sterling", "Trip Miles:             300.00",
+//   and in the one-fuel layout "Tank Size Litres:        55.00"
 struct ReportHeading {
   std::string vehicle_name;
   std::string currency_name;
-  bool kilometres = false;  // the distance in kilometres, else in miles
+  bool kilometres = false;         // the distance in kilometres, else in miles
+  Runtime::Real48 tank1_litres{};  // the one-fuel layout's tank size
 };
 
 // Build the one-fuel (15 lines) or two-fuel (20 lines) report of `trip`

@@ -584,17 +584,6 @@ TEST_F(ApplyStateTest, ANumberTooLargeForTheRealOverflows) {
   EXPECT_EQ(static_cast<Runtime::Extended>(model_.Figures().Fuel2Litres), 1.0L);
 }
 
-// The figures as the start copies the settings into them.
-Trip::TripFigures FiguresOf(const Settings::SettingsRecord& settings) {
-  Trip::TripFigures figures{};
-  figures.Tank1Litres = settings.TankSize1;
-  figures.Tank2Litres = settings.TankSize2;
-  figures.MinMpg = settings.MinMpg;
-  figures.MaxMpg = settings.MaxMpg;
-  figures.PumpPrice = settings.PumpPrice;
-  return figures;
-}
-
 Trip::TripInputs InputsOf(std::array<const char*, 5> boxes, std::array<int, 3> lists) {
   Trip::TripInputs inputs;
   for (std::size_t i = 0; i < 5; ++i) inputs.boxes[i] = boxes[i];
@@ -611,7 +600,7 @@ TEST(WorkOutTripTest, WorksOnTheFiguresAndSettingsItIsHanded) {
   trip.settings(settings);
 
   const Trip::TripOutcome outcome =
-      Trip::WorkOutTrip(InputsOf(trip.boxes, trip.lists), FiguresOf(settings), settings);
+      Trip::WorkOutTrip(InputsOf(trip.boxes, trip.lists), Trip::TripFigures{}, settings);
 
   const auto* results = std::get_if<Trip::TripResults>(&outcome.then);
   ASSERT_NE(results, nullptr);
@@ -673,7 +662,7 @@ TEST_P(OutcomeTest, PanelsThenWhatFollows) {
   Settings::SetDefaults(settings);
   if (c.settings) c.settings(settings);
   const Trip::TripOutcome outcome =
-      Trip::WorkOutTrip(InputsOf(c.boxes, c.lists), FiguresOf(settings), settings);
+      Trip::WorkOutTrip(InputsOf(c.boxes, c.lists), Trip::TripFigures{}, settings);
   EXPECT_EQ(outcome.panels, c.panels);
   ASSERT_EQ(outcome.then.index(), static_cast<std::size_t>(c.then));
   switch (c.then) {
@@ -848,7 +837,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WorkOutTripTest, TextThatIsNotANumberKeepsTheBoxesBeforeIt) {
   Settings::SettingsRecord settings{};
   Settings::SetDefaults(settings);
-  Trip::TripFigures before = FiguresOf(settings);
+  Trip::TripFigures before{};
   before.Fuel1Cost = Real48(7.0L);
   const Trip::TripOutcome outcome =
       Trip::WorkOutTrip(InputsOf({"320", "40", "abc", "0", "0"}, {0, 0, 0}), before, settings);
@@ -867,7 +856,7 @@ TEST(WorkOutTripTest, TextThatIsNotANumberKeepsTheBoxesBeforeIt) {
 TEST(WorkOutTripTest, TheSavingCarriesOverOnlyWhileFuelTwoIsNotUsed) {
   Settings::SettingsRecord settings{};
   Settings::SetDefaults(settings);
-  Trip::TripFigures before = FiguresOf(settings);
+  Trip::TripFigures before{};
   before.CostSaving = Real48(12.0L);
   const auto saving = [&](std::array<const char*, 5> boxes) {
     return static_cast<Runtime::Extended>(

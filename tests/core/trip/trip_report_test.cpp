@@ -90,10 +90,10 @@ class ClipReportTest : public ::testing::Test {
 
 TEST_F(ClipReportTest, TheOneFuelExampleCharacterForCharacter) {
   store_.Record().VehicleName.SetText("Van 2");
+  store_.Record().TankSize1 = Real48(55.0L);
   model_.ShowSettings(window_);
   ApplyWorkedTrip("FuelOneOnly");
   model_.Figures().TripMiles = Real48(300.0L);
-  model_.Figures().Tank1Litres = Real48(55.0L);
   model_.Figures().Fuel1Litres = Real48(40.0L);
   model_.Figures().Fuel1Cost = Real48(52.0L);
   model_.Figures().MilesPerGallon = Real48(34.09569L);
@@ -248,7 +248,8 @@ TEST_F(ClipReportTest, BothTankSizesZeroShowTheFiftyFiveLitreFallbackInTheTotal)
 // other names can hold one.
 TEST(ClipboardTextTest, TheClipboardTakesTheReportUpToItsFirstNul) {
   Trip::TripReport report;
-  Trip::BuildOneFuelReport(Trip::TripFigures{}, {std::string("Van\0 2", 6), "UK Sterling", false},
+  Trip::BuildOneFuelReport(Trip::TripFigures{},
+                           {std::string("Van\0 2", 6), "UK Sterling", false, Real48()},
                            kFifthOfMarch, report);
   EXPECT_EQ(Trip::ClipboardText(report), "Van");
   EXPECT_EQ(report.text.substr(0, 30), std::string("Van\0 2       Fuel: 05 Mar 2024", 30))
@@ -409,7 +410,7 @@ TEST_F(ClipReportTest, SettingsChangedAfterApplyGiveTheNewNamesWithTheEarlierRes
 }
 
 TEST(BuildReportTest, EachBuildWritesIntoTheReportItIsGiven) {
-  const Trip::ReportHeading heading{"Van 2", "UK Sterling", false};
+  const Trip::ReportHeading heading{"Van 2", "UK Sterling", false, Real48(65.5L)};
   Trip::TripFigures trip{};
   trip.TripMiles = Real48(300.0L);
   trip.Fuel2Cost = Real48(16.0L);
@@ -421,6 +422,7 @@ TEST(BuildReportTest, EachBuildWritesIntoTheReportItIsGiven) {
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0], "Van 2        Fuel: 05 Mar 2024");
   EXPECT_EQ(lines[3], "Trip Miles:             300.00");
+  EXPECT_EQ(lines[4], "Tank Size Litres:        65.50") << "the heading's tank size";
   EXPECT_EQ(report.lines[3].str(), lines[3]);
   EXPECT_EQ(report.lines[19].str(), "left from before");
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "core/settings/settings_file.h"
 #include "core/trip/trip_model.h"
 #include "support/failing_file_system.h"
@@ -42,10 +46,54 @@ TEST_F(TripStartTest, FirstStartShowsZerosAndTheDefaultSettings) {
   EXPECT_EQ(window_.ItemIndex(Control::Fuel1CostModeList), 0);
   EXPECT_EQ(window_.ItemIndex(Control::Fuel2CostModeList), 0);
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(static_cast<long double>(model_.Figures().Tank1Litres), 55.0L);
-  EXPECT_EQ(static_cast<long double>(model_.Figures().MinMpg), 20.0L);
-  EXPECT_EQ(static_cast<long double>(model_.Figures().MaxMpg), 40.0L);
-  EXPECT_EQ(static_cast<long double>(model_.Figures().PumpPrice), 1.5L);
+}
+
+// The first Apply after the start works with the settings the start read:
+// tank 1 of 55 litres and no tank 2, 20 to 40 miles per gallon, a pump price
+// of 1.5. Each trip lies just inside or just outside one of them (a UK
+// gallon is 4.546092 litres; every cost is 1 a litre, inside 0.5 to 2).
+TEST_F(TripStartTest, TheFirstApplyUsesTheSettingsReadAtStart) {
+  struct Case {
+    std::array<const char*, 5> boxes;
+    Control panel;
+    const char* shown;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      // 320 miles on 40 litres: 8 a litre, 440 miles on 55 litres.
+      {{"320", "40", "40", "0", "0"}, Control::MilesPerTankPanel, "440", {}},
+      {{"320", "40", "40", "0", "0"}, Control::TankLitresPanel, "55.00", {}},
+      // 88 miles on 10 litres: 40.006 mpg; 87.9: 39.96.
+      {{"88", "10", "10", "0", "0"},
+       Control::MilesPerGallonPanel,
+       "40.01",
+       {"Fuel MPG is above Expected Range."}},
+      {{"87.9", "10", "10", "0", "0"}, Control::MilesPerGallonPanel, "39.96", {}},
+      // 44 miles on 10 litres: 20.003 mpg; 43.9: 19.957.
+      {{"44", "10", "10", "0", "0"}, Control::MilesPerGallonPanel, "20.00", {}},
+      {{"43.9", "10", "10", "0", "0"},
+       Control::MilesPerGallonPanel,
+       "19.96",
+       {"Fuel MPG is below Expected Range."}},
+      // Fuel 2 only: 10 litres at the pump would cost 15, 12 were paid.
+      {{"50", "0", "0", "10", "12"}, Control::SavingPanel, "3.00", {}},
+  };
+  for (const Case& c : cases) {
+    TempFolder fresh;  // a first start each time
+    MessageRecorder messages;
+    Settings::SettingsStore store{messages.messages};
+    Trip::TripModel model{store, messages.messages};
+    FakeMainWindow window;
+    model.Initialise(window);
+    const Control boxes[] = {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
+                             Control::Fuel2LitresBox, Control::Fuel2CostBox};
+    for (std::size_t i = 0; i < 5; ++i) window.SetText(boxes[i], c.boxes[i]);
+    model.ApplyClicked(window);
+    EXPECT_EQ(window.Text(c.panel), c.shown) << c.boxes[0];
+    std::vector<std::string> lines;
+    for (const auto& m : messages.shown) lines.push_back(m.line1);
+    EXPECT_EQ(lines, c.messages) << c.boxes[0];
+  }
 }
 
 TEST_F(TripStartTest, WhenNoFileCanBeCreatedTheWindowShowsTheZeroRecord) {
