@@ -8,20 +8,13 @@
 #include "gui/widgets/filtered_box.h"
 #include "gui/widgets/panel_label.h"
 
-void NameAfterCaption(QWidget* control, const char* caption,
-                      const std::map<QString, QLabel*>& captions) {
-  const QString text = QString::fromUtf8(caption);
-  const auto label = captions.find(text);
-  if (label == captions.end()) {
-    control->setAccessibleName(text.trimmed());
-    return;
-  }
+void NameAfterCaption(QWidget* control, QLabel* caption) {
   // The caption's spoken words: a reader names a labelled control by them.
-  control->setAccessibleName(label->second->accessibleName());
+  control->setAccessibleName(caption->accessibleName());
   // On Linux a list's own name is its selected item: screen readers name it
   // by its label alone, so a list takes the label from a box beside it.
-  if (label->second->buddy() == nullptr || qobject_cast<QComboBox*>(control) != nullptr) {
-    label->second->setBuddy(control);
+  if (caption->buddy() == nullptr || qobject_cast<QComboBox*>(control) != nullptr) {
+    caption->setBuddy(control);
   }
 }
 

@@ -5,18 +5,16 @@
 #include <QLabel>
 #include <QString>
 #include <QWidget>
-#include <map>
 
-// Names a control for screen readers after the caption beside it, as the
-// caption is spoken (its accessible name; else its text without the blanks
-// around it), and ties the caption to it as its label (buddy)
-// unless the caption already labels a box: a list takes the label from a
-// box, as screen readers on Linux name a list by its label alone.
+// Names a control for screen readers after `caption`, the caption beside
+// it, as the caption is spoken (its accessible name), and ties the caption
+// to it as its label (buddy) unless the caption already labels a box: a list
+// takes the label from a box, as screen readers on Linux name a list by its
+// label alone.
 //
-//   // captions by text; the caption "Fuel Used 1 - Ltrs" spoken "Fuel Used 1 in Litres":
-//   NameAfterCaption(edit, "Fuel Used 1 - Ltrs", captions);  // edit named "Fuel Used 1 in Litres"
-void NameAfterCaption(QWidget* control, const char* caption,
-                      const std::map<QString, QLabel*>& captions);
+//   // the caption "Fuel Used 1 - Ltrs" spoken "Fuel Used 1 in Litres":
+//   NameAfterCaption(edit, fuel_used_1);  // edit named "Fuel Used 1 in Litres"
+void NameAfterCaption(QWidget* control, QLabel* caption);
 
 // Makes screen readers see a window or widget in `role` (QAccessible::Window
 // reads as a frame, AlertMessage as an alert, Notification as a notice)

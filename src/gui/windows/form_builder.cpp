@@ -20,8 +20,9 @@ void FormBuilder::Bevels(std::span<const BevelLayout> bevels) {
   }
 }
 
-void FormBuilder::Captions(std::span<const CaptionLayout> captions) {
-  for (const CaptionLayout& caption : captions) {
+void FormBuilder::Captions(std::span<const CaptionLayout* const> captions) {
+  for (const CaptionLayout* drawn : captions) {
+    const CaptionLayout& caption = *drawn;
     auto* label = new QLabel(Utf8(caption.text), &form_);
     label->setTextFormat(Qt::PlainText);
     label->setFont(UiFont("Arial", caption.pixel_size, caption.bold));
@@ -29,8 +30,21 @@ void FormBuilder::Captions(std::span<const CaptionLayout> captions) {
     PlaceAutoSized(label, caption.geometry, caption.align);
     label->setAccessibleName(caption.spoken != nullptr ? Utf8(caption.spoken)
                                                        : label->text().trimmed());
-    captions_[label->text()] = label;
+    captions_[drawn] = label;
   }
+}
+
+void FormBuilder::Name(QWidget* control, CaptionRef name) const {
+  if (name.drawn == nullptr) {
+    control->setAccessibleName(Utf8(name.uncaptioned_name));
+    return;
+  }
+  const auto caption = captions_.find(name.drawn);
+  if (caption == captions_.end()) {
+    qFatal("FormBuilder: a control names the caption \"%s\", which the window does not draw",
+           name.drawn->text);
+  }
+  NameAfterCaption(control, caption->second);
 }
 
 void FormBuilder::Box(QLineEdit* box, const BoxLayout& layout, ColorPair colors) {
@@ -38,7 +52,7 @@ void FormBuilder::Box(QLineEdit* box, const BoxLayout& layout, ColorPair colors)
   box->setFont(UiFont("Arial", 12, true));
   SetBoxColors(box, colors);
   if (layout.max_length > 0) box->setMaxLength(layout.max_length);
-  NameAfterCaption(box, layout.name, captions_);
+  Name(box, layout.name);
   if (layout.hint != nullptr) {
     box->setToolTip(Utf8(layout.hint));
   } else {
@@ -76,7 +90,7 @@ DropDownList* FormBuilder::List(const ListLayout& layout) {
   if (layout.arial && list->font() != UiFont("Arial", 11)) list->setFont(UiFont("Arial", 11));
   list->addItems({Utf8(layout.items[0]), Utf8(layout.items[1])});
   list->setToolTip(Utf8(layout.hint));
-  NameAfterCaption(list, layout.name, captions_);
+  Name(list, layout.name);
   list->setCursor(Qt::PointingHandCursor);
   list->setFocusPolicy(Qt::ClickFocus);
   return list;
@@ -86,7 +100,7 @@ PanelLabel* FormBuilder::Panel(const PanelLayout& layout, ColorPair colors) {
   auto* panel = new PanelLabel(&form_, colors);
   Place(panel, layout.geometry);
   panel->setToolTip(Utf8(layout.hint));
-  NameAfterCaption(panel, layout.name, captions_);
+  Name(panel, layout.name);
   panel->setCursor(Qt::WhatsThisCursor);
   if (layout.font == PanelFont::Bold12) panel->setFont(UiFont("Arial", 12, true));
   if (layout.font == PanelFont::Regular11) panel->setFont(UiFont("Arial", 11));

@@ -5,8 +5,10 @@
 //
 //   FormBuilder build(*this, {{444, 304}, {370, 242}, "  Change Default Settings", kWindowColors});
 //   build.Bevels(kBevels);
+//   constexpr CaptionLayout kMaxMpg{{270, 82, 51, 18}, "Max MPG", 11, false, kLeft};
+//   constexpr const CaptionLayout* kCaptions[] = {&kMaxMpg};  // in the order drawn
 //   build.Captions(kCaptions);        // before the controls they name
-//   FilteredBox* box = build.NumberBox({{262, 96, 68, 22}, 8, "Maximum MPG Warning", "Max MPG"},
+//   FilteredBox* box = build.NumberBox({{262, 96, 68, 22}, 8, "Maximum MPG Warning", kMaxMpg},
 //                                      kBoxColors, key_handler);
 //   ColorButton* save = build.Button(kSaveButton);
 #pragma once
@@ -16,6 +18,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <span>
@@ -63,6 +66,48 @@ struct CaptionLayout {
   const char* spoken = nullptr;
 };
 
+// What names a control for screen readers: one of the window's drawn
+// captions, which becomes its label and lends it its spoken words (see
+// NameAfterCaption); or, for a control the window draws no caption beside,
+// Uncaptioned(name), its name alone. A row points at the caption object
+// itself, so a pairing never depends on how a caption's text is spelt.
+//
+//   {..., kTripDistance}                   // labelled by that caption
+//   {..., Uncaptioned("Vehicle Number")}   // named so, labelled by nothing drawn
+struct CaptionRef {
+  // NOLINTNEXTLINE(google-explicit-constructor): rows name the caption itself
+  constexpr CaptionRef(const CaptionLayout& drawn) : drawn(&drawn) {}
+
+  const CaptionLayout* drawn = nullptr;  // nullptr: none drawn
+  const char* uncaptioned_name = nullptr;
+
+ private:
+  constexpr CaptionRef() = default;
+  friend constexpr CaptionRef Uncaptioned(const char* name);
+};
+
+constexpr CaptionRef Uncaptioned(const char* name) {
+  CaptionRef ref;
+  ref.uncaptioned_name = name;
+  return ref;
+}
+
+// True when each row's caption (`caption_of(row)`) is one of `drawn` or
+// explicitly none: a window asserts it of its tables, so that a row cannot
+// point at a caption it never draws.
+//
+//   static_assert(CaptionsAmong(kBoxes, kCaptions, [](const BoxSpec& s) { return s.layout.name;
+//   }));
+template <typename Rows, typename CaptionOf>
+constexpr bool CaptionsAmong(const Rows& rows, std::span<const CaptionLayout* const> drawn,
+                             CaptionOf caption_of) {
+  return std::ranges::all_of(rows, [&](const auto& row) {
+    const CaptionRef ref = caption_of(row);
+    return ref.drawn == nullptr ? ref.uncaptioned_name != nullptr
+                                : std::ranges::find(drawn, ref.drawn) != drawn.end();
+  });
+}
+
 // A box of bold Arial 12. Named for screen readers after `name`, the caption
 // beside it (which becomes its label): by the caption's spoken words;
 // described by `hint`, or, with none, by its name.
@@ -70,7 +115,7 @@ struct BoxLayout {
   QRect geometry;
   int max_length;  // 0: no limit
   const char* hint;
-  const char* name;
+  CaptionRef name;
 };
 
 // A drop-down list of two items, picked by the mouse only.
@@ -78,7 +123,7 @@ struct ListLayout {
   QRect geometry;
   std::array<const char*, 2> items;
   const char* hint;
-  const char* name;
+  CaptionRef name;
   bool arial;  // Arial 11, else the window's font
 };
 
@@ -87,7 +132,7 @@ enum class PanelFont { Window, Regular11, Bold12 };
 struct PanelLayout {
   QRect geometry;
   const char* hint;
-  const char* name;
+  CaptionRef name;
   PanelFont font;
 };
 
@@ -110,9 +155,10 @@ class FormBuilder {
   FormBuilder(QWidget& form, const WindowLayout& layout);
 
   void Bevels(std::span<const BevelLayout> bevels);
-  // White (the window's text colour) captions; the controls made later are
-  // named after them.
-  void Captions(std::span<const CaptionLayout> captions);
+  // White (the window's text colour) captions, made in the order given; the
+  // controls made later are named after them. A control naming a caption
+  // not made here stops the program: its pairing is a fault of the tables.
+  void Captions(std::span<const CaptionLayout* const> captions);
 
   FilteredBox* NumberBox(const BoxLayout& layout, ColorPair colors,
                          FilteredBox::KeyPressHandler handler);
@@ -127,9 +173,10 @@ class FormBuilder {
  private:
   FilteredBox* NewBox();
   void Box(QLineEdit* box, const BoxLayout& layout, ColorPair colors);
+  void Name(QWidget* control, CaptionRef name) const;
 
   QWidget& form_;
-  std::map<QString, QLabel*> captions_;  // by text
+  std::map<const CaptionLayout*, QLabel*> captions_;  // by the table's caption
 };
 
 // The tables' texts are UTF-8.

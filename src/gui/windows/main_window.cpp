@@ -34,31 +34,43 @@ constexpr BevelLayout kBevels[] = {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+// Each caption an object of its own, which the controls below point at.
+namespace Caption {
 // clang-format off
-constexpr CaptionLayout kCaptions[] = {
-    // Headings
-    {{44, 64, 70, 18}, "Trip Distance", 11, false, kLeft},
-    {{54, 136, 43, 20}, "Fuel 1", 13, true, kLeft},
-    {{34, 158, 94, 18}, "Fuel Used 1 - Ltrs", 11, false, kLeft, "Fuel Used 1 in Litres"},
-    {{48, 204, 61, 18}, "Fuel Cost 1", 11, false, kLeft},
-    {{196, 136, 43, 20}, "Fuel 2", 13, true, kLeft},
-    {{176, 158, 94, 18}, "Fuel Used 2 - Ltrs", 11, false, kLeft, "Fuel Used 2 in Litres"},
-    {{190, 204, 63, 18}, "Fuel Cost 2 ", 11, false, kLeft},
-    {{372, 64, 49, 20}, "Results", 13, true, kLeft},
-    // Labels beside the result panels end at x = 404.
-    {{341, 90, 63, 14}, "Miles / Gallon", 11, false, kRight, "Miles per Gallon"},
-    {{350, 114, 54, 14}, "Miles / Litre", 11, false, kRight, "Miles per Litre"},
-    {{324, 138, 80, 14}, "Kilometres / Litre", 11, false, kRight, "Kilometres per Litre"},
-    {{305, 162, 99, 14}, "Fuel Cost / 100 Miles", 11, false, kRight, "Fuel Cost per 100 Miles"},
-    {{305, 186, 99, 14}, "Fuel Cost / 100 Klmtr", 11, false, kRight, "Fuel Cost per 100 Kilometres"},
-    {{325, 210, 79, 14}, "Max Miles / Tank", 11, false, kRight, "Maximum Miles per Tank"},
-    {{299, 234, 105, 14}, "Max Kilometres / Tank", 11, false, kRight, "Maximum Kilometres per Tank"},
-    {{312, 258, 92, 14}, "Current Tank Sizes", 11, false, kRight, "Current Tank Sizes in Litres"},
-    {{358, 282, 48, 14}, "Currency", 11, false, kLeft},
-    {{40, 270, 77, 14}, "Total Fuel Cost", 11, false, kLeft},
-    {{180, 270, 93, 14}, "Fuel Cost Saving", 11, false, kLeft},
-};
+// Headings
+constexpr CaptionLayout kTripDistance{{44, 64, 70, 18}, "Trip Distance", 11, false, kLeft};
+constexpr CaptionLayout kFuel1{{54, 136, 43, 20}, "Fuel 1", 13, true, kLeft};
+constexpr CaptionLayout kFuelUsed1{{34, 158, 94, 18}, "Fuel Used 1 - Ltrs", 11, false, kLeft, "Fuel Used 1 in Litres"};
+constexpr CaptionLayout kFuelCost1{{48, 204, 61, 18}, "Fuel Cost 1", 11, false, kLeft};
+constexpr CaptionLayout kFuel2{{196, 136, 43, 20}, "Fuel 2", 13, true, kLeft};
+constexpr CaptionLayout kFuelUsed2{{176, 158, 94, 18}, "Fuel Used 2 - Ltrs", 11, false, kLeft, "Fuel Used 2 in Litres"};
+constexpr CaptionLayout kFuelCost2{{190, 204, 63, 18}, "Fuel Cost 2 ", 11, false, kLeft};
+constexpr CaptionLayout kResults{{372, 64, 49, 20}, "Results", 13, true, kLeft};
+// Labels beside the result panels end at x = 404.
+constexpr CaptionLayout kMilesPerGallon{{341, 90, 63, 14}, "Miles / Gallon", 11, false, kRight, "Miles per Gallon"};
+constexpr CaptionLayout kMilesPerLitre{{350, 114, 54, 14}, "Miles / Litre", 11, false, kRight, "Miles per Litre"};
+constexpr CaptionLayout kKmPerLitre{{324, 138, 80, 14}, "Kilometres / Litre", 11, false, kRight, "Kilometres per Litre"};
+constexpr CaptionLayout kCostPer100Miles{{305, 162, 99, 14}, "Fuel Cost / 100 Miles", 11, false, kRight, "Fuel Cost per 100 Miles"};
+constexpr CaptionLayout kCostPer100Km{{305, 186, 99, 14}, "Fuel Cost / 100 Klmtr", 11, false, kRight, "Fuel Cost per 100 Kilometres"};
+constexpr CaptionLayout kMilesPerTank{{325, 210, 79, 14}, "Max Miles / Tank", 11, false, kRight, "Maximum Miles per Tank"};
+constexpr CaptionLayout kKmPerTank{{299, 234, 105, 14}, "Max Kilometres / Tank", 11, false, kRight, "Maximum Kilometres per Tank"};
+constexpr CaptionLayout kTankSizes{{312, 258, 92, 14}, "Current Tank Sizes", 11, false, kRight, "Current Tank Sizes in Litres"};
+constexpr CaptionLayout kCurrency{{358, 282, 48, 14}, "Currency", 11, false, kLeft};
+constexpr CaptionLayout kTotalFuelCost{{40, 270, 77, 14}, "Total Fuel Cost", 11, false, kLeft};
+constexpr CaptionLayout kFuelCostSaving{{180, 270, 93, 14}, "Fuel Cost Saving", 11, false, kLeft};
 // clang-format on
+}  // namespace Caption
+
+// The captions in the order they are made.
+constexpr const CaptionLayout* kCaptions[] = {
+    &Caption::kTripDistance,   &Caption::kFuel1,        &Caption::kFuelUsed1,
+    &Caption::kFuelCost1,      &Caption::kFuel2,        &Caption::kFuelUsed2,
+    &Caption::kFuelCost2,      &Caption::kResults,      &Caption::kMilesPerGallon,
+    &Caption::kMilesPerLitre,  &Caption::kKmPerLitre,   &Caption::kCostPer100Miles,
+    &Caption::kCostPer100Km,   &Caption::kMilesPerTank, &Caption::kKmPerTank,
+    &Caption::kTankSizes,      &Caption::kCurrency,     &Caption::kTotalFuelCost,
+    &Caption::kFuelCostSaving,
+};
 
 // Every box, list and panel below is named for screen readers after `name`:
 // the caption beside it, which becomes its label. Where a caption heads a
@@ -69,13 +81,13 @@ struct BoxSpec {
   BoxLayout layout;
 };
 constexpr BoxSpec kBoxes[] = {
-    {Control::DistanceBox, {{30, 100, 94, 22}, 7, "Enter Trip Distance", "Trip Distance"}},
+    {Control::DistanceBox, {{30, 100, 94, 22}, 7, "Enter Trip Distance", Caption::kTripDistance}},
     {Control::Fuel1LitresBox,
-     {{30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", "Fuel Used 1 - Ltrs"}},
-    {Control::Fuel1CostBox, {{30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", "Fuel Cost 1"}},
+     {{30, 172, 94, 22}, 7, "Fuel 1 Used in Litres.", Caption::kFuelUsed1}},
+    {Control::Fuel1CostBox, {{30, 240, 94, 22}, 7, "Fuel 1 Cost in £s", Caption::kFuelCost1}},
     {Control::Fuel2LitresBox,
-     {{172, 172, 94, 23}, 0, "Fuel 2 Used in Litres.", "Fuel Used 2 - Ltrs"}},
-    {Control::Fuel2CostBox, {{172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", "Fuel Cost 2 "}},
+     {{172, 172, 94, 23}, 0, "Fuel 2 Used in Litres.", Caption::kFuelUsed2}},
+    {Control::Fuel2CostBox, {{172, 240, 94, 23}, 0, "Fuel 2 Cost in £s", Caption::kFuelCost2}},
 };
 
 // Each list sets the unit or cost mode of the box under it, `box`, whose
@@ -90,26 +102,29 @@ constexpr ListSpec kLists[] = {
      {{30, 78, 94, 22},
       {{"  Miles", "  Kilometres"}},
       "Select Miles or Kilometres.",
-      "Trip Distance",
+      Caption::kTripDistance,
       true},
      Control::DistanceBox},
     {Control::Fuel1CostModeList,
      {{30, 218, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or per Litre - £",
-      "Fuel Cost 1",
+      Caption::kFuelCost1,
       true},
      Control::Fuel1CostBox},
     {Control::Fuel2CostModeList,
      {{172, 218, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or per Litre - £",
-      "Fuel Cost 2 ",
+      Caption::kFuelCost2,
       true},
      Control::Fuel2CostBox},
 };
 
-// VehicleNamePanel has no caption: it is named for what it shows.
+// VehicleNamePanel has no caption on the window: it is named for what it
+// shows, and a caption that is heard, never drawn, labels it.
+constexpr const char* kVehicleCaption = "Vehicle Number";
+
 struct PanelSpec {
   Control id;
   PanelLayout layout;
@@ -117,48 +132,51 @@ struct PanelSpec {
 };
 constexpr PanelSpec kPanels[] = {
     {Control::MilesPerGallonPanel,
-     {{412, 86, 80, 22}, "Miles per Gallon", "Miles / Gallon", PanelFont::Bold12},
+     {{412, 86, 80, 22}, "Miles per Gallon", Caption::kMilesPerGallon, PanelFont::Bold12},
      true},
     {Control::MilesPerLitrePanel,
-     {{412, 110, 80, 22}, "Miles per Litre", "Miles / Litre", PanelFont::Bold12},
+     {{412, 110, 80, 22}, "Miles per Litre", Caption::kMilesPerLitre, PanelFont::Bold12},
      true},
     {Control::KmPerLitrePanel,
-     {{412, 134, 80, 22}, "Kilometers per Litre", "Kilometres / Litre", PanelFont::Bold12},
+     {{412, 134, 80, 22}, "Kilometers per Litre", Caption::kKmPerLitre, PanelFont::Bold12},
      true},
     {Control::CostPer100MilesPanel,
-     {{412, 158, 80, 22}, "Fuel Cost per 100 Miles.", "Fuel Cost / 100 Miles", PanelFont::Bold12},
+     {{412, 158, 80, 22}, "Fuel Cost per 100 Miles.", Caption::kCostPer100Miles, PanelFont::Bold12},
      true},
     {Control::CostPer100KmPanel,
      {{412, 182, 80, 22},
       "Fuel Cost per 100 Kilometres.",
-      "Fuel Cost / 100 Klmtr",
+      Caption::kCostPer100Km,
       PanelFont::Bold12},
      true},
     {Control::MilesPerTankPanel,
-     {{412, 206, 80, 22}, "Maximum Miles per Tank.", "Max Miles / Tank", PanelFont::Bold12},
+     {{412, 206, 80, 22}, "Maximum Miles per Tank.", Caption::kMilesPerTank, PanelFont::Bold12},
      true},
     {Control::KmPerTankPanel,
-     {{412, 230, 80, 22},
-      "Maximum Kilometres per Tank.",
-      "Max Kilometres / Tank",
-      PanelFont::Bold12},
+     {{412, 230, 80, 22}, "Maximum Kilometres per Tank.", Caption::kKmPerTank, PanelFont::Bold12},
      true},
     {Control::TankLitresPanel,
-     {{412, 254, 80, 22}, "Current Tanks - Litres.", "Current Tank Sizes", PanelFont::Bold12},
+     {{412, 254, 80, 22}, "Current Tanks - Litres.", Caption::kTankSizes, PanelFont::Bold12},
      true},
     {Control::CurrencyPanel,
-     {{412, 278, 80, 22}, "Metric Currency", "Currency", PanelFont::Regular11},
+     {{412, 278, 80, 22}, "Metric Currency", Caption::kCurrency, PanelFont::Regular11},
      false},
     {Control::TotalCostPanel,
-     {{30, 286, 94, 22}, "Combined Total Cost.", "Total Fuel Cost", PanelFont::Bold12},
+     {{30, 286, 94, 22}, "Combined Total Cost.", Caption::kTotalFuelCost, PanelFont::Bold12},
      true},
     {Control::SavingPanel,
-     {{172, 286, 94, 21}, "Fuel cost saving using Fuel 2.", "Fuel Cost Saving", PanelFont::Bold12},
+     {{172, 286, 94, 21},
+      "Fuel cost saving using Fuel 2.",
+      Caption::kFuelCostSaving,
+      PanelFont::Bold12},
      true},
     {Control::VehicleNamePanel,
-     {{212, 328, 100, 22}, "Vehicle Number.", "Vehicle Number", PanelFont::Window},
+     {{212, 328, 100, 22}, "Vehicle Number.", Uncaptioned(kVehicleCaption), PanelFont::Window},
      false},
 };
+static_assert(CaptionsAmong(kBoxes, kCaptions, [](const BoxSpec& s) { return s.layout.name; }));
+static_assert(CaptionsAmong(kLists, kCaptions, [](const ListSpec& s) { return s.layout.name; }));
+static_assert(CaptionsAmong(kPanels, kCaptions, [](const PanelSpec& s) { return s.layout.name; }));
 
 constexpr QSize kButtonSize{84, 32};
 constexpr ButtonLayout kExitButton{{{10, 324}, kButtonSize}, "&Exit",    "Exit Program",
@@ -183,8 +201,6 @@ constexpr ButtonLayout kSetupButton{{{426, 324}, kButtonSize},
                                     4,
                                     Qt::ClickFocus,
                                     "main_setup"};
-
-constexpr const char* kVehicleCaption = "Vehicle Number";
 
 // The keys screen readers read in the controls' descriptions, after the
 // hints. The buttons' access keys are added from their captions.

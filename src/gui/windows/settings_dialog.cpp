@@ -31,31 +31,44 @@ constexpr BevelLayout kBevels[] = {
 
 // Headings bold 16, the rest regular 11.
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr CaptionLayout kCaptions[] = {
-    {{156, 6, 141, 18}, "Current Program Location", 11, false, kLeft},
-    {{104, 56, 67, 23}, "Settings", 16, true, kLeft},
-    {{308, 56, 80, 23}, "Warnings", 16, true, kLeft},
-    {{46, 82, 51, 18}, "Odometer", 11, false, kLeft},
-    {{156, 82, 72, 18}, "MPG Selector", 11, false, kLeft, "Miles per Gallon Selector"},
-    {{270, 82, 51, 18}, "Max MPG", 11, false, kLeft, "Maximum Miles per Gallon"},
-    {{364, 82, 49, 18}, "Min MPG", 11, false, kLeft, "Minimum Miles per Gallon"},
-    {{40, 126, 61, 18}, " Fuel Cost 1", 11, false, kLeft},
-    {{160, 126, 58, 18}, "Fuel Cost 2", 11, false, kLeft},
-    {{272, 126, 49, 18}, "Max Cost", 11, false, kLeft, "Maximum Fuel Cost"},
-    {{364, 126, 45, 18}, "Min Cost", 11, false, kLeft, "Minimum Fuel Cost"},
-    {{26, 170, 93, 19}, " Tank Size 1 - Ltrs", 11, false, kLeft, "Tank Size 1 in Litres"},
-    {{144, 170, 90, 19}, "Tank Size 2 - Ltrs", 11, false, kLeft, "Tank Size 2 in Litres"},
-    {{300, 178, 97, 18}, "Pump Price", 16, true, kLeft},
-    {{32, 214, 80, 18}, "Vehicle Number", 11, false, kLeft},
-    {{150, 214, 81, 18}, "Metric Currency", 11, false, kLeft},
-    {{308, 214, 81, 18}, "Estimated Price", 11, false, kLeft},
+// Each caption an object of its own, which the controls below point at.
+namespace Caption {
+// clang-format off
+constexpr CaptionLayout kProgramLocation{{156, 6, 141, 18}, "Current Program Location", 11, false, kLeft};
+constexpr CaptionLayout kSettings{{104, 56, 67, 23}, "Settings", 16, true, kLeft};
+constexpr CaptionLayout kWarnings{{308, 56, 80, 23}, "Warnings", 16, true, kLeft};
+constexpr CaptionLayout kOdometer{{46, 82, 51, 18}, "Odometer", 11, false, kLeft};
+constexpr CaptionLayout kMpgSelector{{156, 82, 72, 18}, "MPG Selector", 11, false, kLeft, "Miles per Gallon Selector"};
+constexpr CaptionLayout kMaxMpg{{270, 82, 51, 18}, "Max MPG", 11, false, kLeft, "Maximum Miles per Gallon"};
+constexpr CaptionLayout kMinMpg{{364, 82, 49, 18}, "Min MPG", 11, false, kLeft, "Minimum Miles per Gallon"};
+constexpr CaptionLayout kFuelCost1{{40, 126, 61, 18}, " Fuel Cost 1", 11, false, kLeft};
+constexpr CaptionLayout kFuelCost2{{160, 126, 58, 18}, "Fuel Cost 2", 11, false, kLeft};
+constexpr CaptionLayout kMaxCost{{272, 126, 49, 18}, "Max Cost", 11, false, kLeft, "Maximum Fuel Cost"};
+constexpr CaptionLayout kMinCost{{364, 126, 45, 18}, "Min Cost", 11, false, kLeft, "Minimum Fuel Cost"};
+constexpr CaptionLayout kTankSize1{{26, 170, 93, 19}, " Tank Size 1 - Ltrs", 11, false, kLeft, "Tank Size 1 in Litres"};
+constexpr CaptionLayout kTankSize2{{144, 170, 90, 19}, "Tank Size 2 - Ltrs", 11, false, kLeft, "Tank Size 2 in Litres"};
+constexpr CaptionLayout kPumpPrice{{300, 178, 97, 18}, "Pump Price", 16, true, kLeft};
+constexpr CaptionLayout kVehicleNumber{{32, 214, 80, 18}, "Vehicle Number", 11, false, kLeft};
+constexpr CaptionLayout kMetricCurrency{{150, 214, 81, 18}, "Metric Currency", 11, false, kLeft};
+constexpr CaptionLayout kEstimatedPrice{{308, 214, 81, 18}, "Estimated Price", 11, false, kLeft};
+// clang-format on
+}  // namespace Caption
+
+// The captions in the order they are made.
+constexpr const CaptionLayout* kCaptions[] = {
+    &Caption::kProgramLocation, &Caption::kSettings,       &Caption::kWarnings,
+    &Caption::kOdometer,        &Caption::kMpgSelector,    &Caption::kMaxMpg,
+    &Caption::kMinMpg,          &Caption::kFuelCost1,      &Caption::kFuelCost2,
+    &Caption::kMaxCost,         &Caption::kMinCost,        &Caption::kTankSize1,
+    &Caption::kTankSize2,       &Caption::kPumpPrice,      &Caption::kVehicleNumber,
+    &Caption::kMetricCurrency,  &Caption::kEstimatedPrice,
 };
 
 // Every box, list and panel below is named for screen readers by `name`: the
 // caption above it, which becomes its label.
 constexpr PanelLayout kSettingsPathPanel{{8, 24, 428, 24},
                                          "Program and Configuration Folder.",
-                                         "Current Program Location",
+                                         Caption::kProgramLocation,
                                          PanelFont::Window};
 
 // A box with no hint shows none; screen readers describe it by its name.
@@ -66,20 +79,24 @@ struct BoxSpec {
 };
 // Tab stops first, in tab order; the rest are reached by the mouse only.
 constexpr BoxSpec kBoxes[] = {
-    {Control::MaxMpgBox, {{262, 96, 68, 22}, 8, "Maximum MPG Warning", "Max MPG"}, true},
-    {Control::MinMpgBox, {{354, 96, 68, 22}, 8, "Minimum MPG Warning", "Min MPG"}, true},
-    {Control::MaxCostBox, {{262, 140, 68, 22}, 8, "Maximum Fuel Cost Warning", "Max Cost"}, true},
-    {Control::MinCostBox, {{354, 140, 68, 22}, 8, "Minimum Fuel Cost Warning", "Min Cost"}, true},
+    {Control::MaxMpgBox, {{262, 96, 68, 22}, 8, "Maximum MPG Warning", Caption::kMaxMpg}, true},
+    {Control::MinMpgBox, {{354, 96, 68, 22}, 8, "Minimum MPG Warning", Caption::kMinMpg}, true},
+    {Control::MaxCostBox,
+     {{262, 140, 68, 22}, 8, "Maximum Fuel Cost Warning", Caption::kMaxCost},
+     true},
+    {Control::MinCostBox,
+     {{354, 140, 68, 22}, 8, "Minimum Fuel Cost Warning", Caption::kMinCost},
+     true},
     {Control::PumpPriceBox,
-     {{296, 228, 94, 22}, 8, "Current Commercial Pump Price per Litre.", "Estimated Price"},
+     {{296, 228, 94, 22}, 8, "Current Commercial Pump Price per Litre.", Caption::kEstimatedPrice},
      true},
     {Control::Tank1SizeBox,
-     {{24, 184, 94, 22}, 8, "Primary Tank Size.", " Tank Size 1 - Ltrs"},
+     {{24, 184, 94, 22}, 8, "Primary Tank Size.", Caption::kTankSize1},
      true},
-    {Control::Tank2SizeBox, {{140, 184, 94, 23}, 8, nullptr, "Tank Size 2 - Ltrs"}, true},
+    {Control::Tank2SizeBox, {{140, 184, 94, 23}, 8, nullptr, Caption::kTankSize2}, true},
     // The names' limit is NameValidator's, in composed characters.
-    {Control::VehicleNameBox, {{24, 228, 94, 23}, 0, nullptr, "Vehicle Number"}, false},
-    {Control::CurrencyBox, {{140, 228, 94, 23}, 0, nullptr, "Metric Currency"}, false},
+    {Control::VehicleNameBox, {{24, 228, 94, 23}, 0, nullptr, Caption::kVehicleNumber}, false},
+    {Control::CurrencyBox, {{140, 228, 94, 23}, 0, nullptr, Caption::kMetricCurrency}, false},
 };
 constexpr int kTabStops = 5;
 
@@ -90,30 +107,38 @@ struct ListSpec {
 };
 constexpr ListSpec kLists[] = {
     {Control::DistanceUnitList,
-     {{24, 96, 94, 21}, {{"  Miles", "  Kilometres"}}, "Miles or Kilometres.", "Odometer", false},
+     {{24, 96, 94, 21},
+      {{"  Miles", "  Kilometres"}},
+      "Miles or Kilometres.",
+      Caption::kOdometer,
+      false},
      true},
     {Control::GallonKindList,
      {{140, 96, 93, 21},
       {{"UK Gallons", "US Gallons"}},
       "Select US or UK Gallons",
-      "MPG Selector",
+      Caption::kMpgSelector,
       false},
      false},
     {Control::Fuel1CostModeList,
      {{24, 140, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or Per Litre.",
-      " Fuel Cost 1",
+      Caption::kFuelCost1,
       true},
      true},
     {Control::Fuel2CostModeList,
      {{140, 140, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or Per Litre.",
-      "Fuel Cost 2",
+      Caption::kFuelCost2,
       true},
      true},
 };
+static_assert(CaptionsAmong(std::span(&kSettingsPathPanel, 1), kCaptions,
+                            [](const PanelLayout& s) { return s.name; }));
+static_assert(CaptionsAmong(kBoxes, kCaptions, [](const BoxSpec& s) { return s.layout.name; }));
+static_assert(CaptionsAmong(kLists, kCaptions, [](const ListSpec& s) { return s.layout.name; }));
 
 constexpr int kButtonTop = 272;
 constexpr QSize kButtonSize{76, 26};
