@@ -9,7 +9,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(settings_reader number_text float_to_str glyph_strip)
 
-CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVY_WERROR=OFF \
+CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOVY_FUZZ=ON >/dev/null
 cmake --build "$here/build-fuzz" -j2 --target "${targets[@]/%/_fuzz}"
 
