@@ -119,3 +119,22 @@ pass_over() {
     hear speech >/dev/null
   done
 }
+# Once Orca is quiet, starts the program in a fresh folder ($folder; its
+# window's id in $win) and checks what Orca says as the window comes: its
+# title, then the distance box with the focus, its "0" selected.
+orca_start_program() {
+  hear >/dev/null
+  folder="$e2e_tmp/home"
+  mkdir -p "$folder"
+  e2e_start_app "$folder"
+  win=$(e2e_wait_window "Odrey - V 3.00")
+  expect "the program starts" <<'EXPECTED'
+Odrey - V 3.00     frame.
+0
+selected
+Trip Distance in Miles text.
+0 selected.
+Enter Trip Distance.
+ Alt+Down or F4 opens the list above.
+EXPECTED
+}

@@ -9,20 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/orca_lib.sh"
 
-hear >/dev/null
-folder="$e2e_tmp/home"
-mkdir -p "$folder"
-e2e_start_app "$folder"
-win=$(e2e_wait_window "Odrey - V 3.00")
-expect "the program starts" <<'EOF'
-Odrey - V 3.00     frame.
-0
-selected
-Trip Distance in Miles text.
-0 selected.
-Enter Trip Distance.
- Alt+Down or F4 opens the list above.
-EOF
+orca_start_program
 
 keys ctrl+comma
 e2e_wait_window "Change Default Settings" >/dev/null

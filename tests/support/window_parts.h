@@ -5,11 +5,13 @@
 //
 //   FindButton(window, "Apply")->click();   // the "&Apply" button, as pressed
 //   FindNotice(window)->accessibleName();   // what was last announced
+//   ControlsAs<PanelLabel>(window, {Control::TotalCostPanel, Control::SavingPanel});
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 #include "gui/buttons/color_button.h"
 #include "gui/widgets/screen_reader_notice.h"
@@ -42,6 +44,14 @@ inline ScreenReaderNotice* FindNotice(const QWidget& window) {
            qPrintable(window.metaObject()->className()));
   }
   return found.front();
+}
+
+// The controls `ids` of `window`, each as a `Widget`, in the order given.
+template <class Widget, class Window, class Id>
+QList<Widget*> ControlsAs(Window& window, std::initializer_list<Id> ids) {
+  QList<Widget*> controls;
+  for (Id id : ids) controls << window.template ControlAs<Widget>(id);
+  return controls;
 }
 
 }  // namespace TestingSupport

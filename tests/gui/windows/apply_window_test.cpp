@@ -19,6 +19,7 @@
 #include "support/window_parts.h"
 #include "support/worked_trips.h"
 
+using TestingSupport::ControlsAs;
 using TestingSupport::EventCounter;
 using TestingSupport::FindButton;
 using TestingSupport::FindNotice;
@@ -94,17 +95,12 @@ class ApplyWindowTest : public QObject {
     window_->ControlAs<DropDownList>(Trip::Control::Fuel2CostModeList)->setCurrentIndex(lists[2]);
     ClickApply();
 
-    const QList<QLabel*> shown = {
-        window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::SavingPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::MilesPerLitrePanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::KmPerLitrePanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::CostPer100MilesPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::CostPer100KmPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::MilesPerTankPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::KmPerTankPanel),
-        window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)};
+    const QList<PanelLabel*> shown = ControlsAs<PanelLabel>(
+        *window_, {Trip::Control::TotalCostPanel, Trip::Control::SavingPanel,
+                   Trip::Control::MilesPerGallonPanel, Trip::Control::MilesPerLitrePanel,
+                   Trip::Control::KmPerLitrePanel, Trip::Control::CostPer100MilesPanel,
+                   Trip::Control::CostPer100KmPanel, Trip::Control::MilesPerTankPanel,
+                   Trip::Control::KmPerTankPanel, Trip::Control::TankLitresPanel});
     QStringList got;
     for (QLabel* panel : shown) got << panel->text();
     QCOMPARE(got, panels);

@@ -20,6 +20,7 @@
 #include "support/temp_folder.h"
 #include "support/window_parts.h"
 
+using TestingSupport::ControlsAs;
 using TestingSupport::FindButton;
 using TestingSupport::ProgramUnderTest;
 using TestingSupport::TempFolder;
@@ -57,15 +58,12 @@ class MainWindowTest : public QObject {
                            window_->ControlAs<FilteredBox>(Trip::Control::Fuel2CostBox)}) {
       QCOMPARE(box->text(), QString("0"));
     }
-    for (QLabel* panel : {window_->ControlAs<PanelLabel>(Trip::Control::TotalCostPanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::SavingPanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::MilesPerLitrePanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::KmPerLitrePanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::CostPer100MilesPanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::CostPer100KmPanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::MilesPerTankPanel),
-                          window_->ControlAs<PanelLabel>(Trip::Control::KmPerTankPanel)}) {
+    for (QLabel* panel : ControlsAs<PanelLabel>(
+             *window_, {Trip::Control::TotalCostPanel, Trip::Control::SavingPanel,
+                        Trip::Control::MilesPerGallonPanel, Trip::Control::MilesPerLitrePanel,
+                        Trip::Control::KmPerLitrePanel, Trip::Control::CostPer100MilesPanel,
+                        Trip::Control::CostPer100KmPanel, Trip::Control::MilesPerTankPanel,
+                        Trip::Control::KmPerTankPanel})) {
       QCOMPARE(panel->text(), QString("0"));
     }
     QCOMPARE(window_->ControlAs<PanelLabel>(Trip::Control::TankLitresPanel)->text(),
