@@ -28,8 +28,7 @@ void FormBuilder::Captions(std::span<const CaptionLayout* const> captions) {
     label->setFont(UiFont("Arial", caption.pixel_size, caption.bold));
     label->setAlignment(caption.align);
     PlaceAutoSized(label, caption.geometry, caption.align);
-    label->setAccessibleName(caption.spoken != nullptr ? Utf8(caption.spoken)
-                                                       : label->text().trimmed());
+    label->setAccessibleName(SpokenWords(caption));
     captions_[drawn] = label;
   }
 }

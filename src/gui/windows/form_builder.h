@@ -183,3 +183,9 @@ class FormBuilder {
 inline QString Utf8(const char* text) {
   return QString::fromUtf8(text);
 }
+
+// What screen readers say for a caption: its spoken words, else its text
+// without the blanks around it ("Fuel Cost 2 " is "Fuel Cost 2").
+inline QString SpokenWords(const CaptionLayout& caption) {
+  return caption.spoken != nullptr ? Utf8(caption.spoken) : Utf8(caption.text).trimmed();
+}

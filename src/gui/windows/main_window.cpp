@@ -212,16 +212,22 @@ constexpr const char* kSetupKeys = "Ctrl+Comma.";
 struct SpokenChoice {
   Control box;
   Control list;
-  const char* caption;
+  const CaptionLayout* caption;        // the caption the box and the list share
   std::array<const char*, 2> choices;  // by the list's item
 };
 constexpr SpokenChoice kSpokenChoices[] = {
     {Control::DistanceBox,
      Control::DistanceUnitList,
-     "Trip Distance",
+     &Caption::kTripDistance,
      {" in Miles", " in Kilometres"}},
-    {Control::Fuel1CostBox, Control::Fuel1CostModeList, "Fuel Cost 1", {", total", ", per Litre"}},
-    {Control::Fuel2CostBox, Control::Fuel2CostModeList, "Fuel Cost 2", {", total", ", per Litre"}},
+    {Control::Fuel1CostBox,
+     Control::Fuel1CostModeList,
+     &Caption::kFuelCost1,
+     {", total", ", per Litre"}},
+    {Control::Fuel2CostBox,
+     Control::Fuel2CostModeList,
+     &Caption::kFuelCost2,
+     {", total", ", per Litre"}},
 };
 
 // Hints that abbreviate the currency ("Fuel 1 Cost in £s") are spoken with
@@ -355,7 +361,7 @@ void MainWindow::ShowSettings() {
 void MainWindow::NameForScreenReaders() {
   for (const SpokenChoice& spoken : kSpokenChoices) {
     const int item = static_cast<const QComboBox*>(controls_[spoken.list])->currentIndex();
-    QString name = Utf8(spoken.caption);
+    QString name = SpokenWords(*spoken.caption);
     if (item >= 0 && item < static_cast<int>(spoken.choices.size())) {
       name += Utf8(spoken.choices[static_cast<std::size_t>(item)]);
     }
