@@ -114,10 +114,7 @@ read_window "Change Default Settings" >"$e2e_tmp/actual.txt"
 e2e_compare "the settings dialog over AT-SPI" "$e2e_tmp/settings.txt" "$e2e_tmp/actual.txt"
 e2e_wait_window "Change Default Settings" >/dev/null
 e2e_press "Change Default Settings" Close  # nothing changed, no question
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
-  sleep 0.05
-done
+e2e_wait_gone "Change Default Settings"
 
 e2e_press "Odrey - V 3.00" Clip  # before any Apply: an information
 e2e_wait_window " Information." >/dev/null
@@ -136,9 +133,9 @@ e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
 
 # The distance's text as a reader walks it: one attribute run over all of
 # it (a run that stops short loses the last figure), and every look-up
-# answered, up to one past the end. Tab back to it selects it all.
+# answered, up to one past the end. Tab back to it selects it all: read
+# until the selection has come (30 s at most) or the reading differs.
 xdotool key shift+Tab
-sleep 0.3
 cat >"$e2e_tmp/text.txt" <<'EOF'
 text: 320 | caret 3 | selections [(0, 3)]
 run 0: 0-3
@@ -157,8 +154,12 @@ line 3: '320' 0-3
 word 3: '320' 0-3
 char 3: '' 3-3
 EOF
-timeout 60 /usr/bin/python3 "$(dirname "$0")/atspi_text.py" tovycalc "Odrey - V 3.00" text "Trip Distance in Miles" \
-  >"$e2e_tmp/actual.txt" || e2e_fail "the distance's text over AT-SPI (exit $?)"
+for _ in $(seq 300); do
+  timeout 60 /usr/bin/python3 "$(dirname "$0")/atspi_text.py" tovycalc "Odrey - V 3.00" text \
+    "Trip Distance in Miles" >"$e2e_tmp/actual.txt" || e2e_fail "the distance's text over AT-SPI (exit $?)"
+  head -n1 "$e2e_tmp/actual.txt" | grep -q 'selections \[(0, 3)\]' && break
+  sleep 0.1
+done
 e2e_compare "the distance's text over AT-SPI" "$e2e_tmp/text.txt" "$e2e_tmp/actual.txt"
 e2e_press "Odrey - V 3.00" Apply  # without a cost: a question
 e2e_wait_window "Confirmation." >/dev/null

@@ -10,7 +10,7 @@ e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" 320
 e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
 e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 60
 e2e_press "Odrey - V 3.00" Apply
-sleep 0.3
+e2e_wait_panel "Odrey - V 3.00" "Miles per Gallon" 36.37
 e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 

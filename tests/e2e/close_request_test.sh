@@ -58,11 +58,7 @@ close_question() {
   local question
   question=$(e2e_wait_window "Confirmation.")
   close_request "$question"
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "Confirmation." >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  e2e_fail "the question did not close on the close request"
+  e2e_wait_gone "Confirmation."
 }
 
 settings_bytes() {
@@ -100,12 +96,7 @@ e2e_wait_window "Confirmation." >/dev/null
 e2e_answer "Confirmation." Return               # Yes: the dialog still answers
 [ "$(settings_bytes)" = "$tank_65" ] || e2e_fail "settings file after Yes: $(settings_bytes)"
 e2e_press "Change Default Settings" Close  # nothing changed since Save
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
-  sleep 0.05
-done
-xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
-  e2e_fail "the settings dialog did not close"
+e2e_wait_gone "Change Default Settings"
 
 # A trip worked out (in range: no message, so the "Yes" above is still the
 # last answer), then one with no cost whose question is closed.

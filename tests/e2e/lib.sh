@@ -38,11 +38,11 @@ e2e_start_xvfb() {
   exec {fd}>"$e2e_tmp/display"
   Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 100); do [ -s "$e2e_tmp/display" ] && break; sleep 0.05; done
+  for _ in $(seq 600); do [ -s "$e2e_tmp/display" ] && break; sleep 0.05; done
   [ -s "$e2e_tmp/display" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
   # Ready when a client can connect.
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+  for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "cannot connect to Xvfb on $DISPLAY"
   export NO_AT_BRIDGE=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -57,10 +57,11 @@ e2e_start_app() {
   e2e_pids+=("$e2e_app")
 }
 
-# Waits up to 10 s for a visible window whose title contains TITLE; prints its id.
+# Waits (30 s at most: a busy machine can take that long to start the
+# program) for a visible window whose title contains TITLE; prints its id.
 e2e_wait_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -83,11 +84,11 @@ e2e_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Waits up to 10 s for the program to end and sets e2e_exit_code. It runs
+# Waits up to 30 s for the program to end and sets e2e_exit_code. It runs
 # in this shell, not in a $(...) subshell, which could not wait for the
 # program: only this shell is its parent.
 e2e_wait_exit() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if ! kill -0 "$e2e_app" 2>/dev/null; then
       e2e_exit_code=0
       wait "$e2e_app" || e2e_exit_code=$?
@@ -112,6 +113,13 @@ e2e_click_named() {
 # in the window titled TITLE.
 e2e_press() {
   e2e_click_named "$1" "push button" "$2"
+}
+
+# Waits (30 s at most) until the result panel captioned LABEL in the window
+# titled TITLE shows TEXT, as a screen reader reads it.
+e2e_wait_panel() {
+  /usr/bin/python3 "$e2e_dir/atspi_wait_text.py" tovycalc "$1" "$2" "$3" >&2 ||
+    e2e_fail "the panel '$2' does not show '$3'"
 }
 
 # Clears the box whose accessible name is NAME in the window titled TITLE
@@ -140,11 +148,16 @@ e2e_answer() {
   xdotool mousemove --window "$dialog" 10 10
   sleep 0.2
   xdotool key "$2"
-  for _ in $(seq 100); do
+  e2e_wait_gone "$1"
+}
+
+# Waits (30 s at most) until no visible window's title contains TITLE.
+e2e_wait_gone() {
+  for _ in $(seq 600); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
     sleep 0.05
   done
-  e2e_fail "dialog '$1' did not close"
+  e2e_fail "the window '$1' did not close"
 }
 
 # Compares two texts line by line; on a difference prints it readably and fails.

@@ -36,22 +36,22 @@ openbox --sm-disable >/dev/null 2>&1 &
 e2e_pids+=($!)
 orca --replace --debug-file="$e2e_tmp/orca.log" >/dev/null 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 150); do
+for _ in $(seq 300); do
   grep -q "Screen reader on." "$spoken" 2>/dev/null && break
   sleep 0.1
 done
 grep -q "Screen reader on." "$spoken" || skip "Orca did not start speaking: $(grep -m1 'ERROR' "$e2e_tmp/orca.log" || true)"
 
-# What Orca says from now until it has been quiet for a second and a half,
-# without its echo of the keys pressed (those lines end in a blank).
 heard=0
 # What Orca has said since the last hearing, key echoes left out.
 said_since() {
   tail -c +"$((heard + 1))" "$spoken" | tr -d '\000' | grep -av ' $' | grep -av '^num lock' || true
 }
-# With "speech" as its argument, first waits (60 s at most) until Orca has
-# begun to say something: on a busy machine a reply between Orca and the
-# program can hold its speech back for longer than the quiet spell.
+# What Orca says from now until it has been quiet for a second and a half,
+# without its echo of the keys pressed (those lines end in a blank). With
+# "speech" as its argument, first waits (60 s at most) until Orca has begun
+# to say something: on a busy machine a reply between Orca and the program
+# can hold its speech back for longer than the quiet spell.
 hear() {
   local size=-1 quiet=0
   if [ "${1:-}" = speech ]; then
@@ -60,7 +60,7 @@ hear() {
       sleep 0.1
     done
   fi
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     local now
     now=$(wc -c <"$spoken")
     if [ "$now" = "$size" ]; then
@@ -75,10 +75,28 @@ hear() {
   said_since
   heard=$size
 }
+# A text as compared: each line without its last full stop (Orca ends an
+# utterance with one or not depending on whether the next came before it had
+# finished: "dialog." or "dialog"), sorted when the order may race. The words
+# are the program's.
+orca_comparable() {
+  sed 's/\.$//' | if [ -n "${orca_any_order:-}" ]; then sort; else cat; fi
+}
 # Compares what was heard after STEP with the lines that follow on stdin.
+# Waits (90 s at most) until all of those lines have been said, since on a
+# busy machine Orca can fall silent for seconds in the middle of a step
+# while a reply between it and the program is late; then waits until it has
+# been quiet, so that a word more than expected is still a difference.
 expect() {
   local step=$1
   cat >"$e2e_tmp/expected.txt"
+  orca_comparable <"$e2e_tmp/expected.txt" >"$e2e_tmp/expected.cmp"
+  if [ -s "$e2e_tmp/expected.txt" ] && [ -z "${E2E_RECORD:-}" ]; then
+    for _ in $(seq 900); do
+      said_since | orca_comparable | cmp -s - "$e2e_tmp/expected.cmp" && break
+      sleep 0.1
+    done
+  fi
   if [ -s "$e2e_tmp/expected.txt" ]; then
     hear speech >"$e2e_tmp/heard.txt"
   else
@@ -87,15 +105,8 @@ expect() {
   printf '%s\n' "--- $step" >>"$e2e_tmp/transcript.txt"
   cat "$e2e_tmp/heard.txt" >>"$e2e_tmp/transcript.txt"
   [ -n "${E2E_RECORD:-}" ] && return 0  # only writing the transcript
-  # Orca ends an utterance with a full stop or not depending on whether the
-  # next one came before it had finished ("dialog." or "dialog"): compared
-  # without the line's last full stop. The words are the program's.
-  sed -i 's/\.$//' "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
-  if [ -n "${orca_any_order:-}" ]; then
-    sort -o "$e2e_tmp/expected.txt" "$e2e_tmp/expected.txt"
-    sort -o "$e2e_tmp/heard.txt" "$e2e_tmp/heard.txt"
-  fi
-  e2e_compare "what Orca says after: $step" "$e2e_tmp/expected.txt" "$e2e_tmp/heard.txt"
+  orca_comparable <"$e2e_tmp/heard.txt" >"$e2e_tmp/heard.cmp"
+  e2e_compare "what Orca says after: $step" "$e2e_tmp/expected.cmp" "$e2e_tmp/heard.cmp"
 }
 # As expect, for a step whose words come from two sources that race: a
 # notification, and the focus coming back to a window that the window
@@ -110,13 +121,19 @@ keys() {
   done
 }
 
-# Presses each KEY and waits until Orca has spoken and is quiet again, not
+# Presses each KEY and waits until Orca has named the control the focus came
+# to (a line that ends in its role, 60 s at most) and is quiet again, not
 # comparing what it said: the way to a control whose words are the next
-# step's. Keys pressed faster than Orca speaks cut its words short.
+# step's. Keys pressed faster than Orca speaks cut its words short, and a
+# word of this key's heard late would be the next step's.
 pass_over() {
   for key in "$@"; do
     xdotool key "$key"
-    hear speech >/dev/null
+    for _ in $(seq 600); do
+      said_since | grep -Eq ' (text|combo box|push button)\.?$' && break
+      sleep 0.1
+    done
+    hear >/dev/null
   done
 }
 # Once Orca is quiet, starts the program in a fresh folder ($folder; its

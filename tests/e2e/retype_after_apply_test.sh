@@ -14,10 +14,10 @@ distance_state() {
     head -n1
 }
 
-# Waits up to 10 s for the distance box's state to be STATE.
+# Waits up to 30 s for the distance box's state to be STATE.
 wait_distance() {
   local state=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     state=$(distance_state) || true
     [ "$state" = "$1" ] && return 0
     sleep 0.05

@@ -21,19 +21,14 @@ actual=$(xxd -p "$folder/TovyV300.cfg" | tr -d '\n')
 ls "$folder" | grep -qv '^TovyV300.cfg$' && e2e_fail "files left behind: $(ls "$folder")"
 
 e2e_press "Change Default Settings" Close  # nothing changed since Save
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 || break
-  sleep 0.05
-done
-xdotool search --onlyvisible --name "Change Default Settings" >/dev/null 2>&1 &&
-  e2e_fail "the dialog did not close"
+e2e_wait_gone "Change Default Settings"
 xdotool search --onlyvisible --name "Confirmation." >/dev/null 2>&1 && e2e_fail "a question on Close"
 
 e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" 320
 e2e_type_in "Odrey - V 3.00" "Fuel Used 1 in Litres" 40
 e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, total" 60
 e2e_press "Odrey - V 3.00" Apply
-sleep 0.3
+e2e_wait_panel "Odrey - V 3.00" "Miles per Gallon" 36.37
 e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 timeout 5 xclip -o -selection clipboard | tr -d '\r' >"$e2e_tmp/clipboard.txt"

@@ -35,7 +35,7 @@ e2e_type_in "Odrey - V 3.00" "Fuel Cost 1, per Litre" 1.5  # fuel 1 price per li
 e2e_type_in "Odrey - V 3.00" "Fuel Used 2 in Litres" 20
 e2e_type_in "Odrey - V 3.00" "Fuel Cost 2, per Litre" 0.8  # fuel 2 price per litre
 e2e_press "Odrey - V 3.00" Apply
-sleep 0.3
+e2e_wait_panel "Odrey - V 3.00" "Miles per Gallon" 28.25
 e2e_press "Odrey - V 3.00" Clip
 e2e_answer " Information." Return
 

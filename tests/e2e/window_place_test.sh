@@ -17,7 +17,7 @@ source "$(dirname "$0")/lib.sh"
 expect_centred() {
   local geometry place="" size=""
   # xdotool prints "Position: X,Y (screen: 0)" and "Geometry: WxH".
-  for _ in $(seq 40); do
+  for _ in $(seq 600); do
     geometry=$(xdotool getwindowgeometry "$1")
     place=$(sed -n 's/^ *Position: \([-0-9]*,[-0-9]*\).*/\1/p' <<<"$geometry")
     size=$(sed -n 's/^ *Geometry: \([0-9]*x[0-9]*\).*/\1/p' <<<"$geometry")
