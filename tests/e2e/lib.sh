@@ -13,17 +13,50 @@ fi
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e_pids=()
 e2e_tmp=$(mktemp -d)
+# Every process this run starts carries its folder in its environment, the
+# daemons that leave its process groups too (speech-dispatcher and its
+# output module, started by Orca; the accessibility bus's own bus daemon), so
+# that the end finds each of them by its process id.
+export E2E_RUN="$e2e_tmp"
 
+# The process ids of what this run started and is still running.
+e2e_started() {
+  local environ pid stat
+  for environ in $(grep -lzxF "E2E_RUN=$e2e_tmp" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue
+    stat=${stat##*) }  # after the command's name, which may hold blanks
+    # The look-up's own grep carries the mark too.
+    [ "$(cut -d' ' -f2 <<<"$stat")" = "$BASHPID" ] && continue
+    echo "$pid"
+  done
+}
+
+# Ends what the run started: each process by its id, asked first (5 s at
+# most), then killed. Runs on every exit, a failure or an interruption too.
 e2e_cleanup() {
-  for p in "${e2e_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  # Daemons that a started program spawned and that left its process group
-  # (speech-dispatcher and its output module, started by Orca) are found by
-  # this run's own folder on their command line.
-  pkill -f -- "$e2e_tmp" 2>/dev/null || true
+  local pids
+  mapfile -t pids < <(e2e_started)
+  pids+=("${e2e_pids[@]}")
+  [ "${#pids[@]}" -gt 0 ] && kill "${pids[@]}" 2>/dev/null || true
+  for _ in $(seq 100); do
+    mapfile -t pids < <(e2e_started)
+    [ "${#pids[@]}" -eq 0 ] && break
+    sleep 0.05
+  done
+  [ "${#pids[@]}" -gt 0 ] && kill -KILL "${pids[@]}" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$e2e_tmp"
 }
 trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'echo "FAIL: stopped (over ${SECONDS} s)" >&2; exit 143' TERM HUP
+# A run that outlives E2E_DEADLINE seconds stops itself, ending what it
+# started, before the test runner's own time-out kills it outright.
+if [ -n "${E2E_DEADLINE:-}" ]; then
+  (sleep "$E2E_DEADLINE" && kill -TERM $$) >/dev/null 2>&1 &
+fi
 
 e2e_fail() {
   echo "FAIL: $*" >&2

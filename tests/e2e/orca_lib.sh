@@ -103,6 +103,8 @@ expect() {
     hear >"$e2e_tmp/heard.txt"
   fi
   printf '%s\n' "--- $step" >>"$e2e_tmp/transcript.txt"
+  # Where a run that timed out got to, and how long each step took.
+  echo "heard after: $step (at ${SECONDS} s)"
   cat "$e2e_tmp/heard.txt" >>"$e2e_tmp/transcript.txt"
   [ -n "${E2E_RECORD:-}" ] && return 0  # only writing the transcript
   orca_comparable <"$e2e_tmp/heard.txt" >"$e2e_tmp/heard.cmp"
