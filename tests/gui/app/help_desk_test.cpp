@@ -1,10 +1,10 @@
 // Help through the desktop's own help desk, on real folders: a folder whose
 // name is not UTF-8, what the desk takes for the document (a file, a link, a
 // folder, a device), a folder or FIFO under the document's name, a document
-// an ordinary user may not read, a folder whose path is longer than the
-// system takes, an opener (a script on the PATH) that fails, one that never
-// returns when the program ends, and an opener's failure that comes while a
-// message is showing.
+// an ordinary user may not read or reach, a folder whose path is longer than
+// the system takes, an opener (a script on the PATH) that fails, one that
+// never returns when the program ends, and an opener's failure that comes
+// while a message is showing.
 //
 // The unreadable document needs another user than root, who reads anything:
 // the test makes an ordinary user and runs itself as that user (setpriv) in
@@ -335,20 +335,38 @@ class HelpDeskTest : public QObject {
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
   }
 
-  // A document this user may not read (root's, mode 0600): Help says so,
-  // where it said nothing; once readable, Help opens it.
+  // A document this user may not read: root's, mode 0600, or a link to one
+  // in a folder of root's that the user may not enter. Help says so, not
+  // that there is none; once the file or folder is open to all, Help opens it.
+  void aDocumentTheUserMayNotRead_data() {
+    QTest::addColumn<QString>("document");  // where its bytes are, under the test's folder
+    QTest::addColumn<QString>("closed");    // what is closed to the user
+    QTest::newRow("root's file, mode 0600") << "work/Tovyhelp.chm"
+                                            << "work/Tovyhelp.chm";
+    QTest::newRow("a link into a folder the user may not enter") << "locked/help.chm"
+                                                                 << "locked";
+  }
+
   void aDocumentTheUserMayNotRead() {
+    QFETCH(QString, document);
+    QFETCH(QString, closed);
     if (::geteuid() != 0) QSKIP("needs root to make an ordinary user and run Help as that user");
     QVERIFY2(::getpwnam(kUser) != nullptr, "useradd could not make the test's user");
     const QString work = root_->path() + "/work";
     QVERIFY(QFile::setPermissions(root_->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                      QFile::ExeOwner | QFile::ReadOther |
                                                      QFile::ExeOther));
-    Write(work + "/Tovyhelp.chm", "ITSF");
-    QCOMPARE(::chmod(QFile::encodeName(work + "/Tovyhelp.chm").constData(), 0600), 0);
+    QVERIFY(QDir(root_->path()).mkpath(QFileInfo(document).path()));
+    Write(root_->path() + "/" + document, "ITSF");
+    if (document != u"work/Tovyhelp.chm") {
+      QVERIFY(QFile::link(root_->path() + "/" + document, work + "/Tovyhelp.chm"));
+    }
+    const QByteArray closed_path = QFile::encodeName(root_->path() + "/" + closed);
+    const bool folder = QFileInfo(root_->path() + "/" + closed).isDir();
+    QCOMPARE(::chmod(closed_path.constData(), folder ? 0700 : 0600), 0);
     QCOMPARE(RunAsUser(work), QByteArray("notice|Tovyhelp.chm in this folder cannot be read."
                                          "|Make it readable: chmod a+r Tovyhelp.chm\n"));
-    QCOMPARE(::chmod(QFile::encodeName(work + "/Tovyhelp.chm").constData(), 0644), 0);
+    QCOMPARE(::chmod(closed_path.constData(), folder ? 0755 : 0644), 0);
     QCOMPARE(RunAsUser(work), "open|" + work.toUtf8() + "/Tovyhelp.chm\n");
   }
 
