@@ -13,8 +13,14 @@
 #include <QtTest>
 #include <map>
 
+#include "core/settings/settings_view.h"
+#include "core/trip/main_window_view.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
+#include "gui/windows/main_window.h"
+#include "gui/windows/settings_dialog.h"
+#include "support/program_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -301,6 +307,53 @@ class DropDownListTest : public QObject {
                qPrintable(QStringLiteral("row %1 darkest %2").arg(index).arg(darkest, 0, 16)));
     }
     list->hidePopup();
+  }
+
+  // Every list of the program, in the main window and in the settings
+  // dialog, opens at least as wide as itself, however short its items: the
+  // open list covers the field it drops from.
+  void eachListOfTheProgramOpensAtLeastAsWideAsItself_data() {
+    QTest::addColumn<bool>("in_settings");  // or in the main window
+    QTest::addColumn<int>("id");            // its view id in that window
+    QTest::newRow("main window, distance unit")
+        << false << static_cast<int>(Trip::Control::DistanceUnitList);
+    QTest::newRow("main window, cost 1")
+        << false << static_cast<int>(Trip::Control::Fuel1CostModeList);
+    QTest::newRow("main window, cost 2")
+        << false << static_cast<int>(Trip::Control::Fuel2CostModeList);
+    QTest::newRow("settings, distance unit")
+        << true << static_cast<int>(Settings::Control::DistanceUnitList);
+    QTest::newRow("settings, gallons")
+        << true << static_cast<int>(Settings::Control::GallonKindList);
+    QTest::newRow("settings, cost 1")
+        << true << static_cast<int>(Settings::Control::Fuel1CostModeList);
+    QTest::newRow("settings, cost 2")
+        << true << static_cast<int>(Settings::Control::Fuel2CostModeList);
+  }
+
+  void eachListOfTheProgramOpensAtLeastAsWideAsItself() {
+    QFETCH(bool, in_settings);
+    QFETCH(int, id);
+    const TestingSupport::TempFolder folder;  // the settings file is made here
+    TestingSupport::ProgramUnderTest program;
+    QWidget* window = &program.StartMainWindow();
+    DropDownList* list = nullptr;
+    if (in_settings) {
+      window = &program.SettingsDialog();
+      list = program.SettingsDialog().ControlAs<DropDownList>(static_cast<Settings::Control>(id));
+    } else {
+      list = program.main_window->ControlAs<DropDownList>(static_cast<Trip::Control>(id));
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    list->showPopup();
+    QWidget* popup = list->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QVERIFY2(popup->width() >= list->width(),
+             qPrintable(
+                 QStringLiteral("open %1 px, list %2 px").arg(popup->width()).arg(list->width())));
+    list->hidePopup();
+    window->hide();
   }
 };
 
