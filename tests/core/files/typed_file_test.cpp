@@ -300,16 +300,36 @@ TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
 
 TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
   struct Case {
-    FileStep failing;
-    bool in_place;  // the file has a second name, so it is written in place
+    bool write_fails;
+    bool close_fails;   // the first close: the test's own, or else Discard's
+    bool closed_first;  // or left open, as a save leaves it after a failed write
+    bool in_place;      // the file has a second name, so it is written in place
+    // The close that ends putting the old bytes back failed: they are not
+    // known to be back, and are kept in a new file too.
+    bool kept_aside;
   };
-  for (const Case c : {Case{FileStep::Write, false}, Case{FileStep::Close, false},
-                       Case{FileStep::Write, true}, Case{FileStep::Close, true}}) {
-    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.failing) << " in place " << c.in_place);
+  // clang-format off
+  const Case cases[] = {
+      // write   close   closed  in      kept
+      // fails   fails   first   place   aside
+      {true,   false,  true,   false,  false},
+      {false,  true,   true,   false,  false},
+      {true,   false,  true,   true,   false},
+      {false,  true,   true,   true,   false},
+      {true,   true,   true,   false,  false},
+      {true,   true,   true,   true,   false},
+      {true,   true,   false,  false,  false},
+      {true,   true,   false,  true,   true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "write fails " << c.write_fails << ", close fails " << c.close_fails
+                 << ", closed first " << c.closed_first << ", in place " << c.in_place);
     TempFolder folder;
     WriteBytes("old.bin", {1, 2, 3});
     if (c.in_place) std::filesystem::create_hard_link("old.bin", "other name");
-    FailingFileSystem fs(c.failing, 28);
+    FailingFileSystem fs(c.write_fails ? FileStep::Write : FileStep::None, 28);
     fs.OnlyAtCall(1);
     Runtime::ScopedFileSystem use(fs);
     Runtime::TypedFile f;
@@ -317,12 +337,22 @@ TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
     ASSERT_EQ(f.RewriteAside(1).Code(), 0);
     int done = 0;
     const int wrote = f.BlockWrite("\x09\x09", 2, done).Code();
-    const int closed = f.Close().Code();
-    EXPECT_EQ(wrote, c.failing == FileStep::Write ? 28 : 0);
-    EXPECT_EQ(closed, c.failing == FileStep::Close ? 28 : 0);
+    EXPECT_EQ(wrote, c.write_fails ? 28 : 0);
+    fs.Fail(c.close_fails ? FileStep::Close : FileStep::None);
+    if (c.closed_first) {
+      EXPECT_EQ(f.Close().Code(), c.close_fails ? 28 : 0);
+    }
     const Runtime::DiscardOutcome left = f.Discard();
+    // The first close fails: it came, from the test or from Discard.
+    if (c.close_fails) {
+      EXPECT_GE(fs.calls(FileStep::Close), 1);
+    }
     EXPECT_EQ(left.unremoved, "");
-    EXPECT_FALSE(left.old_bytes_lost);
+    EXPECT_EQ(left.old_bytes_lost, c.kept_aside);
+    EXPECT_EQ(left.keepsake.empty(), !c.kept_aside);
+    if (c.kept_aside) {
+      EXPECT_EQ(ReadBytes(left.keepsake), (std::vector<std::uint8_t>{1, 2, 3}));
+    }
     EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{1, 2, 3}));
 
     // Every later step that succeeds says so.
