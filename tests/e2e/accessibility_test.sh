@@ -154,7 +154,8 @@ line 3: '320' 0-3
 word 3: '320' 0-3
 char 3: '' 3-3
 EOF
-for _ in $(seq 300); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   timeout 60 /usr/bin/python3 "$(dirname "$0")/atspi_text.py" tovycalc "Odrey - V 3.00" text \
     "Trip Distance in Miles" >"$e2e_tmp/actual.txt" || e2e_fail "the distance's text over AT-SPI (exit $?)"
   head -n1 "$e2e_tmp/actual.txt" | grep -q 'selections \[(0, 3)\]' && break

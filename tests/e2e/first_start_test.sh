@@ -23,7 +23,8 @@ fi
 # The icon reaches the window system once the window is painted: the sizes
 # of title bars, task bars and switchers, 16 to 64 pixels.
 icons=""
-for _ in $(seq 300); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   icons=$(xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
   [ -n "$icons" ] && break
   sleep 0.1

@@ -40,7 +40,8 @@ e2e_cleanup() {
   mapfile -t pids < <(e2e_started)
   pids+=("${e2e_pids[@]}")
   [ "${#pids[@]}" -gt 0 ] && kill "${pids[@]}" 2>/dev/null || true
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + 5))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     mapfile -t pids < <(e2e_started)
     [ "${#pids[@]}" -eq 0 ] && break
     sleep 0.05
@@ -71,11 +72,12 @@ e2e_start_xvfb() {
   exec {fd}>"$e2e_tmp/display"
   Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 600); do [ -s "$e2e_tmp/display" ] && break; sleep 0.05; done
+  local deadline=$((SECONDS + 30))
+  until [ -s "$e2e_tmp/display" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
   [ -s "$e2e_tmp/display" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
   # Ready when a client can connect.
-  for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+  until xdotool getdisplaygeometry >/dev/null 2>&1 || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "cannot connect to Xvfb on $DISPLAY"
   export NO_AT_BRIDGE=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -93,8 +95,8 @@ e2e_start_app() {
 # Waits (30 s at most: a busy machine can take that long to start the
 # program) for a visible window whose title contains TITLE; prints its id.
 e2e_wait_window() {
-  local id
-  for _ in $(seq 600); do
+  local id deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -121,7 +123,8 @@ e2e_click() {
 # in this shell, not in a $(...) subshell, which could not wait for the
 # program: only this shell is its parent.
 e2e_wait_exit() {
-  for _ in $(seq 600); do
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if ! kill -0 "$e2e_app" 2>/dev/null; then
       e2e_exit_code=0
       wait "$e2e_app" || e2e_exit_code=$?
@@ -186,7 +189,8 @@ e2e_answer() {
 
 # Waits (30 s at most) until no visible window's title contains TITLE.
 e2e_wait_gone() {
-  for _ in $(seq 600); do
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
     sleep 0.05
   done

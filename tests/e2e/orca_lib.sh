@@ -36,8 +36,10 @@ openbox --sm-disable >/dev/null 2>&1 &
 e2e_pids+=($!)
 orca --replace --debug-file="$e2e_tmp/orca.log" >/dev/null 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 300); do
-  grep -q "Screen reader on." "$spoken" 2>/dev/null && break
+# Every wait below is bounded by the clock, not by a count of tries: on a
+# busy machine each try takes longer.
+orca_deadline=$((SECONDS + 30))
+until grep -q "Screen reader on." "$spoken" 2>/dev/null || [ "$SECONDS" -ge "$orca_deadline" ]; do
   sleep 0.1
 done
 grep -q "Screen reader on." "$spoken" || skip "Orca did not start speaking: $(grep -m1 'ERROR' "$e2e_tmp/orca.log" || true)"
@@ -53,27 +55,28 @@ said_since() {
 # to say something: on a busy machine a reply between Orca and the program
 # can hold its speech back for longer than the quiet spell.
 hear() {
-  local size=-1 quiet=0
+  local size=-1 now changed_at deadline=$((SECONDS + 60))
   if [ "${1:-}" = speech ]; then
-    for _ in $(seq 600); do
-      [ -n "$(said_since)" ] && break
-      sleep 0.1
-    done
+    until [ -n "$(said_since)" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
   fi
-  for _ in $(seq 200); do
-    local now
+  deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     now=$(wc -c <"$spoken")
-    if [ "$now" = "$size" ]; then
-      quiet=$((quiet + 1))
-      [ "$quiet" -ge 15 ] && break
-    else
+    if [ "$now" != "$size" ]; then
       size=$now
-      quiet=0
+      changed_at=$(orca_clock)
+    elif [ $(($(orca_clock) - changed_at)) -ge 1500 ]; then
+      break
     fi
     sleep 0.1
   done
   said_since
   heard=$size
+}
+# Milliseconds by the clock.
+orca_clock() {
+  local micro=${EPOCHREALTIME/[.,]/}
+  echo $((10#$micro / 1000))
 }
 # A text as compared: each line without its last full stop (Orca ends an
 # utterance with one or not depending on whether the next came before it had
@@ -92,8 +95,9 @@ expect() {
   cat >"$e2e_tmp/expected.txt"
   orca_comparable <"$e2e_tmp/expected.txt" >"$e2e_tmp/expected.cmp"
   if [ -s "$e2e_tmp/expected.txt" ] && [ -z "${E2E_RECORD:-}" ]; then
-    for _ in $(seq 900); do
-      said_since | orca_comparable | cmp -s - "$e2e_tmp/expected.cmp" && break
+    local deadline=$((SECONDS + 90))
+    until said_since | orca_comparable | cmp -s - "$e2e_tmp/expected.cmp" ||
+      [ "$SECONDS" -ge "$deadline" ]; do
       sleep 0.1
     done
   fi
@@ -129,10 +133,12 @@ keys() {
 # step's. Keys pressed faster than Orca speaks cut its words short, and a
 # word of this key's heard late would be the next step's.
 pass_over() {
+  local key deadline
   for key in "$@"; do
     xdotool key "$key"
-    for _ in $(seq 600); do
-      said_since | grep -Eq ' (text|combo box|push button)\.?$' && break
+    deadline=$((SECONDS + 60))
+    until said_since | grep -Eq ' (text|combo box|push button)\.?$' ||
+      [ "$SECONDS" -ge "$deadline" ]; do
       sleep 0.1
     done
     hear >/dev/null

@@ -16,8 +16,8 @@ distance_state() {
 
 # Waits up to 30 s for the distance box's state to be STATE.
 wait_distance() {
-  local state=""
-  for _ in $(seq 600); do
+  local state="" deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     state=$(distance_state) || true
     [ "$state" = "$1" ] && return 0
     sleep 0.05

@@ -15,9 +15,9 @@ source "$(dirname "$0")/lib.sh"
 # Waits until window W's client area is 516 x 362 at 254,203, or fails with
 # where it is, naming the CASE.
 expect_centred() {
-  local geometry place="" size=""
+  local geometry place="" size="" deadline=$((SECONDS + 30))
   # xdotool prints "Position: X,Y (screen: 0)" and "Geometry: WxH".
-  for _ in $(seq 600); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     geometry=$(xdotool getwindowgeometry "$1")
     place=$(sed -n 's/^ *Position: \([-0-9]*,[-0-9]*\).*/\1/p' <<<"$geometry")
     size=$(sed -n 's/^ *Geometry: \([0-9]*x[0-9]*\).*/\1/p' <<<"$geometry")
