@@ -1,8 +1,8 @@
 // DialogCentring: centres the form that owns it over a reference form.
 //
-//   auto* center = new DialogCentring(dialog);   // Center is true
-//   center->ReferenceForm = mainWindow;
-//   center->CenterForm();                     // dialog moved over mainWindow
+//   auto* centring = new DialogCentring(dialog);  // center is true
+//   centring->reference_form = mainWindow;
+//   centring->CenterForm();   // dialog moved over mainWindow
 #pragma once
 
 #include <QObject>
@@ -10,18 +10,18 @@
 
 class DialogCentring : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool Center MEMBER Center)
+  Q_PROPERTY(bool Center MEMBER center)
 
  public:
   // The owner keeps its designed place: nothing but CenterForm moves it.
   explicit DialogCentring(QWidget* owner);
 
-  bool Center = true;
-  QWidget* const OwnerForm;
-  QWidget* ReferenceForm = nullptr;
+  bool center = true;
+  QWidget* const owner_form;
+  QWidget* reference_form = nullptr;
 
-  // Moves OwnerForm so that its client area is centred on ReferenceForm's,
-  // measured from ReferenceForm's outer top-left corner. Does nothing when
-  // Center is false or no reference is set.
+  // Moves owner_form so that its client area is centred on reference_form's,
+  // measured from reference_form's outer top-left corner. Does nothing when
+  // center is false or no reference is set.
   Q_INVOKABLE void CenterForm();
 };

@@ -107,7 +107,7 @@ bool MessageDialog::IsQuestion() const {
 }
 
 void MessageDialog::PrepareToShow(const UserMessages::Message& message) {
-  centring_->ReferenceForm = application_.MainForm();
+  centring_->reference_form = application_.MainForm();
   centring_->CenterForm();
   const UserMessages::MessageContent content = UserMessages::ContentOf(message);
   setWindowTitle(QString::fromStdString(content.caption));

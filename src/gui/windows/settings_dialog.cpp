@@ -326,7 +326,7 @@ int SettingsDialog::ShowModal() {
 }
 
 void SettingsDialog::PrepareToShow() {
-  centring_->ReferenceForm = application_.MainForm();
+  centring_->reference_form = application_.MainForm();
   centring_->CenterForm();
   editor_.PrepareToShow(*this);
 }

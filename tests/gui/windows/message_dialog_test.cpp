@@ -303,7 +303,7 @@ class MessageDialogTest : public QObject {
   }
 
   void centringOffLeavesTheDialogWhereItIs() {
-    dialog_->findChild<DialogCentring*>()->Center = false;
+    dialog_->findChild<DialogCentring*>()->center = false;
     dialog_->move(474, 367);
     QPoint at;
     WhenModalShows([&](QWidget* modal) {
@@ -311,7 +311,7 @@ class MessageDialogTest : public QObject {
       FindButton(*dialog_, "OK")->click();
     });
     Messages().ShowInfo("x", InfoLine::Ok);
-    dialog_->findChild<DialogCentring*>()->Center = true;
+    dialog_->findChild<DialogCentring*>()->center = true;
     QCOMPARE(at, QPoint(474, 367));
   }
 
