@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Usage: scripts/install-deps.sh [run|test|bench]
+# only those that are missing. Usage: scripts/install-deps.sh [run|deb|test|bench]
+#   run    the program and its help (./run.sh: a build without the tests)
+#   deb    the program and its .deb: Debian's hardening flags and dpkg-shlibdeps
+#   test   every test (./test.sh: a build with the tests and measuring tools)
+#   bench  the measuring tools (scripts/startup_benchmark.sh)
 set -euo pipefail
+mode=${1:-run}
 
-# The build makes every target, tests and measuring tools included, so it
-# needs GoogleTest and Xlib in either mode.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libgtest-dev
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation fontconfig fp-utils-3.2.2)  # chmcmd compiles the help document
-if [ "${1:-run}" = run ]; then
+if [ "$mode" = test ] || [ "$mode" = bench ]; then
+  # A build with the tests makes the unit tests (GoogleTest) and the
+  # measuring tools (launch_timer uses Xlib).
+  packages+=(libgtest-dev libx11-dev)
+fi
+if [ "$mode" = run ]; then
   packages+=(xchm xdg-utils file)  # open the help document
 fi
-if [ "${1:-run}" = bench ]; then
+if [ "$mode" = deb ]; then
+  # dpkg-buildflags gives the hardening flags; without dpkg-shlibdeps cpack
+  # would make a package that does not depend on Qt.
+  packages+=(dpkg-dev file)
+fi
+if [ "$mode" = bench ]; then
   packages+=(xvfb xdotool valgrind)  # scripts/startup_benchmark.sh: callgrind's count
 fi
-if [ "${1:-run}" = test ]; then
+if [ "$mode" = test ]; then
   packages+=(dbus at-spi2-core python3-pyatspi)  # the screen readers' view (AT-SPI)
   packages+=(xvfb xdotool xclip xxd python3 imagemagick desktop-file-utils appstream dpkg-dev)
   packages+=(x11-utils)  # xprop: a desktop's panels (_NET_WORKAREA) for the placement test
@@ -24,9 +37,12 @@ if [ "${1:-run}" = test ]; then
   packages+=(clang-format git)  # scripts/check-style.sh
 fi
 
+# One look into dpkg's database for all of them: a second ./run.sh spends
+# its time starting the program, not asking about each package.
+installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)$'\n'
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $installed == *$'\n'"$p install ok installed"$'\n'* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
