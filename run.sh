@@ -4,13 +4,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh" run
-"$here/scripts/build.sh"
+# The program and its help alone, into build-run/, quietly (scripts/build.sh);
+# ./test.sh builds the tests into build/.
+"$here/scripts/build.sh" run
 # Help opens "Tovyhelp.chm" from the folder the program runs in, with the
 # desktop's viewer for CHM files: xchm, unless the user chose another.
-if [ ! -e Tovyhelp.chm ] && [ -f "$here/build/Tovyhelp.chm" ]; then
-  cp "$here/build/Tovyhelp.chm" . || echo "Note: no help here: cannot copy Tovyhelp.chm into $PWD" >&2
+if [ ! -e Tovyhelp.chm ] && [ -f "$here/build-run/Tovyhelp.chm" ]; then
+  cp "$here/build-run/Tovyhelp.chm" . || echo "Note: no help here: cannot copy Tovyhelp.chm into $PWD" >&2
 fi
 if command -v xdg-mime >/dev/null && [ -z "$(xdg-mime query default application/vnd.ms-htmlhelp 2>/dev/null)" ]; then
   xdg-mime default xchm.desktop application/vnd.ms-htmlhelp || true
 fi
-exec "$here/build/tovycalc"
+exec "$here/build-run/tovycalc"
