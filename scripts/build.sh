@@ -4,9 +4,9 @@
 #         and fuzz replays included, into build/, with two jobs and the
 #         build's output shown.
 #   run   (./run.sh) the program and its help document alone, into
-#         build-run/, with the tests off (no GoogleTest needed) and a job a
-#         core. Quiet: the output goes to build-run/build.log and is shown
-#         only when the build fails.
+#         build-run/ with Ninja, the tests off (no GoogleTest needed) and a
+#         job a core. Quiet: the output goes to build-run/build.log and is
+#         shown only when the build fails.
 # JOBS=N sets the number of parallel jobs of either.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,10 +30,13 @@ run)
   : >"$log"
   # Once made, the build files stay: the build step configures again by
   # itself when a CMakeLists.txt has changed, so a second run spends no time
-  # configuring.
-  if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
-    echo "Building the program into $build with $jobs jobs (log: $log)" >&2
-    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >>"$log" 2>&1 || failed
+  # configuring. Ninja, because its build with nothing to do takes 0.2 s
+  # where make's took 3 to 4 s on a busy two-core machine (make runs each
+  # target's moc step again to find it has nothing to do).
+  if [ ! -f "$build/build.ninja" ]; then
+    echo "Building the program into $build with $jobs jobs: a few minutes the first time (log: $log)" >&2
+    cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+      >>"$log" 2>&1 || failed
   fi
   cmake --build "$build" -j"$jobs" --target tovycalc help_document >>"$log" 2>&1 || failed
   ;;

@@ -16,6 +16,7 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
   packages+=(libgtest-dev libx11-dev)
 fi
 if [ "$mode" = run ]; then
+  packages+=(ninja-build)  # scripts/build.sh run
   packages+=(xchm xdg-utils file)  # open the help document
 fi
 if [ "$mode" = deb ]; then
