@@ -1,11 +1,15 @@
 #include "core/settings/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/failing_file_system.h"
@@ -70,6 +74,26 @@ TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(store_.Record().VehicleName.Text(), "Mazda Bongo");
   EXPECT_EQ(static_cast<long double>(store_.Record().TankSize1), 55.0L);
+}
+
+TEST_F(ReadSettingsTest, FirstStartGivesTheNewFileTheModeTheUmaskLeaves) {
+  // 0666 less the umask, by hand: under 077 no one else may read the file.
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  for (const Case c : {Case{077, 0600}, Case{002, 0664}, Case{022, 0644}}) {
+    SCOPED_TRACE("umask " + std::to_string(c.umask));
+    std::filesystem::remove(kSettingsFile);
+    const mode_t previous = ::umask(c.umask);
+    const Settings::FileOutcome read = store_.Read();
+    ::umask(previous);
+    EXPECT_TRUE(read.Succeeded());
+    struct stat info {};
+    ASSERT_EQ(::stat(kSettingsFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(ReadBytes(kSettingsFile), kDefaultFile);
+  }
 }
 
 TEST_F(ReadSettingsTest, AValidFileIsReadAndLeftUnchanged) {
@@ -301,6 +325,34 @@ TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
   EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
   EXPECT_EQ(read.failed_step, UserMessages::FileStep::Read);
   EXPECT_EQ(read.error, ESTALE);
+}
+
+TEST_F(ReadSettingsTest, AStartRemovesALeftoverNewFileOnlyOnceItIsOverAnHourOld) {
+  // A save under way changes its new file within moments; one left for over
+  // an hour is the remains of a power cut or a kill.
+  WriteBytes(kSettingsFile, CustomFile());
+  struct Leftover {
+    const char* name;
+    int minutes_old;
+    bool removed;
+  };
+  const Leftover leftovers[] = {{"TovyV300.cfg.AAAAAA.tmp", 10, false},
+                                {"TovyV300.cfg.BBBBBB.tmp", 59, false},
+                                {"TovyV300.cfg.CCCCCC.tmp", 61, true}};
+  std::vector<std::string> expected = {"TovyV300.cfg"};
+  for (const Leftover& l : leftovers) {
+    WriteBytes(l.name, kDefaultFile);
+    const std::time_t then = std::time(nullptr) - l.minutes_old * 60;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, l.name, times, AT_SYMLINK_NOFOLLOW), 0);
+    if (!l.removed) expected.push_back(l.name);
+  }
+  std::sort(expected.begin(), expected.end());
+
+  EXPECT_TRUE(store_.Read().Succeeded());
+  EXPECT_TRUE(recorder_.shown.empty());
+  EXPECT_EQ(TestingSupport::NamesIn(), expected);
+  EXPECT_EQ(ConfigBytes(), CustomFile()) << "the settings file itself is read, not a leftover";
 }
 
 TEST(CheckFileStepTest, ShowsAFailureAndGivesItsStepThenASuccessAlone) {
