@@ -418,6 +418,30 @@ TEST_F(SettingsSafetyTest, AnotherMembersSharedFileKeepsItsOwnerGroupAndAccessLi
   EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0664", kOther, WithVehicle(kVan, "Bus"))}}));
 }
 
+// The user's own link, in a folder of the user's, to another member's file:
+// the link is followed (it is the user's), and the file it leads to is the
+// one looked at, in the folder the save holds, so it is written in place as
+// another member's file is. The folder the program runs in holds only the link.
+TEST_F(SettingsSafetyTest, TheUsersLinkToAnotherMembersSharedFileWritesThatFileInPlace) {
+  Own(work_, kOther, 02775);
+  Group(work_, kTeam);
+  Put(work_ / kSettingsFile, kOld, kOther, 0664);
+  Group(work_ / kSettingsFile, kTeam);
+  const std::string access = AccessOf(work_ / kSettingsFile);
+  const ino_t inode = InodeOf(work_ / kSettingsFile);
+  fs::create_directory(work_ / "mine");
+  Own(work_ / "mine", kUser, 0755);
+  fs::create_symlink("../TovyV300.cfg", work_ / "mine" / kSettingsFile);
+  Own(work_ / "mine" / kSettingsFile, kUser, 0);
+
+  EXPECT_EQ(RunAs(kUser, work_ / "mine", {"save", "Van"}, InTeam()).out, "");
+  EXPECT_EQ(InodeOf(work_ / kSettingsFile), inode) << "written in place";
+  EXPECT_EQ(AccessOf(work_ / kSettingsFile), access) << "owner, group, mode and access list";
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0664", kOther, kVan)},
+                              {"mine", std::string("dir 0755 ") + kUser},
+                              {"mine/TovyV300.cfg", "link -> ../TovyV300.cfg"}}));
+}
+
 TEST_F(SettingsSafetyTest, AFileWithASecondNameIsWrittenInPlaceAndBothNamesSeeIt) {
   Put(root_ / "private" / "settings", kOld, kUser, 0644);
   fs::create_hard_link(root_ / "private" / "settings", work_ / kSettingsFile);
