@@ -90,6 +90,7 @@ class MemoryFileSystem final : public Runtime::FileSystem {
     name = FreeName(beside, ".tmp");
     return Create(folder, name, handle);
   }
+  int FinishUnique(Handle, const std::string&, Handle) override { return 0; }
   int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
                      std::string& name) override {
     name = FreeName(beside, ".old");

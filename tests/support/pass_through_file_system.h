@@ -38,6 +38,7 @@ enum class FileStep {
   Close,
   CheckWritable,
   CreateUnique,
+  FinishUnique,
   CreateKeepsake,
   Replace,
   SyncFolder,
@@ -94,6 +95,10 @@ class PassThroughFileSystem : public Runtime::FileSystem {
                    std::string& name) override {
     return RunStep(FileStep::CreateUnique,
                    [&] { return Real().CreateUnique(folder, beside, handle, name); });
+  }
+  int FinishUnique(Handle folder, const std::string& beside, Handle handle) override {
+    return RunStep(FileStep::FinishUnique,
+                   [&] { return Real().FinishUnique(folder, beside, handle); });
   }
   int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
                      std::string& name) override {

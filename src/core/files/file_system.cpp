@@ -147,14 +147,31 @@ int AttributesOf(int fd, Attributes& attributes) {
                         attributes);
 }
 
+// The set-user-ID and set-group-ID bits. Changing a file's group takes them
+// away, root's too, and so does a write of a user without the privilege to
+// keep them (an ordinary user): a file that is to have them gets them after
+// both, and after its last write.
+constexpr mode_t kSetIdBits = S_ISUID | S_ISGID;
+// The extended attribute that holds a file's access list.
+constexpr const char kAccessList[] = "system.posix_acl_access";
+
+// `attributes` without the access list.
+Attributes WithoutAccessList(Attributes attributes) {
+  attributes.erase(kAccessList);
+  return attributes;
+}
+
 // Gives the new file `fd` exactly the group, permissions and extended
 // attributes (`attributes`, read from the old file) of the old file `old`,
 // and checks that it has them: kOldAccessNotCarried when any of it cannot be
 // given. Attributes the file got from elsewhere (an access list inherited
-// from the folder's default list) are taken away first.
-int CarryOldAccess(int fd, const struct stat& old, const Attributes& attributes) {
-  // The group first: changing it clears the set-group-ID bit that the mode
-  // then restores. A group the user is not in is refused.
+// from the folder's default list) are taken away first. With `owner_only`
+// the file stays its owner's alone: the group's and others' permissions are
+// left out of its mode, and the old access list, which would open it to the
+// users it names, waits for a second call without `owner_only`.
+int CarryOldAccess(int fd, const struct stat& old, const Attributes& attributes, bool owner_only) {
+  // The group first: changing it takes the set-ID bits away, which the mode
+  // then gives back. A group the user is not in is refused.
   if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return kOldAccessNotCarried;
   Attributes given;
   if (AttributesOf(fd, given) != 0) return kOldAccessNotCarried;
@@ -164,19 +181,24 @@ int CarryOldAccess(int fd, const struct stat& old, const Attributes& attributes)
     }
   }
   for (const auto& [attribute, value] : attributes) {
+    if (owner_only && attribute == kAccessList) continue;
     if (::fsetxattr(fd, attribute.c_str(), value.data(), value.size(), 0) != 0) {
       return kOldAccessNotCarried;
     }
   }
-  if (::fchmod(fd, old.st_mode & 07777) != 0) return kOldAccessNotCarried;
+  const mode_t mode = old.st_mode & (owner_only ? 07700 : 07777);
+  if (::fchmod(fd, mode) != 0) return kOldAccessNotCarried;
   // What the file now has, not what was asked for: the system may drop a
   // set-group-ID bit or keep an attribute without a word.
   struct stat made {};
-  if (::fstat(fd, &made) != 0 || made.st_gid != old.st_gid ||
-      (made.st_mode & 07777) != (old.st_mode & 07777)) {
+  if (::fstat(fd, &made) != 0 || made.st_gid != old.st_gid || (made.st_mode & 07777) != mode) {
     return kOldAccessNotCarried;
   }
-  if (AttributesOf(fd, given) != 0 || given != attributes) return kOldAccessNotCarried;
+  if (AttributesOf(fd, given) != 0) return kOldAccessNotCarried;
+  if (owner_only ? WithoutAccessList(given) != WithoutAccessList(attributes)
+                 : given != attributes) {
+    return kOldAccessNotCarried;
+  }
   return 0;
 }
 
@@ -405,10 +427,12 @@ class PosixFileSystem final : public FileSystem {
     if (const int code = CreateUniquelyNamed(folder, beside, kAsideSuffix, fd, made); code != 0) {
       return code;
     }
-    // Private until here; now the old file's access, or a new file's.
+    // Private until here; now the old file's access, or a new file's. One
+    // with set-ID bits stays private, with those bits, while it is written:
+    // the write takes them away again, and FinishUnique gives the rest.
     int code = 0;
     if (has_old) {
-      code = CarryOldAccess(fd, old, attributes);
+      code = CarryOldAccess(fd, old, attributes, (old.st_mode & kSetIdBits) != 0);
     } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
       code = errno;
     }
@@ -420,6 +444,23 @@ class PosixFileSystem final : public FileSystem {
     handle = fd;
     name = made;
     return 0;
+  }
+
+  int FinishUnique(Handle folder, const std::string& beside, Handle handle) override {
+    struct stat made {};
+    if (::fstat(handle, &made) != 0) return errno;
+    // A file open to others got its whole access at its creation: only a
+    // file that was kept private while written may be given set-ID bits.
+    if ((made.st_mode & 077) != 0) return 0;
+    struct stat old {};
+    if (::fstatat(folder, beside.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(old.st_mode)) {
+      return 0;  // nothing to carry: it stays private
+    }
+    if (made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777)) return 0;
+    Attributes attributes;
+    if (AttributesOf(folder, beside, attributes) != 0) return kOldAccessNotCarried;
+    return CarryOldAccess(handle, old, attributes, false);
   }
 
   int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,

@@ -16,7 +16,7 @@
 //   OpenFolderOf("TovyV300.cfg", folder, leaf)   // folder held, leaf "TovyV300.cfg"
 //   CheckWritable(folder, leaf)                  // refuses a file this user may not write
 //   CreateUnique(folder, leaf, file, aside)      // "TovyV300.cfg.k3Xq9Z.tmp", new
-//   Write, Flush, Close
+//   Write, FinishUnique(folder, leaf, file), Flush, Close
 //   Replace(folder, aside, leaf), SyncFolder(folder), ReleaseFolder(folder)
 //
 // Nothing already in the folder is opened, written or removed on the way, so a
@@ -101,7 +101,11 @@ class FileSystem {
   // file `beside`, if one is there (an access list the folder's default
   // gave it is taken away when `beside` has none), or a new file's
   // permissions (0666 less the umask), so no one else can open it on the
-  // way. `name` is the name it got.
+  // way. `name` is the name it got. When `beside` has a set-user-ID or
+  // set-group-ID bit, which an ordinary user's write takes away, the new
+  // file stays its owner's alone until FinishUnique: it gets the group, the
+  // attributes but the access list, and the mode without the group's and
+  // others' permissions.
   //
   // When the new file cannot be given all of that (a group this user is not
   // in, an attribute only a privileged user may set, a file system that
@@ -109,6 +113,16 @@ class FileSystem {
   // answer: the caller then writes the old file in place instead.
   virtual int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
                            std::string& name) = 0;
+  // Gives the new file `handle` of CreateUnique, once written and before it
+  // is synced, what CreateUnique held back for `beside`'s set-ID bits:
+  // exactly the group, permissions, access list and extended attributes
+  // `beside` has now, since no one but its owner could write it until
+  // here. Nothing for a new file that got all of it at its creation, or
+  // when `beside` is gone. kOldAccessNotCarried when it cannot be given all.
+  //
+  //   beside 4754    new file 4700 at its creation, 0700 once an ordinary user
+  //                  wrote it, 4754 after FinishUnique
+  virtual int FinishUnique(Handle folder, const std::string& beside, Handle handle) = 0;
   // Creates a new file, readable and writable by its owner alone, under a
   // name no file, folder or link had: `beside` + "." + six letters or digits
   // + ".old". For keeping a file's old bytes where the user finds them; a

@@ -55,6 +55,7 @@ FileResult TypedFile::BlockWrite(const void* buffer, int count, int& done) {
   if (count <= 0) return {};
   std::size_t bytes = 0;
   if (in_place_) overwritten_ = true;
+  if (replacing_ && !in_place_) unfinished_ = true;
   const FileResult written(
       fs_->Write(handle_, buffer, record_size_ * static_cast<std::size_t>(count), bytes));
   written_ += bytes;
@@ -69,14 +70,29 @@ FileResult TypedFile::Flush() {
     overwritten_ = true;
     const FileResult cut(fs_->Truncate(handle_, written_));
     if (cut.Failed()) return cut;
+  } else if (unfinished_) {
+    // A new file that is to have set-ID bits gets them once written, as a
+    // write takes them away, and before it is synced.
+    const FileResult finished = FinishAside();
+    if (finished.Failed()) return finished;
   }
   return FileResult(fs_->Flush(handle_));
 }
 
 FileResult TypedFile::Close() {
   if (!open_) return FileResult(kFileNotOpen);
+  // Written since the last Flush, or never flushed: the new file gets now
+  // what its creation held back.
+  const FileResult finished = unfinished_ ? FinishAside() : FileResult();
   open_ = false;
-  return FileResult(fs_->Close(handle_));
+  const FileResult closed(fs_->Close(handle_));
+  return finished.Failed() ? finished : closed;
+}
+
+FileResult TypedFile::FinishAside() {
+  const FileResult finished(fs_->FinishUnique(folder_, target_, handle_));
+  if (finished.Succeeded()) unfinished_ = false;
+  return finished;
 }
 
 FileResult TypedFile::RewriteAside(std::size_t record_size) {
@@ -132,6 +148,7 @@ FileResult TypedFile::RewriteAside(std::size_t record_size) {
   target_ = std::move(leaf);
   written_ = 0;
   overwritten_ = false;
+  unfinished_ = false;
   return closed;
 }
 
@@ -230,6 +247,7 @@ void TypedFile::EndReplace() {
   replacing_ = false;
   in_place_ = false;
   overwritten_ = false;
+  unfinished_ = false;
   old_bytes_.clear();
   old_bytes_.shrink_to_fit();
   signals_held_.reset();

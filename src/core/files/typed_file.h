@@ -92,9 +92,13 @@ class TypedFile {
   FileResult BlockRead(void* buffer, int count, int& done);
   // Writes `count` records; `done` is the number of whole records written.
   FileResult BlockWrite(const void* buffer, int count, int& done);
-  // Pushes what was written to the disk.
+  // Pushes what was written to the disk. The new file of RewriteAside, once
+  // written, is first given what its creation held back for the old file's
+  // set-ID bits (FileSystem::FinishUnique).
   FileResult Flush();
   // Lets the file go; it is closed even when the system reports a failure.
+  // The new file of RewriteAside written since the last Flush is first given
+  // what Flush would give it.
   FileResult Close();
 
   // Starts replacing the bound file whole. Where a file is in its place that
@@ -103,11 +107,14 @@ class TypedFile {
   // steps that follow, until Commit or Discard, write:
   //   - a new file under a unique name beside the file the bound name leads
   //     to (through links), when that file is this user's own with one name,
-  //     or is not there yet;
+  //     or is not there yet; it gets that file's group, permissions (set-ID
+  //     bits included: Flush gives them) and attributes;
   //   - the file itself, from its start, when it is another user's, has
   //     other names (hard links), or has a group, access list or extended
   //     attribute that a new file of this user's could not be given, so that
-  //     its owner, group, permissions, attributes and other names stay;
+  //     its owner, group, permissions, attributes and other names stay (but
+  //     for the set-ID bits the system takes away at an ordinary user's
+  //     write, which are not given back: others may write it meanwhile);
   //     Flush then cuts it to what was written. What it held is read first
   //     and kept (a file of more than kMostBytesInPlace bytes, or one that
   //     cannot be read, is refused as Rewrite would refuse it), so that
@@ -149,6 +156,8 @@ class TypedFile {
   // the name leads to.
   using OpenStep = int (FileSystem::*)(FileSystem::Handle, const std::string&, FileSystem::Handle&);
   FileResult Open(std::size_t record_size, OpenStep open);
+  // FileSystem::FinishUnique for the new file of a replace.
+  FileResult FinishAside();
   // Lets the held folder and signals go once a replace has ended.
   void EndReplace();
   // Reads what the open file holds from its start, kMostBytesInPlace + 1
@@ -172,6 +181,7 @@ class TypedFile {
   std::uint64_t written_ = 0;             // bytes written in place
   std::vector<unsigned char> old_bytes_;  // what the file written in place held
   bool overwritten_ = false;              // a write or cut in place was tried
+  bool unfinished_ = false;               // the new file written since FileSystem::FinishUnique
   std::optional<SignalHold> signals_held_;
 };
 

@@ -278,8 +278,9 @@ TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing)
 }
 
 TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
-  for (FileStep step : {FileStep::OpenFolderOf, FileStep::CheckWritable, FileStep::CreateUnique,
-                        FileStep::Write, FileStep::Close, FileStep::Replace}) {
+  for (FileStep step :
+       {FileStep::OpenFolderOf, FileStep::CheckWritable, FileStep::CreateUnique, FileStep::Write,
+        FileStep::FinishUnique, FileStep::Close, FileStep::Replace}) {
     SCOPED_TRACE(static_cast<int>(step));
     TempFolder folder;
     WriteBytes("old.bin", {1, 2, 3});

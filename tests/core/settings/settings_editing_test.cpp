@@ -654,6 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteFailureCase{"Create", FileStep::CreateUnique, "File Create Error", Shown::Create},
         WriteFailureCase{"Write", FileStep::Write, "File Write Error", Shown::Write},
+        WriteFailureCase{"FinishUnique", FileStep::FinishUnique, "File Write Error", Shown::Write},
         WriteFailureCase{"Flush", FileStep::Flush, "File Write Error", Shown::Write},
         WriteFailureCase{"Close", FileStep::Close, "File Close Error", Shown::Close},
         WriteFailureCase{"Replace", FileStep::Replace, "File Write Error", Shown::Write},
@@ -722,6 +723,10 @@ class StepLog final : public TestingSupport::PassThroughFileSystem {
     return Log("CreateUnique " + Of(folder) + " " + beside + " -> " + Of(handle) + " " + name,
                code);
   }
+  int FinishUnique(Handle folder, const std::string& beside, Handle handle) override {
+    return Log("FinishUnique " + Of(folder) + " " + beside + " " + Of(handle),
+               Real().FinishUnique(folder, beside, handle));
+  }
   int Replace(Handle folder, const std::string& from, const std::string& to) override {
     return Log("Replace " + Of(folder) + " " + from + " -> " + to,
                Real().Replace(folder, from, to));
@@ -773,6 +778,7 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
                           "Examine folder TovyV300.cfg",
                           "CreateUnique folder TovyV300.cfg -> file TovyV300.cfg.AAAAAA.tmp",
                           "Write file 80",
+                          "FinishUnique folder TovyV300.cfg file",
                           "Flush file",
                           "Close file",
                           "Replace folder TovyV300.cfg.AAAAAA.tmp -> TovyV300.cfg",

@@ -10,7 +10,8 @@
 //   --hold FILE        before putting the new file in place, create FILE.waiting
 //                      and wait (30 s at most) until FILE exists
 //   --hold-step NAME   hold before this step instead: OpenFolderOf, CheckWritable,
-//                      CreateUnique, OpenInPlace, Write, Flush, Close or Replace
+//                      CreateUnique, OpenInPlace, Write, FinishUnique, Flush, Close
+//                      or Replace
 //   --kill-at N        SIGKILL this process just before its file step N
 //                      (0 first) of the command's last phase
 //   --signal-at N:SIG  send signal number SIG to this process there instead
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
                                                      {"CreateUnique", FileStep::CreateUnique},
                                                      {"OpenInPlace", FileStep::OpenInPlace},
                                                      {"Write", FileStep::Write},
+                                                     {"FinishUnique", FileStep::FinishUnique},
                                                      {"Flush", FileStep::Flush},
                                                      {"Close", FileStep::Close},
                                                      {"Replace", FileStep::Replace}};

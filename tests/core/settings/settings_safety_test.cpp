@@ -896,6 +896,71 @@ INSTANTIATE_TEST_SUITE_P(
                       {"trusted.tovy", "security.tovy", "user.tovy"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The set-user-ID and set-group-ID bits of a file the save replaces stay,
+// though a change of group takes them away (root's too) and so does an
+// ordinary user's write: the new file gets them once written, and until then
+// no one else may open it, so no one else's bytes can be given them.
+struct SetIdCase {
+  const char* name;
+  const char* user;  // who owns the file, in kTeam's group, and saves it
+  const char* mode;
+  bool access_list;  // another user may read it
+};
+void PrintTo(const SetIdCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetIdTest : public SettingsSafetyTest, public ::testing::WithParamInterface<SetIdCase> {};
+
+TEST_P(SetIdTest, TheFileIsReplacedWithExactlyItsMode) {
+  const SetIdCase& c = GetParam();
+  const fs::path file = work_ / kSettingsFile;
+  Own(work_, c.user, 0755);
+  Put(file, kOld, c.user, 0644);
+  Group(file, kTeam);  // before the mode: it would take the bits away
+  ASSERT_EQ(::chmod(file.c_str(), static_cast<mode_t>(std::stoul(c.mode, nullptr, 8))), 0);
+  if (c.access_list) {
+    ASSERT_EQ(Shell("setfacl -m u:" + std::string(kOther) + ":r " + file.string()), 0);
+  }
+  ASSERT_EQ(Describe(file), File(c.mode, c.user, kOld));
+  const std::string access = AccessOf(file);
+  const ino_t inode = InodeOf(file);
+
+  const auto another_member_reads = [](const fs::path& path) {
+    return Shell("setpriv --reuid=" + std::string(kOther) + " --regid=" + kOther +
+                 " --groups=" + kTeam + " cat " + path.string()) == 0;
+  };
+  ASSERT_TRUE(another_member_reads(file));
+
+  const fs::path go = root_ / "control" / "go";
+  Probe save(
+      c.user, work_,
+      {"--names", "AAAAAA", "--hold", go.string(), "--hold-step", "FinishUnique", "save", "Van"},
+      InTeam());
+  EXPECT_TRUE(WaitFor(go.string() + ".waiting"));
+  const fs::path aside = work_ / "TovyV300.cfg.AAAAAA.tmp";
+  struct stat written {};
+  EXPECT_EQ(::lstat(aside.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 077, 0u) << "written while its owner's alone";
+  EXPECT_FALSE(another_member_reads(aside));
+  WriteBytes(go, {});
+  EXPECT_EQ(save.Wait().out, "");
+  EXPECT_NE(InodeOf(file), inode) << "a new file took the old one's place";
+  EXPECT_EQ(Describe(file), File(c.mode, c.user, kVan));
+  EXPECT_EQ(AccessOf(file), access) << "owner, group, set-ID flags and access list";
+  EXPECT_TRUE(another_member_reads(file));
+  EXPECT_EQ(Work().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserAndRoot, SetIdTest,
+    ::testing::Values(SetIdCase{"RootsSetGroupIdFile", "root", "2754", false},
+                      SetIdCase{"RootsSetUserIdFile", "root", "4754", false},
+                      SetIdCase{"TheUsersGroupExecutableSetGroupIdFile", kUser, "2774", false},
+                      SetIdCase{"TheUsersSetUserIdFile", kUser, "4754", false},
+                      SetIdCase{"TheUsersSetGroupIdFileWithAnAccessList", kUser, "2774", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsSafetyTest, FortyLongAttributesAndAnAccessListAreAllKept) {
   // A small disk of its own: this one keeps more attributes per file than
   // one disk block holds.
