@@ -2,7 +2,8 @@
 # The .deb that cpack makes from the build folder passes Debian's lint with
 # no error and no warning (pedantic, info and experimental tags shown), and
 # holds what Debian policy asks of it: copyright, changelog, a man page for
-# each program in /usr/bin, a stripped and hardened binary.
+# each program in /usr/bin, a stripped and hardened binary; and it recommends
+# the Wayland plugin and a CHM viewer.
 #   deb_lint_test.sh BUILD_FOLDER
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -33,6 +34,16 @@ dpkg-deb --extract "$deb" "$tmp/root"
 file "$tmp/root/usr/bin/tovycalc" | grep -q ', stripped' || fail "the program is not stripped"
 grep -qx 'StartupWMClass=tovycalc' "$tmp/root/usr/share/applications/net.odrey.tovycalc.desktop" ||
   fail "the menu entry names no window class"
+# What the program needs on a usual desktop is recommended, not required:
+# the Wayland plugin (without it QT_QPA_PLATFORM=wayland cannot start) and a
+# CHM viewer for Help.
+recommends=$(dpkg-deb --field "$deb" Recommends)
+depends=$(dpkg-deb --field "$deb" Depends)
+for package in qt6-wayland xchm; do
+  grep -qE "(^|, )$package(,|$)" <<<"$recommends" ||
+    fail "Recommends ('$recommends') lacks $package"
+  if grep -qE "(^|, )$package( |,|$)" <<<"$depends"; then fail "$package is a hard dependency"; fi
+done
 
 echo "--- lintian --pedantic -I -E:"
 lintian_status=0
