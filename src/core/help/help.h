@@ -56,7 +56,9 @@ class HelpDesk {
   virtual bool HasViewer(const std::string& path) const = 0;
   // Asks the desktop to open the document. `failed` is called once, at once
   // or when the opener has ended, if the opener could not be started or
-  // reports that it failed; never when it succeeded.
+  // reports that it failed; never when it succeeded. A desk may start
+  // nothing (and never call `failed`) while the viewer it opened is still
+  // running.
   virtual void Open(const std::string& path, std::function<void()> failed) = 0;
 };
 

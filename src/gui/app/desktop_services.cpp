@@ -24,7 +24,8 @@ namespace {
 
 struct DocumentOpenerHook;
 auto& DocumentOpener() {
-  return Runtime::Replaceable<DocumentOpenerHook, void(const QString&)>();
+  return Runtime::Replaceable<DocumentOpenerHook,
+                              void(const QString&, std::function<void(bool ok)>)>();
 }
 
 // The most of a list file that is read. Real lists are a few kilobytes; a
@@ -153,8 +154,7 @@ void InstallDesktopClipboard() {
 void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)> ended) {
   const QByteArray path = QByteArray::fromStdString(absolute_path);
   if (DocumentOpener()) {
-    DocumentOpener()(QFile::decodeName(path));
-    ended(true);
+    DocumentOpener()(QFile::decodeName(path), std::move(ended));
     return;
   }
   // As a file URL the path is plain ASCII with every byte kept ("%FF" for a
@@ -195,5 +195,18 @@ void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)>
 }
 
 void SetDocumentOpener(std::function<void(const QString&)> opener) {
+  if (!opener) {
+    DocumentOpener() = nullptr;
+    return;
+  }
+  DocumentOpener() = [opener = std::move(opener)](const QString& path,
+                                                  const std::function<void(bool ok)>& ended) {
+    opener(path);
+    ended(true);
+  };
+}
+
+void SetDocumentOpenerEndedLater(
+    std::function<void(const QString&, std::function<void(bool ok)> ended)> opener) {
   DocumentOpener() = std::move(opener);
 }

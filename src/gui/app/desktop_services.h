@@ -46,3 +46,8 @@ void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)>
 // Tests see the request instead, the path decoded to text, and the opener
 // succeeds; an empty one restores the desktop.
 void SetDocumentOpener(std::function<void(const QString&)> opener);
+// The same for a test that plays an opener still running (one that waits for
+// the viewer it started): it calls `ended` once, when it likes, with whether
+// the opener succeeded; until then the opener runs.
+void SetDocumentOpenerEndedLater(
+    std::function<void(const QString&, std::function<void(bool ok)> ended)> opener);

@@ -43,11 +43,28 @@ class DesktopDesk : public Help::HelpDesk {
   bool HasViewer(const std::string& path) const override {
     return HasDocumentViewer(QFile::decodeName(QByteArray::fromStdString(path)));
   }
+  // The opener this desk started is the handle on the viewer: where it waits
+  // for the viewer (xdg-open without a desktop of its own), its end is the
+  // viewer's. While it runs, Help does nothing: the help is open already,
+  // and bringing its window forward is not this program's to do (Wayland
+  // lets no program raise another's window; on X11 the window manager
+  // decides, and the viewer's window is not known here). A message saying
+  // so would be one more window in the user's way. An opener that has
+  // handed the document to the desktop and returned leaves a viewer this
+  // program cannot follow, and the next Help opens the document again.
   void Open(const std::string& path, std::function<void()> failed) override {
-    OpenDocument(path, [failed = std::move(failed)](bool ok) {
+    if (opener_running_) return;
+    opener_running_ = true;
+    OpenDocument(path, [this, failed = std::move(failed)](bool ok) {
+      opener_running_ = false;
       if (!ok) WhenNoMessageShows(failed);
     });
   }
+
+ private:
+  // From the opener's start until OpenDocument says it has ended (the
+  // process finished, or could not start).
+  bool opener_running_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 // Looks at the real folder (by the path's bytes, without blocking) and the
 // installed applications; opens through OpenDocument (gui/app/desktop_services.h).
+// While the opener it started last is still running (xdg-open waiting for
+// the viewer it started: the help is open), Open starts nothing and says
+// nothing; once that opener has ended, it opens the document again.
 Help::HelpDesk& DesktopHelpDesk();
 
 // Help::HelpClicked with the desktop's help desk; `messages` must live as

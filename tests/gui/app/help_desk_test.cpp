@@ -3,8 +3,9 @@
 // folder, a device), a folder or FIFO under the document's name, a document
 // an ordinary user may not read or reach, a folder whose path is longer than
 // the system takes, an opener (a script on the PATH) that fails, one that
-// never returns when the program ends, and an opener's failure that comes
-// while a message is showing.
+// never returns when the program ends, one that waits for its viewer while
+// Help is asked again, and an opener's failure that comes while a message is
+// showing.
 //
 // The unreadable document needs another user than root, who reads anything:
 // the test makes an ordinary user and runs itself as that user (setpriv) in
@@ -267,6 +268,43 @@ class HelpDeskTest : public QObject {
     QCOMPARE(program.exitCode(), 0);
     QTRY_VERIFY2_WITH_TIMEOUT(Ended(opener), "the opener runs on after the program", 10000);
     QTRY_VERIFY2_WITH_TIMEOUT(Ended(viewer), "the viewer runs on after the program", 10000);
+  }
+
+  // The desktop's opener waits for the viewer it started, as xdg-open does
+  // without a desktop of its own: while it runs, Help starts no second one;
+  // once it has ended, Help starts one again.
+  void noSecondOpenerWhileTheFirstRuns() {
+    // Start N appends a line to "starts" and ends once "end.N" is there
+    // (60 s at most, so that none outlives a failed test for long).
+    WriteOpener(
+        "echo started >> starts\n"
+        "n=$(wc -l < starts)\n"
+        "i=0\n"
+        "while [ ! -e end.$n ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n");
+    Write("Tovyhelp.chm", "ITSF");
+    const auto end_openers = qScopeGuard([] {
+      Write("end.1", "");
+      Write("end.2", "");
+    });
+    auto openers = [] { return qApp->findChildren<QProcess*>().size(); };
+    auto starts = [] {
+      QFile file("starts");
+      return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+
+    ShowHelp(recorder_->messages);
+    QCOMPARE(openers(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(starts(), 1, 10000);
+    ShowHelp(recorder_->messages);
+    ShowHelp(recorder_->messages);
+    QCOMPARE(openers(), 1);
+
+    Write("end.1", "");
+    QTRY_COMPARE_WITH_TIMEOUT(openers(), 0, 10000);
+    ShowHelp(recorder_->messages);
+    QCOMPARE(openers(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(starts(), 2, 10000);
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>());
   }
 
   // A folder named Tovyhelp.chm is not the document: no help file here.

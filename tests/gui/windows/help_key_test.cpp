@@ -1,11 +1,19 @@
 // F1 asks for the help in the main window and in the settings dialog, from
 // whichever control has the focus, and changes nothing else: run in a folder
 // without "Tovyhelp.chm", the help answers with the missing-document message.
+// With the document there, F1 and Help open no second viewer while the one
+// they opened still runs.
+#include <QFile>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gui/app/application.h"
+#include "gui/app/desktop_services.h"
 #include "gui/app/fonts.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/settings_dialog.h"
@@ -24,6 +32,8 @@ namespace {
 // Written out here, not taken from the code under test.
 const ShownMessage kNoHelpFile{" Information.", "No help file Tovyhelp.chm in this folder.",
                                "Start Odrey from the menu or copy it here.", false};
+const ShownMessage kOpenFailed{" Information.", "The CHM viewer could not open Tovyhelp.chm.",
+                               "See why in a terminal: xdg-open Tovyhelp.chm", false};
 
 }  // namespace
 
@@ -95,6 +105,56 @@ class HelpKeyTest : public QObject {
   void HelpButtonSaysTheSame() {
     FindButton(*settings_dialog_, "Help")->click();
     QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kNoHelpFile});
+  }
+
+  // The document is there and the viewer it opened still runs: F1 again, and
+  // the settings dialog's Help, start no second one and say nothing. Once
+  // that viewer has ended, F1 opens the document again; after a viewer that
+  // failed (which is said) too.
+  void NoSecondViewerWhileTheFirstRuns() {
+    QFile document("Tovyhelp.chm");
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.write("ITSF");
+    document.close();
+    const QString path = QString::fromStdString((folder_->path() / "Tovyhelp.chm").string());
+    QStringList opened;
+    std::vector<std::function<void(bool)>> running;  // one per viewer started, empty once ended
+    SetDocumentViewerCheck([](const QString&) { return true; });
+    SetDocumentOpenerEndedLater([&](const QString& asked, std::function<void(bool)> ended) {
+      opened << asked;
+      running.push_back(std::move(ended));
+    });
+    const auto restore = qScopeGuard([&] {
+      for (auto& end : running) {
+        if (end) std::exchange(end, nullptr)(true);
+      }
+      SetDocumentOpener({});
+      SetDocumentViewerCheck({});
+      QFile::remove("Tovyhelp.chm");
+      main_window_->hide();
+    });
+    auto end_viewer = [&](size_t which, bool ok) { std::exchange(running.at(which), nullptr)(ok); };
+    main_window_->show();
+    main_window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_window_));
+    QWidget* box = main_window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox);
+
+    QTest::keyClick(box, Qt::Key_F1);
+    QCOMPARE(opened, QStringList{path});
+    QTest::keyClick(box, Qt::Key_F1);
+    FindButton(*settings_dialog_, "Help")->click();
+    QCOMPARE(opened, QStringList{path});
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>());
+
+    end_viewer(0, true);
+    QTest::keyClick(box, Qt::Key_F1);
+    QCOMPARE(opened, QStringList({path, path}));
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>());
+
+    end_viewer(1, false);
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>{kOpenFailed});
+    QTest::keyClick(box, Qt::Key_F1);
+    QCOMPARE(opened, QStringList({path, path, path}));
   }
 
   // Other function keys ask for nothing.
