@@ -55,8 +55,8 @@ class FailingFileSystem final : public PassThroughFileSystem {
   }
   static bool OpensAFile(FileStep step) {
     return step == FileStep::OpenExisting || step == FileStep::Create ||
-           step == FileStep::OpenInPlace || step == FileStep::CreateUnique ||
-           step == FileStep::CreateKeepsake;
+           step == FileStep::OpenInPlace || step == FileStep::Duplicate ||
+           step == FileStep::CreateUnique || step == FileStep::CreateKeepsake;
   }
 
   FileStep failing_;

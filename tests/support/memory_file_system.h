@@ -52,6 +52,12 @@ class MemoryFileSystem final : public Runtime::FileSystem {
     if (!files.count(name)) return ENOENT;
     return OpenAs(name, true, handle);
   }
+  int ExamineOpen(Handle handle, Runtime::FileFacts& facts) override {
+    return Examine(0, open_.at(handle).name, facts);
+  }
+  int Duplicate(Handle handle, Handle& copy) override {
+    return OpenAs(open_.at(handle).name, true, copy);
+  }
   int Seek(Handle handle, std::uint64_t offset) override {
     open_.at(handle).position = offset;
     return 0;
@@ -84,19 +90,19 @@ class MemoryFileSystem final : public Runtime::FileSystem {
   }
   int Flush(Handle) override { return 0; }
   int Close(Handle handle) override { return open_.erase(handle) == 1 ? 0 : EBADF; }
-  int CheckWritable(Handle, const std::string&) override { return 0; }
-  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+  int CreateUnique(Handle folder, const std::string& beside, Handle, Handle& handle,
                    std::string& name) override {
     name = FreeName(beside, ".tmp");
     return Create(folder, name, handle);
   }
-  int FinishUnique(Handle, const std::string&, Handle) override { return 0; }
+  int FinishUnique(Handle, Handle) override { return 0; }
   int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
                      std::string& name) override {
     name = FreeName(beside, ".old");
     return Create(folder, name, handle);
   }
-  int Replace(Handle, const std::string& from, const std::string& to) override {
+  // One folder without inodes: the name is not checked against `old`.
+  int Replace(Handle, const std::string& from, const std::string& to, Handle) override {
     auto it = files.find(from);
     if (it == files.end()) return ENOENT;
     files[to] = it->second;

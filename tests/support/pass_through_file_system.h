@@ -30,13 +30,14 @@ enum class FileStep {
   OpenExisting,
   Create,
   OpenInPlace,
+  ExamineOpen,
+  Duplicate,
   Seek,
   Read,
   Write,
   Truncate,
   Flush,
   Close,
-  CheckWritable,
   CreateUnique,
   FinishUnique,
   CreateKeepsake,
@@ -68,6 +69,12 @@ class PassThroughFileSystem : public Runtime::FileSystem {
   int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
     return RunStep(FileStep::OpenInPlace, [&] { return Real().OpenInPlace(folder, name, handle); });
   }
+  int ExamineOpen(Handle handle, Runtime::FileFacts& facts) override {
+    return RunStep(FileStep::ExamineOpen, [&] { return Real().ExamineOpen(handle, facts); });
+  }
+  int Duplicate(Handle handle, Handle& copy) override {
+    return RunStep(FileStep::Duplicate, [&] { return Real().Duplicate(handle, copy); });
+  }
   int Seek(Handle handle, std::uint64_t offset) override {
     return RunStep(FileStep::Seek, [&] { return Real().Seek(handle, offset); });
   }
@@ -88,25 +95,21 @@ class PassThroughFileSystem : public Runtime::FileSystem {
   int Close(Handle handle) override {
     return RunStep(FileStep::Close, [&] { return Real().Close(handle); });
   }
-  int CheckWritable(Handle folder, const std::string& name) override {
-    return RunStep(FileStep::CheckWritable, [&] { return Real().CheckWritable(folder, name); });
-  }
-  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+  int CreateUnique(Handle folder, const std::string& beside, Handle old, Handle& handle,
                    std::string& name) override {
     return RunStep(FileStep::CreateUnique,
-                   [&] { return Real().CreateUnique(folder, beside, handle, name); });
+                   [&] { return Real().CreateUnique(folder, beside, old, handle, name); });
   }
-  int FinishUnique(Handle folder, const std::string& beside, Handle handle) override {
-    return RunStep(FileStep::FinishUnique,
-                   [&] { return Real().FinishUnique(folder, beside, handle); });
+  int FinishUnique(Handle old, Handle handle) override {
+    return RunStep(FileStep::FinishUnique, [&] { return Real().FinishUnique(old, handle); });
   }
   int CreateKeepsake(Handle folder, const std::string& beside, Handle& handle,
                      std::string& name) override {
     return RunStep(FileStep::CreateKeepsake,
                    [&] { return Real().CreateKeepsake(folder, beside, handle, name); });
   }
-  int Replace(Handle folder, const std::string& from, const std::string& to) override {
-    return RunStep(FileStep::Replace, [&] { return Real().Replace(folder, from, to); });
+  int Replace(Handle folder, const std::string& from, const std::string& to, Handle old) override {
+    return RunStep(FileStep::Replace, [&] { return Real().Replace(folder, from, to, old); });
   }
   int SyncFolder(Handle folder) override {
     return RunStep(FileStep::SyncFolder, [&] { return Real().SyncFolder(folder); });

@@ -127,17 +127,6 @@ int ReadAttributes(const List& list, const Get& get, Attributes& attributes) {
   return 0;
 }
 
-// The extended attributes of `name` in `folder`, not following a link.
-int AttributesOf(int folder, const std::string& name, Attributes& attributes) {
-  const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
-  return ReadAttributes(
-      [&](char* list, std::size_t size) { return ::llistxattr(path.c_str(), list, size); },
-      [&](const char* attribute, void* value, std::size_t size) {
-        return ::lgetxattr(path.c_str(), attribute, value, size);
-      },
-      attributes);
-}
-
 // The extended attributes of the open file `fd`.
 int AttributesOf(int fd, Attributes& attributes) {
   return ReadAttributes([fd](char* list, std::size_t size) { return ::flistxattr(fd, list, size); },
@@ -231,6 +220,20 @@ int ReadTrustedLink(int fd, const struct stat& info, int links, std::string& tex
   return text.empty() ? ENOENT : 0;
 }
 
+// The facts of a file from its status.
+FileFacts FactsOf(const struct stat& info) {
+  FileFacts facts;
+  facts.kind = S_ISREG(info.st_mode)   ? FileFacts::Kind::Regular
+               : S_ISDIR(info.st_mode) ? FileFacts::Kind::Folder
+               : S_ISLNK(info.st_mode) ? FileFacts::Kind::Link
+                                       : FileFacts::Kind::Other;
+  facts.mine = info.st_uid == ::geteuid();
+  facts.links = info.st_nlink;
+  facts.size = static_cast<std::uint64_t>(info.st_size);
+  facts.modified = info.st_mtim.tv_sec;
+  return facts;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   int OpenFolderOf(const std::string& name, Handle& folder, std::string& leaf) override {
@@ -318,14 +321,22 @@ class PosixFileSystem final : public FileSystem {
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       return errno == ENOENT ? 0 : errno;
     }
-    facts.kind = S_ISREG(info.st_mode)   ? FileFacts::Kind::Regular
-                 : S_ISDIR(info.st_mode) ? FileFacts::Kind::Folder
-                 : S_ISLNK(info.st_mode) ? FileFacts::Kind::Link
-                                         : FileFacts::Kind::Other;
-    facts.mine = info.st_uid == ::geteuid();
-    facts.links = info.st_nlink;
-    facts.size = static_cast<std::uint64_t>(info.st_size);
-    facts.modified = info.st_mtim.tv_sec;
+    facts = FactsOf(info);
+    return 0;
+  }
+
+  int ExamineOpen(Handle handle, FileFacts& facts) override {
+    facts = FileFacts{};
+    struct stat info {};
+    if (::fstat(handle, &info) != 0) return errno;
+    facts = FactsOf(info);
+    return 0;
+  }
+
+  int Duplicate(Handle handle, Handle& copy) override {
+    const int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    copy = fd;
     return 0;
   }
 
@@ -360,7 +371,9 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
-    return OpenRegular(folder, name, O_RDWR, handle);
+    // A file this user may write but not read can still be replaced whole.
+    const int code = OpenRegular(folder, name, O_RDWR, handle);
+    return code == EACCES ? OpenRegular(folder, name, O_WRONLY, handle) : code;
   }
 
   int Seek(Handle handle, std::uint64_t offset) override {
@@ -400,28 +413,13 @@ class PosixFileSystem final : public FileSystem {
   int Flush(Handle handle) override { return ::fsync(handle) == 0 ? 0 : errno; }
   int Close(Handle handle) override { return ::close(handle) == 0 ? 0 : errno; }
 
-  int CheckWritable(Handle folder, const std::string& name) override {
-    struct stat info {};
-    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      return errno == ENOENT ? 0 : errno;
-    }
-    if (!S_ISREG(info.st_mode)) return NotARegularFile(info.st_mode);
-    // Asking the system itself covers modes, owners, access lists and
-    // read-only mounts alike; nothing is truncated or written.
-    const int fd =
-        ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    ::close(fd);
-    return 0;
-  }
-
-  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+  int CreateUnique(Handle folder, const std::string& beside, Handle old_file, Handle& handle,
                    std::string& name) override {
     struct stat old {};
-    const bool has_old =
-        ::fstatat(folder, beside.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    const bool has_old = old_file >= 0;
+    if (has_old && ::fstat(old_file, &old) != 0) return errno;
     Attributes attributes;
-    if (has_old && AttributesOf(folder, beside, attributes) != 0) return kOldAccessNotCarried;
+    if (has_old && AttributesOf(old_file, attributes) != 0) return kOldAccessNotCarried;
     int fd = -1;
     std::string made;
     if (const int code = CreateUniquelyNamed(folder, beside, kAsideSuffix, fd, made); code != 0) {
@@ -446,20 +444,18 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
-  int FinishUnique(Handle folder, const std::string& beside, Handle handle) override {
+  int FinishUnique(Handle old_file, Handle handle) override {
     struct stat made {};
     if (::fstat(handle, &made) != 0) return errno;
     // A file open to others got its whole access at its creation: only a
     // file that was kept private while written may be given set-ID bits.
     if ((made.st_mode & 077) != 0) return 0;
+    if (old_file < 0) return 0;  // nothing to carry: it stays private
     struct stat old {};
-    if (::fstatat(folder, beside.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(old.st_mode)) {
-      return 0;  // nothing to carry: it stays private
-    }
+    if (::fstat(old_file, &old) != 0) return errno;
     if (made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777)) return 0;
     Attributes attributes;
-    if (AttributesOf(folder, beside, attributes) != 0) return kOldAccessNotCarried;
+    if (AttributesOf(old_file, attributes) != 0) return kOldAccessNotCarried;
     return CarryOldAccess(handle, old, attributes, false);
   }
 
@@ -468,7 +464,29 @@ class PosixFileSystem final : public FileSystem {
     return CreateUniquelyNamed(folder, beside, kKeepsakeSuffix, handle, name);
   }
 
-  int Replace(Handle folder, const std::string& from, const std::string& to) override {
+  int Replace(Handle folder, const std::string& from, const std::string& to,
+              Handle old_file) override {
+    if (old_file < 0) {
+      // Nothing was there: a file that came since is someone else's.
+      if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+      if (errno == EEXIST) return kNameTakenOver;
+      if (errno != EINVAL && errno != ENOSYS) return errno;
+      // A file system without the flag: look, then rename.
+      struct stat there {};
+      if (::fstatat(folder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) return kNameTakenOver;
+      if (errno != ENOENT) return errno;
+    } else {
+      // The name is looked up again here, so it is checked to lead to the
+      // file examined; a rename over it after this look is another member's
+      // own doing, as any later rename would be.
+      struct stat old {
+      }, there{};
+      if (::fstat(old_file, &old) != 0) return errno;
+      if (::fstatat(folder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? kNameTakenOver : errno;
+      }
+      if (there.st_dev != old.st_dev || there.st_ino != old.st_ino) return kNameTakenOver;
+    }
     return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
   }
 
@@ -528,13 +546,24 @@ void SetUniqueNameSource(std::function<std::string()> source) {
   NameSource() = std::move(source);
 }
 
-bool IsUniqueNameBeside(const std::string& name, const std::string& beside) {
-  const std::string tail = kAsideSuffix;
+namespace {
+
+bool IsNameBeside(const std::string& name, const std::string& beside, const std::string& tail) {
   if (name.size() != beside.size() + 1 + kUniquePartLength + tail.size()) return false;
   if (name.compare(0, beside.size(), beside) != 0 || name[beside.size()] != '.') return false;
   if (name.compare(name.size() - tail.size(), tail.size(), tail) != 0) return false;
   const std::string part = name.substr(beside.size() + 1, kUniquePartLength);
   return part.find_first_not_of(kUniqueLetters) == std::string::npos;
+}
+
+}  // namespace
+
+bool IsUniqueNameBeside(const std::string& name, const std::string& beside) {
+  return IsNameBeside(name, beside, kAsideSuffix);
+}
+
+bool IsKeepsakeNameBeside(const std::string& name, const std::string& beside) {
+  return IsNameBeside(name, beside, kKeepsakeSuffix);
 }
 
 }  // namespace Runtime

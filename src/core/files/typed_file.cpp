@@ -1,5 +1,6 @@
 #include "core/files/typed_file.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -90,7 +91,7 @@ FileResult TypedFile::Close() {
 }
 
 FileResult TypedFile::FinishAside() {
-  const FileResult finished(fs_->FinishUnique(folder_, target_, handle_));
+  const FileResult finished(fs_->FinishUnique(old_, handle_));
   if (finished.Succeeded()) unfinished_ = false;
   return finished;
 }
@@ -104,25 +105,31 @@ FileResult TypedFile::RewriteAside(std::size_t record_size) {
   std::string leaf;
   FileResult result(fs_->OpenFolderOf(name_, folder, leaf));
   if (result.Failed()) return result;
-  FileFacts old;
-  result = FileResult(fs_->CheckWritable(folder, leaf));
-  if (result.Succeeded()) result = FileResult(fs_->Examine(folder, leaf, old));
+  // The old file is looked up by its name once, here; from now on it is
+  // only ever reached through old_ (see the header).
+  FileSystem::Handle old = -1;
+  result = FileResult(fs_->OpenInPlace(folder, leaf, old));
+  if (result.Code() == ENOENT) result = {};
+  FileFacts facts;
+  if (result.Succeeded() && old >= 0) result = FileResult(fs_->ExamineOpen(old, facts));
   if (result.Succeeded()) {
     signals_held_.emplace();
     // Only the owner's own file with a single name is replaced by a new one:
     // a new file would be this user's, and other names would keep the old.
-    const bool regular = old.kind == FileFacts::Kind::Regular;
-    in_place_ = regular && (!old.mine || old.links > 1);
+    const bool regular = old >= 0;
+    in_place_ = regular && (!facts.mine || facts.links > 1);
     std::string aside;
     if (!in_place_) {
-      const int code = fs_->CreateUnique(folder, leaf, handle_, aside);
+      const int code = fs_->CreateUnique(folder, leaf, old, handle_, aside);
       // A new file that cannot have the old one's group, access list or
-      // attributes would take them from everyone who had them.
-      in_place_ = regular && code == kOldAccessNotCarried;
+      // attributes would take them from everyone who had them; a folder
+      // that takes no new file (this user may write the file, not the
+      // folder) leaves the file itself as the only place for the settings.
+      in_place_ = regular && (code == kOldAccessNotCarried || code == EACCES || code == EPERM);
       if (!in_place_) result = FileResult(code);
     }
     if (in_place_) {
-      result = FileResult(fs_->OpenInPlace(folder, leaf, handle_));
+      result = FileResult(fs_->Duplicate(old, handle_));
       if (result.Succeeded()) {
         // Kept before the first write, to be put back if the replace fails.
         result = FileResult(ReadFromStart(old_bytes_));
@@ -139,12 +146,14 @@ FileResult TypedFile::RewriteAside(std::size_t record_size) {
     in_place_ = false;
     old_bytes_.clear();
     signals_held_.reset();
+    if (old >= 0) fs_->Close(old);
     fs_->ReleaseFolder(folder);
     return result;
   }
   open_ = true;
   replacing_ = true;
   folder_ = folder;
+  old_ = old;
   target_ = std::move(leaf);
   written_ = 0;
   overwritten_ = false;
@@ -156,7 +165,7 @@ FileResult TypedFile::Commit() {
   if (!replacing_) return FileResult(kFileNotOpen);
   if (open_) return FileResult(kFileStillOpen);
   if (!in_place_) {
-    const FileResult replaced(fs_->Replace(folder_, aside_, target_));
+    const FileResult replaced(fs_->Replace(folder_, aside_, target_, old_));
     if (replaced.Failed()) return replaced;
     aside_.clear();
     const FileResult synced(fs_->SyncFolder(folder_));
@@ -195,9 +204,10 @@ int TypedFile::ReadFromStart(std::vector<unsigned char>& bytes) {
 }
 
 bool TypedFile::PutBackOldBytes() {
-  // A close that failed let the file go: it is opened again, in the held folder.
+  // A close that failed let the file go: it is reached again through the
+  // handle held since it was examined, never by its name.
   if (!open_) {
-    if (fs_->OpenInPlace(folder_, target_, handle_) != 0) return false;
+    if (fs_->Duplicate(old_, handle_) != 0) return false;
     open_ = true;
   }
   const std::vector<unsigned char>& old = old_bytes_;
@@ -242,6 +252,8 @@ std::string TypedFile::KeepOldBytesAside() {
 
 void TypedFile::EndReplace() {
   if (!replacing_) return;
+  if (old_ >= 0) fs_->Close(old_);
+  old_ = -1;
   fs_->ReleaseFolder(folder_);
   folder_ = -1;
   replacing_ = false;
@@ -270,6 +282,25 @@ void TypedFile::RemoveStaleAsides(std::size_t record_size, std::int64_t age_seco
     }
   }
   fs.ReleaseFolder(folder);
+}
+
+std::vector<std::string> TypedFile::Keepsakes() {
+  FileSystem& fs = CurrentFileSystem();
+  FileSystem::Handle folder = -1;
+  std::string leaf;
+  std::vector<std::string> keepsakes;
+  if (fs.OpenFolderOf(name_, folder, leaf) != 0) return keepsakes;
+  std::vector<std::string> names;
+  if (fs.ListFolder(folder, names) == 0) {
+    for (const std::string& name : names) {
+      FileFacts facts;
+      if (!IsKeepsakeNameBeside(name, leaf) || fs.Examine(folder, name, facts) != 0) continue;
+      if (facts.kind == FileFacts::Kind::Regular && facts.mine) keepsakes.push_back(name);
+    }
+  }
+  fs.ReleaseFolder(folder);
+  std::sort(keepsakes.begin(), keepsakes.end());
+  return keepsakes;
 }
 
 }  // namespace Runtime

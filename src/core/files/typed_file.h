@@ -122,6 +122,20 @@ class TypedFile {
   // The folder is held from here on: every step lands in it. SIGTERM, SIGHUP
   // and SIGINT wait until Commit or Discard. A file still open is closed
   // first, as Reset closes it.
+  //
+  // What each step holds. The file in the bound name's place is opened by
+  // that name once, here, and held until the replace ends; everything the
+  // replace learns of it or does to it goes through that one handle: its
+  // owner and names, the group, mode, access list and attributes the new
+  // file copies, the bytes kept, the in-place writes, cut, sync and close
+  // (through a second handle on the same file), the read-back and the
+  // put-back. A file someone renames over the name meanwhile is never
+  // touched. The name itself is used once more, by Commit, which puts the
+  // new file there only while the name still leads to the file examined
+  // (or still to nothing, when nothing was there), and otherwise fails with
+  // kNameTakenOver, leaving that other file as it is. A user's own file in
+  // a folder where no new file can be made (a folder the user may not
+  // write) is written in place too.
   FileResult RewriteAside(std::size_t record_size);
   // Puts the closed new file in the place of the old one in one step, and
   // makes that survive a power cut. A link in the bound name's place stays a
@@ -147,6 +161,15 @@ class TypedFile {
   // bytes, and unchanged for more than `age_seconds`. A step that fails
   // only leaves files where they are; nothing is returned.
   void RemoveStaleAsides(std::size_t record_size, std::int64_t age_seconds);
+
+  // The files that keep the old bytes of a file written in place whose
+  // replace failed (named as Discard names them, this user's, regular),
+  // sorted; none when the folder cannot be looked at. Discard's outcome
+  // names such a file, but a signal to end the program may come before
+  // the user is told of it: a start names the ones it finds.
+  //
+  //   {"TovyV300.cfg.k3Xq9Z.old"}
+  std::vector<std::string> Keepsakes();
 
   const std::string& Name() const { return name_; }
   bool IsOpen() const { return open_; }
@@ -175,6 +198,7 @@ class TypedFile {
   // A replace between RewriteAside and Commit or Discard.
   bool replacing_ = false;
   FileSystem::Handle folder_ = -1;        // the folder it lands in, held
+  FileSystem::Handle old_ = -1;           // the file it replaces, held; -1 for none
   std::string target_;                    // the name in that folder it replaces
   std::string aside_;                     // the new file while it exists
   bool in_place_ = false;                 // writing the file itself

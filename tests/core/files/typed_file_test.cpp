@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/text/cp1252.h"
 #include "core/text/short_string.h"
 #include "support/failing_file_system.h"
+#include "support/pass_through_file_system.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -278,9 +281,9 @@ TEST(TypedFileTest, RewriteAsideRefusesWhatRewriteCouldNotOpenAndChangesNothing)
 }
 
 TEST(TypedFileTest, EachFailingStepOfAReplaceLeavesTheOldFileAndNoNewOne) {
-  for (FileStep step :
-       {FileStep::OpenFolderOf, FileStep::CheckWritable, FileStep::CreateUnique, FileStep::Write,
-        FileStep::FinishUnique, FileStep::Close, FileStep::Replace}) {
+  for (FileStep step : {FileStep::OpenFolderOf, FileStep::OpenInPlace, FileStep::ExamineOpen,
+                        FileStep::CreateUnique, FileStep::Write, FileStep::FinishUnique,
+                        FileStep::Close, FileStep::Replace}) {
     SCOPED_TRACE(static_cast<int>(step));
     TempFolder folder;
     WriteBytes("old.bin", {1, 2, 3});
@@ -364,6 +367,194 @@ TEST(TypedFileTest, ADiscardAfterAFailedStepLeavesTheNextStepsResultsClean) {
     EXPECT_EQ(ReadBytes("old.bin"), (std::vector<std::uint8_t>{7, 7, 7}));
     EXPECT_EQ(fs.open_files(), 0);
   }
+}
+
+// ----------------------------------------------------------------------------
+// A member of a shared folder renames another file over the name a replace
+// is saving, just before one of its steps. The other file is the user's own
+// private notes, with a second name at home, or the member's own file open
+// to all; whatever the step, it is never written, cut or copied from.
+
+// The real disk, where before the `call`-th call of `step` the file `from`
+// is renamed over `to`; the `fail` step, if any, runs and then reports EIO
+// once (a close whose write-back failed). It notes the new file's mode at the
+// first write, when the save has made it.
+class SwapBeforeStep final : public TestingSupport::PassThroughFileSystem {
+ public:
+  SwapBeforeStep(FileStep step, int call, FileStep fail) : step_(step), call_(call), fail_(fail) {}
+  bool swapped = false;
+  mode_t new_file_mode = 0;
+  std::string new_file_access;
+
+ private:
+  int RunStep(FileStep step, const std::function<int()>& operation) override {
+    if (step == step_ && ++calls_ == call_) {
+      std::filesystem::rename("other", "settings");
+      swapped = true;
+    }
+    if (step == FileStep::Write && new_file_mode == 0) {
+      struct stat info {};
+      if (::stat("settings.AAAAAA.tmp", &info) == 0) {
+        new_file_mode = info.st_mode & 07777;
+        new_file_access = AccessListOf("settings.AAAAAA.tmp");
+      }
+    }
+    const int code = operation();
+    return code == 0 && step == fail_ && ++failed_ == 1 ? EIO : code;
+  }
+  static std::string AccessListOf(const char* name) {
+    std::array<char, 256> value{};
+    const ssize_t n = ::getxattr(name, "system.posix_acl_access", value.data(), value.size());
+    return n > 0 ? std::string(value.data(), static_cast<std::size_t>(n)) : "";
+  }
+  FileStep step_;
+  int call_;
+  FileStep fail_;
+  int calls_ = 0;
+  int failed_ = 0;
+};
+
+enum class SavePath { InPlace, InPlaceCloseFails, Replace };
+
+struct SwapCase {
+  const char* name;
+  SavePath path;
+  FileStep step;
+  int call;
+  int result;  // of the save's steps, up to the first that failed
+};
+void PrintTo(const SwapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SwapRaceTest : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(SwapRaceTest, TheFileRenamedOverTheNameIsNeverTouched) {
+  const SwapCase& c = GetParam();
+  TempFolder folder;
+  std::filesystem::create_directory("home");
+  const std::vector<std::uint8_t> old_settings(80, 0x11);
+  const std::vector<std::uint8_t> saved(80, 0x5A);
+  WriteBytes("settings", old_settings);
+  const bool in_place = c.path != SavePath::Replace;
+  // A second name makes even the user's own file one written in place; the
+  // settings file stays reachable through it after the swap.
+  if (in_place) std::filesystem::create_hard_link("settings", "home/settings");
+  ::chmod("settings", 0600);
+  const std::vector<std::uint8_t> other_bytes(136, 'n');  // a longer file: a cut would show
+  WriteBytes("other", other_bytes);
+  std::string other_access;
+  if (in_place) {
+    ::chmod("other", 0600);
+    std::filesystem::create_hard_link("other", "home/notes");
+  } else {
+    ::chmod("other", 0666);
+    if (std::system("setfacl -m u:nobody:rw other 2>/dev/null") == 0) {
+      std::array<char, 256> value{};
+      const ssize_t n = ::getxattr("other", "system.posix_acl_access", value.data(), value.size());
+      if (n > 0) other_access.assign(value.data(), static_cast<std::size_t>(n));
+    }
+  }
+  struct stat other_before {};
+  ASSERT_EQ(::stat("other", &other_before), 0);
+
+  Runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+  SwapBeforeStep fs(c.step, c.call,
+                    c.path == SavePath::InPlaceCloseFails ? FileStep::Close : FileStep::None);
+  int result = 0;
+  Runtime::DiscardOutcome left;
+  {
+    Runtime::ScopedFileSystem use(fs);
+    Runtime::TypedFile f;
+    f.Assign("settings");
+    int done = 0;
+    result = f.RewriteAside(1).Code();
+    if (result == 0) result = f.BlockWrite(saved.data(), 80, done).Code();
+    if (result == 0) result = f.Flush().Code();
+    if (result == 0) result = f.Close().Code();
+    if (result == 0) result = f.Commit().Code();
+    if (result != 0) left = f.Discard();
+  }
+  Runtime::SetUniqueNameSource({});
+
+  ASSERT_TRUE(fs.swapped) << "the step never came";
+  EXPECT_EQ(result, c.result);
+  EXPECT_FALSE(left.old_bytes_lost);
+  EXPECT_EQ(left.keepsake, "");
+  // The other file, under the name now, is exactly as it was.
+  EXPECT_EQ(ReadBytes("settings"), other_bytes);
+  struct stat other_after {};
+  ASSERT_EQ(::stat("settings", &other_after), 0);
+  EXPECT_EQ(other_after.st_ino, other_before.st_ino);
+  EXPECT_EQ(other_after.st_mode, other_before.st_mode);
+  EXPECT_EQ(other_after.st_nlink, other_before.st_nlink);
+  if (in_place) {
+    EXPECT_EQ(ReadBytes("home/notes"), other_bytes);
+    // The settings file the save examined, reached by its other name.
+    EXPECT_EQ(ReadBytes("home/settings"), c.result == 0 ? saved : old_settings);
+    EXPECT_EQ(NamesIn(), (std::vector<std::string>{"home", "settings"}));
+  } else {
+    std::array<char, 256> value{};
+    const ssize_t n = ::getxattr("settings", "system.posix_acl_access", value.data(), value.size());
+    EXPECT_EQ(n > 0 ? std::string(value.data(), static_cast<std::size_t>(n)) : "", other_access);
+    EXPECT_EQ(NamesIn(), (std::vector<std::string>{"home", "settings"})) << "no new file left";
+    if (fs.new_file_mode != 0) {
+      EXPECT_EQ(fs.new_file_mode, 0600u) << "the mode of the file examined, not the other's";
+      EXPECT_EQ(fs.new_file_access, "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheFirstLook, SwapRaceTest,
+    ::testing::Values(
+        // Another name of the file is being written in place: the writes go
+        // to the file examined, whatever the name now leads to.
+        // Before the file's names are counted, it has only its other name
+        // left: the user's own file with one name is replaced, which the
+        // name, taken over, refuses.
+        SwapCase{"InPlaceBeforeExamining", SavePath::InPlace, FileStep::ExamineOpen, 1,
+                 Runtime::kNameTakenOver},
+        SwapCase{"InPlaceBeforeItsSecondHandle", SavePath::InPlace, FileStep::Duplicate, 1, 0},
+        SwapCase{"InPlaceBeforeKeepingTheOldBytes", SavePath::InPlace, FileStep::Read, 1, 0},
+        SwapCase{"InPlaceBeforeTheWrite", SavePath::InPlace, FileStep::Write, 1, 0},
+        SwapCase{"InPlaceBeforeTheCut", SavePath::InPlace, FileStep::Truncate, 1, 0},
+        SwapCase{"InPlaceBeforeTheSync", SavePath::InPlace, FileStep::Flush, 1, 0},
+        SwapCase{"InPlaceBeforeTheClose", SavePath::InPlace, FileStep::Close, 1, 0},
+        // The close fails: the old bytes go back into the file examined.
+        SwapCase{"PutBackBeforeItReopens", SavePath::InPlaceCloseFails, FileStep::Duplicate, 2,
+                 EIO},
+        SwapCase{"PutBackBeforeItReads", SavePath::InPlaceCloseFails, FileStep::Read, 2, EIO},
+        SwapCase{"PutBackBeforeItWrites", SavePath::InPlaceCloseFails, FileStep::Write, 2, EIO},
+        // The user's own file is replaced by a new one: the new one takes
+        // the examined file's access, and takes no other file's place.
+        SwapCase{"ReplaceBeforeExamining", SavePath::Replace, FileStep::ExamineOpen, 1,
+                 Runtime::kNameTakenOver},
+        SwapCase{"ReplaceBeforeTheNewFile", SavePath::Replace, FileStep::CreateUnique, 1,
+                 Runtime::kNameTakenOver},
+        SwapCase{"ReplaceBeforeTheWrite", SavePath::Replace, FileStep::Write, 1,
+                 Runtime::kNameTakenOver},
+        SwapCase{"ReplaceBeforeFinishing", SavePath::Replace, FileStep::FinishUnique, 1,
+                 Runtime::kNameTakenOver},
+        SwapCase{"ReplaceBeforeTheClose", SavePath::Replace, FileStep::Close, 1,
+                 Runtime::kNameTakenOver},
+        SwapCase{"ReplaceBeforeTheRename", SavePath::Replace, FileStep::Replace, 1,
+                 Runtime::kNameTakenOver}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypedFileTest, ANameStillFreeIsTakenAndAFileThatCameMeanwhileIsLeft) {
+  TempFolder folder;
+  Runtime::TypedFile f;
+  f.Assign("new.bin");
+  ASSERT_EQ(f.RewriteAside(1).Code(), 0);
+  WriteBytes("new.bin", {4, 4});  // someone else's, made after the save looked
+  int done = 0;
+  EXPECT_EQ(f.BlockWrite("\x09", 1, done).Code(), 0);
+  EXPECT_EQ(f.Close().Code(), 0);
+  EXPECT_EQ(f.Commit().Code(), Runtime::kNameTakenOver);
+  f.Discard();
+  EXPECT_EQ(ReadBytes("new.bin"), (std::vector<std::uint8_t>{4, 4}));
+  EXPECT_EQ(NamesIn(), std::vector<std::string>{"new.bin"});
 }
 
 TEST(TypedFileTest, CommitRefusesAnOpenFileAndOneNeverStarted) {

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/settings/settings_editing.h"
@@ -49,7 +52,7 @@ class NoReplaceDisk final : public PassThroughFileSystem {
  public:
   explicit NoReplaceDisk(int failing_removals) : failing_removals_(failing_removals) {}
   int removals = 0;
-  int Replace(Handle, const std::string&, const std::string&) override { return EPERM; }
+  int Replace(Handle, const std::string&, const std::string&, Handle) override { return EPERM; }
   int Remove(Handle folder, const std::string& name) override {
     ++removals;
     return removals <= failing_removals_ ? EPERM : Real().Remove(folder, name);
@@ -243,6 +246,59 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
   }
   ASSERT_GT(completed_at, 0) << "the save never ran to its end";
   EXPECT_EQ(ReadBytes(Settings::kSettingsFileName), new_);
+}
+
+// A file written in place (it has a second name) whose sync fails, so its
+// old bytes are put back; the put-back's own steps then say they worked
+// where they did not: a write that never lands, or a read-back that finds
+// other bytes. Only what the file holds afterwards may say the old bytes are
+// back: here they are not, so they are kept beside it and the user is told.
+class UntruthfulPutBack final : public PassThroughFileSystem {
+ public:
+  enum class Lie { WriteThatNeverLands, ReadBackOfOtherBytes };
+  explicit UntruthfulPutBack(Lie lie) : lie_(lie) {}
+
+ private:
+  int RunStep(TestingSupport::FileStep step, const std::function<int()>& operation) override {
+    using TestingSupport::FileStep;
+    if (step == FileStep::Flush && ++flushes_ == 1) return EIO;  // the save's own sync
+    // The save's write, then the put-back's (the keepsake's is the third).
+    if (step == FileStep::Write && ++writes_ == 2 && lie_ == Lie::WriteThatNeverLands) return 0;
+    // The bytes kept, the put-back's look before it writes, then its read-back.
+    if (step == FileStep::Read && ++reads_ == 3 && lie_ == Lie::ReadBackOfOtherBytes) {
+      // The read-back finds another first byte than the old one.
+      std::ofstream(Settings::kSettingsFileName, std::ios::binary | std::ios::in).write("\x55", 1);
+    }
+    return operation();
+  }
+  Lie lie_;
+  int flushes_ = 0, writes_ = 0, reads_ = 0;
+};
+
+TEST_F(SaveFaultsTest, APutBackIsJudgedByWhatTheFileHoldsNotByWhatItsStepsSaid) {
+  for (const auto lie : {UntruthfulPutBack::Lie::WriteThatNeverLands,
+                         UntruthfulPutBack::Lie::ReadBackOfOtherBytes}) {
+    SCOPED_TRACE(static_cast<int>(lie));
+    WriteBytes(Settings::kSettingsFileName, old_);
+    std::filesystem::remove("second name");
+    std::filesystem::create_hard_link(Settings::kSettingsFileName, "second name");
+    recorder_.shown.clear();
+    Runtime::SetUniqueNameSource([] { return std::string("AAAAAA"); });
+    UntruthfulPutBack disk(lie);
+    Settings::FileOutcome saved;
+    {
+      Runtime::ScopedFileSystem use(disk);
+      saved = store_.Write();
+    }
+    Runtime::SetUniqueNameSource({});
+    EXPECT_FALSE(saved.Succeeded());
+    std::vector<std::string> lines;
+    for (const auto& m : recorder_.shown) lines.push_back(m.line1 + " / " + m.line2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"File Write Error / TovyV300.cfg half-written",
+                                               "Old settings kept in / TovyV300.cfg.AAAAAA.old"}));
+    EXPECT_EQ(ReadBytes("TovyV300.cfg.AAAAAA.old"), old_);
+    std::filesystem::remove("TovyV300.cfg.AAAAAA.old");
+  }
 }
 
 }  // namespace

@@ -659,13 +659,14 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{"Close", FileStep::Close, "File Close Error", Shown::Close},
         WriteFailureCase{"Replace", FileStep::Replace, "File Write Error", Shown::Write},
         WriteFailureCase{"LinkLookUp", FileStep::OpenFolderOf, "File Create Error", Shown::Create},
-        WriteFailureCase{"MayNotWrite", FileStep::CheckWritable, "File Create Error",
+        WriteFailureCase{"MayNotWrite", FileStep::OpenInPlace, "File Create Error",
                          Shown::Create}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real disk, writing down each step in order with what it names: a
 // folder or file by the step that gave it ("folder" from OpenFolderOf, "file"
-// from CreateUnique, OpenExisting or OpenInPlace), "closed" once let go.
+// from CreateUnique, OpenExisting or Create, "old" from OpenInPlace, "copy"
+// from Duplicate), "closed" once let go.
 class StepLog final : public TestingSupport::PassThroughFileSystem {
  public:
   std::vector<std::string> steps;
@@ -694,8 +695,15 @@ class StepLog final : public TestingSupport::PassThroughFileSystem {
     return Opened("Create " + Of(folder) + " " + name, Real().Create(folder, name, handle), handle);
   }
   int OpenInPlace(Handle folder, const std::string& name, Handle& handle) override {
-    return Opened("OpenInPlace " + Of(folder) + " " + name,
-                  Real().OpenInPlace(folder, name, handle), handle);
+    const int code = Real().OpenInPlace(folder, name, handle);
+    return Opened("OpenInPlace " + Of(folder) + " " + name, code, handle, "old");
+  }
+  int ExamineOpen(Handle handle, Runtime::FileFacts& facts) override {
+    return Log("ExamineOpen " + Of(handle), Real().ExamineOpen(handle, facts));
+  }
+  int Duplicate(Handle handle, Handle& copy) override {
+    const int code = Real().Duplicate(handle, copy);
+    return Opened("Duplicate " + Of(handle), code, copy, "copy");
   }
   int Read(Handle handle, void* buffer, std::size_t size, std::size_t& done) override {
     return Log("Read " + Of(handle), Real().Read(handle, buffer, size, done));
@@ -713,23 +721,21 @@ class StepLog final : public TestingSupport::PassThroughFileSystem {
     held_.erase(handle);
     return Log(what, Real().Close(handle));
   }
-  int CheckWritable(Handle folder, const std::string& name) override {
-    return Log("CheckWritable " + Of(folder) + " " + name, Real().CheckWritable(folder, name));
-  }
-  int CreateUnique(Handle folder, const std::string& beside, Handle& handle,
+  int CreateUnique(Handle folder, const std::string& beside, Handle old, Handle& handle,
                    std::string& name) override {
-    const int code = Real().CreateUnique(folder, beside, handle, name);
+    const int code = Real().CreateUnique(folder, beside, old, handle, name);
     if (code == 0) held_[handle] = "file";
-    return Log("CreateUnique " + Of(folder) + " " + beside + " -> " + Of(handle) + " " + name,
+    return Log("CreateUnique " + Of(folder) + " " + beside + " " + Of(old) + " -> " + Of(handle) +
+                   " " + name,
                code);
   }
-  int FinishUnique(Handle folder, const std::string& beside, Handle handle) override {
-    return Log("FinishUnique " + Of(folder) + " " + beside + " " + Of(handle),
-               Real().FinishUnique(folder, beside, handle));
+  int FinishUnique(Handle old, Handle handle) override {
+    return Log("FinishUnique " + Of(old) + " " + Of(handle), Real().FinishUnique(old, handle));
   }
-  int Replace(Handle folder, const std::string& from, const std::string& to) override {
-    return Log("Replace " + Of(folder) + " " + from + " -> " + to,
-               Real().Replace(folder, from, to));
+  int Replace(Handle folder, const std::string& from, const std::string& to,
+              Handle old) override {
+    return Log("Replace " + Of(folder) + " " + from + " -> " + to + " " + Of(old),
+               Real().Replace(folder, from, to, old));
   }
   int SyncFolder(Handle folder) override {
     return Log("SyncFolder " + Of(folder), Real().SyncFolder(folder));
@@ -747,9 +753,9 @@ class StepLog final : public TestingSupport::PassThroughFileSystem {
     steps.push_back(code == 0 ? step : step + " failed");
     return code;
   }
-  int Opened(const std::string& step, int code, Handle handle) {
-    if (code == 0) held_[handle] = "file";
-    return Log(step + (code == 0 ? " -> file" : ""), code);
+  int Opened(const std::string& step, int code, Handle handle, const char* as = "file") {
+    if (code == 0) held_[handle] = as;
+    return Log(step + (code == 0 ? std::string(" -> ") + as : ""), code);
   }
   std::map<Handle, std::string> held_;
 };
@@ -774,15 +780,16 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   // moment leaves the old file or the new one, whole.
   EXPECT_EQ(fs.steps, (std::vector<std::string>{
                           "OpenFolderOf TovyV300.cfg -> folder TovyV300.cfg",
-                          "CheckWritable folder TovyV300.cfg",
-                          "Examine folder TovyV300.cfg",
-                          "CreateUnique folder TovyV300.cfg -> file TovyV300.cfg.AAAAAA.tmp",
+                          "OpenInPlace folder TovyV300.cfg -> old",
+                          "ExamineOpen old",
+                          "CreateUnique folder TovyV300.cfg old -> file TovyV300.cfg.AAAAAA.tmp",
                           "Write file 80",
-                          "FinishUnique folder TovyV300.cfg file",
+                          "FinishUnique old file",
                           "Flush file",
                           "Close file",
-                          "Replace folder TovyV300.cfg.AAAAAA.tmp -> TovyV300.cfg",
+                          "Replace folder TovyV300.cfg.AAAAAA.tmp -> TovyV300.cfg old",
                           "SyncFolder folder",
+                          "Close old",
                           "ReleaseFolder folder",
                       }));
 }

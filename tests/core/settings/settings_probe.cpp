@@ -9,9 +9,10 @@
 //   --names A,B,...    the six-character parts the save's new file tries, in order
 //   --hold FILE        before putting the new file in place, create FILE.waiting
 //                      and wait (30 s at most) until FILE exists
-//   --hold-step NAME   hold before this step instead: OpenFolderOf, CheckWritable,
-//                      CreateUnique, OpenInPlace, Write, FinishUnique, Flush, Close
-//                      or Replace
+//   --hold-step NAME   hold before this step instead: OpenFolderOf, OpenInPlace,
+//                      ExamineOpen, Duplicate, Read, CreateUnique, Write, Truncate,
+//                      FinishUnique, Flush, Close or Replace; NAME:N holds before
+//                      its N-th call
 //   --kill-at N        SIGKILL this process just before its file step N
 //                      (0 first) of the command's last phase
 //   --signal-at N:SIG  send signal number SIG to this process there instead
@@ -50,11 +51,12 @@ class ProbeFileSystem final : public TestingSupport::SteppingFileSystem {
   int signal = SIGKILL;
   std::string hold;
   FileStep hold_step = FileStep::Replace;
+  int hold_call = 1;  // the call of hold_step held before (1 first)
 
  private:
   void BeforeStep(FileStep step) override {
     if (steps_++ == signal_at) ::kill(::getpid(), signal);
-    if (!hold.empty() && step == hold_step) Hold();
+    if (!hold.empty() && step == hold_step && ++hold_step_calls_ == hold_call) Hold();
   }
   void Hold() {
     std::ofstream(hold + ".waiting").put('\n');
@@ -63,6 +65,7 @@ class ProbeFileSystem final : public TestingSupport::SteppingFileSystem {
     }
   }
   int steps_ = 0;
+  int hold_step_calls_ = 0;
 };
 
 bool both_lines = false;
@@ -99,7 +102,10 @@ int main(int argc, char** argv) {
       probe.hold = args[i + 1];
     } else if (args[i] == "--hold-step") {
       const std::map<std::string, FileStep> steps = {{"OpenFolderOf", FileStep::OpenFolderOf},
-                                                     {"CheckWritable", FileStep::CheckWritable},
+                                                     {"ExamineOpen", FileStep::ExamineOpen},
+                                                     {"Duplicate", FileStep::Duplicate},
+                                                     {"Read", FileStep::Read},
+                                                     {"Truncate", FileStep::Truncate},
                                                      {"CreateUnique", FileStep::CreateUnique},
                                                      {"OpenInPlace", FileStep::OpenInPlace},
                                                      {"Write", FileStep::Write},
@@ -107,8 +113,12 @@ int main(int argc, char** argv) {
                                                      {"Flush", FileStep::Flush},
                                                      {"Close", FileStep::Close},
                                                      {"Replace", FileStep::Replace}};
-      if (!steps.count(args[i + 1])) return Usage();
-      probe.hold_step = steps.at(args[i + 1]);
+      const std::string& at = args[i + 1];
+      const std::size_t colon = at.find(':');
+      const std::string step = at.substr(0, colon);
+      if (!steps.count(step)) return Usage();
+      probe.hold_step = steps.at(step);
+      if (colon != std::string::npos) probe.hold_call = std::stoi(at.substr(colon + 1));
     } else if (args[i] == "--unit") {
       unit = std::stoi(args[i + 1]);
     } else if (args[i] == "--lines") {
