@@ -43,6 +43,12 @@ FileOutcome SettingsStore::CheckFileStep(FileStep step, Runtime::FileResult resu
 FileOutcome SettingsStore::Read() {
   file_.Assign(kSettingsFileName);
   file_.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
+  // Old settings kept by a save whose put-back failed: the save named the
+  // file, unless a signal ended the program first. Named at each start
+  // until the user has taken them back or removed them.
+  for (const std::string& keepsake : file_.Keepsakes()) {
+    messages_.ShowNotice(kKeepsakeLine1, keepsake);
+  }
   if (const Runtime::FileResult opened = file_.Reset(kRecordSize); opened.Failed()) {
     // Only a missing file is created afresh: one that exists but will not
     // open (read-only, another user's, a FIFO or folder in its place) keeps

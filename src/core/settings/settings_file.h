@@ -71,8 +71,10 @@ class SettingsStore {
   // used in memory only. Short files fill the start of the record, longer
   // ones give their first 80 bytes; values are not validated. New files an
   // earlier save left beside the file (a power cut) are removed first, when
-  // certainly its own (see TypedFile::RemoveStaleAsides). The start goes on
-  // whatever the outcome: its messages are already shown.
+  // certainly its own (see TypedFile::RemoveStaleAsides). A file that keeps
+  // old settings from a failed save ("TovyV300.cfg.k3Xq9Z.old") is named
+  // first ("Old settings kept in"), at each start until it is gone. The
+  // start goes on whatever the outcome: its messages are already shown.
   FileOutcome Read();
 
   // Creates the file with the defaults, whole or not at all: a failing step

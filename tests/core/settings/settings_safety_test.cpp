@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -181,13 +182,15 @@ std::vector<SafetyCase> Cases() {
         {{"save", "Van"}, "start: File Create Error\nsave: File Create Error\n"}},
        {},
        {}},
-      {"AReadOnlyFolderKeepsTheFileItHolds",
+      // No new file can be made beside it, so the user's own writable file
+      // is written in place.
+      {"AReadOnlyFolderHasItsWritableFileWrittenInPlace",
        [](const fs::path& w, const fs::path&) {
          Put(w / kSettingsFile, kOld, kUser, 0644);
          Own(w, kUser, 0555);
        },
-       {{{"save", "Van"}, "save: File Create Error\n"}},
-       {{kSettingsFile, old_file}},
+       {{{"save", "Van"}, ""}},
+       {{kSettingsFile, File("0644", kUser, kVan)}},
        {}},
       {"AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndIsKept",
        [](const fs::path& w, const fs::path&) {
@@ -326,12 +329,15 @@ TEST_F(SettingsSafetyTest, TwoCopiesSavingAtOnceLeaveOneCopysRecordWhole) {
   ASSERT_TRUE(WaitFor(control / "bus.waiting"));
   EXPECT_EQ(Work().size(), 3u) << "each copy has a new file of its own beside the old one";
 
+  // The first to finish takes the file's place; the name then no longer
+  // leads to the file the other copy looked at, so that one replaces
+  // nothing and says so.
   WriteBytes(control / "bus", {});
   EXPECT_EQ(bus.Wait().out, "");
   WriteBytes(control / "van", {});
-  EXPECT_EQ(van.Wait().out, "");
-  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kVan)}}))
-      << "the last to finish wins";
+  EXPECT_EQ(van.Wait().out, "save: File Write Error\n");
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kBus)}}))
+      << "the first to finish wins";
 }
 
 // Leftovers a killed save may leave: new files of its own, empty or whole.
@@ -636,7 +642,7 @@ TEST_F(FolderSwapTest, ASwapBeforeTheSaveLooksIsRefused) {
 }
 
 TEST_F(FolderSwapTest, ASwapAfterTheSaveOpenedTheFolderSendsNothingElsewhere) {
-  EXPECT_EQ(SaveWithSwapBefore("CheckWritable"), "");
+  EXPECT_EQ(SaveWithSwapBefore("OpenInPlace"), "");
   EXPECT_EQ(ReadBytes(work_ / "sub.moved" / "real.cfg"), kVan) << "the folder the save opened";
   EXPECT_EQ(Private(), (Snapshot{{"real.cfg", File("0644", kUser, {'m', 'i', 'n', 'e'})}}));
 }
@@ -837,6 +843,99 @@ TEST_F(SettingsSafetyTest, AFileTooLargeToKeepInMemoryIsNotWrittenInPlace) {
   EXPECT_EQ(Work().size(), 1u);
 }
 
+TEST_F(SettingsSafetyTest, A64KiBFileIsWrittenInPlaceAndOneByteMoreIsRefused) {
+  Own(work_, kOther, 02775);
+  Group(work_, kTeam);
+  for (const std::size_t size : {std::size_t{65'536}, std::size_t{65'537}}) {
+    SCOPED_TRACE(size);
+    Bytes large = kOld;
+    large.resize(size, 0x5A);
+    Put(work_ / kSettingsFile, large, kOther, 0664);
+    Group(work_ / kSettingsFile, kTeam);
+    const ino_t inode = InodeOf(work_ / kSettingsFile);
+    const bool fits = size == 65'536;
+    EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}, InTeam()).out,
+              fits ? "" : "save: File Create Error\n");
+    EXPECT_EQ(ReadBytes(work_ / kSettingsFile), fits ? kVan : large)
+        << "80 new bytes, or as it was";
+    EXPECT_EQ(InodeOf(work_ / kSettingsFile), inode);
+    EXPECT_EQ(Work().size(), 1u);
+  }
+}
+
+// A folder of root's the user may not write: no new file can be made beside
+// the user's own file, so it is written in place, as another user's would be.
+TEST_F(SettingsSafetyTest, TheUsersOwnFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  Own(work_, "root", 0755);
+  Put(work_ / kSettingsFile, kOld, kUser, 0644);
+  const ino_t inode = InodeOf(work_ / kSettingsFile);
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
+  EXPECT_EQ(InodeOf(work_ / kSettingsFile), inode);
+  EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0644", kUser, kVan)}}));
+}
+
+// A folder of the user's own that the user may pass through and write but
+// not list: the first start makes the file, a save replaces it, silently,
+// and nothing is left beside it.
+TEST_F(SettingsSafetyTest, AFolderTheUserMayNotListStillTakesTheFileAndItsSaves) {
+  Own(work_, kUser, 0300);
+  EXPECT_EQ(RunAs(kUser, work_, {"start"}).out, "");
+  EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
+  EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kDefaultsVan);
+  Snapshot names = Work();
+  for (auto& entry : names) entry.second.clear();
+  EXPECT_EQ(names, (Snapshot{{kSettingsFile, ""}})) << "nothing left beside it";
+}
+
+// A member renames the user's private notes, which have a second name in the
+// user's home, over another member's shared settings file while the user
+// saves into it: the save goes on in the file it examined, and the notes
+// keep every byte.
+TEST_F(SettingsSafetyTest, NotesRenamedOverASharedFileMidSaveAreNeverWritten) {
+  for (const char* step : {"ExamineOpen", "Duplicate", "Write", "Flush"}) {
+    SCOPED_TRACE(step);
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    Own(work_, kOther, 02775);
+    Group(work_, kTeam);
+    Put(work_ / kSettingsFile, kOld, kOther, 0664);
+    Group(work_ / kSettingsFile, kTeam);
+    const Bytes notes(136, 'n');
+    Put(root_ / "private" / "notes", notes, kUser, 0600);
+    fs::remove(work_ / "notes");
+    fs::create_hard_link(root_ / "private" / "notes", work_ / "notes");
+
+    const fs::path go = root_ / "control" / ("go." + std::string(step));
+    Probe save(kUser, work_, {"--hold", go.string(), "--hold-step", step, "save", "Van"}, InTeam());
+    ASSERT_TRUE(WaitFor(go.string() + ".waiting"));
+    fs::rename(work_ / "notes", work_ / kSettingsFile);
+    WriteBytes(go, {});
+    EXPECT_EQ(save.Wait().out, "");
+    EXPECT_EQ(Private(), (Snapshot{{"notes", File("0600", kUser, notes, 2)}}));
+    EXPECT_EQ(Work(), (Snapshot{{kSettingsFile, File("0600", kUser, notes, 2)}}));
+    fs::remove(root_ / "private" / "notes");
+  }
+}
+
+// A signal that ends the program during a failed in-place save comes before
+// the message naming the kept old settings: the next start names them.
+TEST_F(SettingsSafetyTest, OldSettingsKeptWhenASignalEndedTheSaveAreNamedAtTheNextStart) {
+  Own(work_, kOther, 02775);
+  Group(work_, kTeam);
+  Put(work_ / kSettingsFile, kOld, kOther, 0664);
+  Group(work_ / kSettingsFile, kTeam);
+  // Step 3 of the save is inside the replace, where the signal waits.
+  const Outcome save = RunAs(kUser, work_,
+                             {"--names", "AAAAAA", "--signal-at", "3:" + std::to_string(SIGTERM),
+                              "--lines", "2", "save", "Van"},
+                             InTeamWith(RLIM_INFINITY, "fsync:error=EIO:when=1..2"));
+  EXPECT_EQ(save.signal, SIGTERM);
+  EXPECT_EQ(save.out, "") << "ended before any message";
+  EXPECT_EQ(ReadBytes(work_ / "TovyV300.cfg.AAAAAA.old"), kOld);
+  EXPECT_EQ(RunAs(kUser, work_, {"--lines", "2", "start"}, InTeam()).out,
+            "start: Old settings kept in | TovyV300.cfg.AAAAAA.old\n");
+}
+
 // ----------------------------------------------------------------------------
 // What the user's own file has beyond its bytes stays: a save replaces it by
 // a new file only when that file can have all of it, and writes it in place
@@ -1002,8 +1101,23 @@ TEST_F(SettingsSafetyTest, AFoldersDefaultAccessListGivesTheSavedFileNoNewEntry)
   ASSERT_EQ(Shell("setfacl -b " + (work_ / kSettingsFile).string()), 0);
   const std::string access = AccessOf(work_ / kSettingsFile);
   ASSERT_EQ(access.find("user:" + std::string(kOther)), std::string::npos) << access;
+  const auto attributes = AttributesOf(work_ / kSettingsFile);
+  const ino_t inode = InodeOf(work_ / kSettingsFile);
+  // The old file stays open here (a second name would make it written in
+  // place), to be read once the save is over.
+  const int old_file = ::open((work_ / kSettingsFile).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old_file, 0);
 
   EXPECT_EQ(RunAs(kUser, work_, {"save", "Van"}).out, "");
+  // Replaced, not written in place: the entry the new file inherited is
+  // taken away, which is no reason to write into the old one.
+  EXPECT_NE(InodeOf(work_ / kSettingsFile), inode);
+  Bytes old_bytes(200, 0);
+  const ssize_t old_size = ::pread(old_file, old_bytes.data(), old_bytes.size(), 0);
+  ::close(old_file);
+  old_bytes.resize(old_size > 0 ? static_cast<std::size_t>(old_size) : 0);
+  EXPECT_EQ(old_bytes, kOld) << "nothing written into the old file";
+  EXPECT_EQ(AttributesOf(work_ / kSettingsFile), attributes);
   EXPECT_EQ(AccessOf(work_ / kSettingsFile), access);
   EXPECT_EQ(ReadBytes(work_ / kSettingsFile), kVan);
   EXPECT_NE(Shell("setpriv --reuid=" + std::string(kOther) + " --regid=" + kOther +
