@@ -9,7 +9,8 @@ set -euo pipefail
 mode=${1:-run}
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-liberation fontconfig fp-utils-3.2.2)  # chmcmd compiles the help document
+  fonts-liberation fontconfig fp-utils-3.2.2  # chmcmd compiles the help document
+  libsqlite3-dev)  # the fuel log's file
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
   # A build with the tests makes the unit tests (GoogleTest) and the
   # measuring tools (launch_timer uses Xlib).
@@ -33,6 +34,7 @@ if [ "$mode" = test ]; then
   packages+=(x11-utils)  # xprop: a desktop's panels (_NET_WORKAREA) for the placement test
   packages+=(lintian file)  # the .deb's lint
   packages+=(acl strace)  # shared files with access lists; the save's system calls
+  packages+=(sqlite3)  # the fuel log's file, looked at by hand when a test fails
   packages+=(qt6ct)  # a dark desktop palette for scripts/screenshots.sh --dark
   packages+=(orca speech-dispatcher openbox)  # a real screen reader, under a window manager
   packages+=(clang-format git)  # scripts/check-style.sh

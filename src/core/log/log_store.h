@@ -19,6 +19,9 @@
 //   log.LoadAll().outcome == {LogFault::Damaged,
 //       "TovyTrips.db cannot be read:\nit is damaged or not a trip log."}
 //
+// Each number is kept as the double it is, to the last bit; a -0 comes back
+// as 0, as a 6-byte real has no -0.
+//
 // The file:
 //   - is made by the first Add, Import or Restore, whole or not at all: the
 //     first trips are written into a new file beside it, which is then linked
@@ -61,6 +64,8 @@ enum class LogFault {
   CannotCreate,  // the first change could not make the file
   NotAFile,      // a link, a folder or another special file in its place
   InputOutput,   // the system reported a read or write error
+  NoAccess,      // the file may not be read by this user
+  BadTrip,       // a trip to write has an invalid date, list item or a number not finite
 };
 
 // The message of each fault, for the file named `file` (the path the store
@@ -109,8 +114,8 @@ class LogStore {
   // order.
   LogResult<std::vector<std::int64_t>> Import(const std::vector<LoggedTrip>& trips);
 
-  // Gives trip `id` the date `date` (a valid one). value: whether such a trip
-  // was there. No file: ok, false.
+  // Gives trip `id` the date `date`. value: whether such a trip was there.
+  // No file: ok, false. A date not of the calendar: LogFault::BadTrip.
   LogResult<bool> SetDate(std::int64_t id, const Runtime::Date& date);
 
   // Deletes the trips of `ids` that are in the log, all or none; value holds

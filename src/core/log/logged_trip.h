@@ -97,6 +97,16 @@ TypedEntry TypedEntryOf(const Trip::TripInputs& inputs);
 LoggedTrip LoggedTripOf(const Trip::TripFigures& figures, const TypedEntry& typed,
                         const Settings::SettingsRecord& settings, const Runtime::Date& date);
 
+// Whether `text` is well-formed UTF-8 (no overlong form, no surrogate, at
+// most U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// What makes `trip` unfit for the log, or "" when nothing does: a date not of
+// the calendar, a list item other than 0 and 1, a number not finite (a NaN,
+// an infinity), a name that is not UTF-8.
+//   TripProblem(trip with distance_unit 2) == "distance_unit is not 0 or 1"
+std::string TripProblem(const LoggedTrip& trip);
+
 // Dates as the log and its CSV write them: "YYYY-MM-DD", year 1 to 9999.
 //   DateText({2024, 3, 5}) == "2024-03-05"
 //   ParseDate("2024-02-29") == Date{2024, 2, 29}; ParseDate("2023-02-29") == nullopt

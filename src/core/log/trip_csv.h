@@ -12,8 +12,9 @@
 //   2024-03-05,"Van, ""Big"" Ré",320,miles,320,40,0,60,total,60,...\r\n
 //
 // Reading accepts LF as well as CRLF, a UTF-8 byte-order mark before the
-// header and a missing line end after the last line; anything else that is
-// not as written is an error of its line, and one bad line imports nothing.
+// header, empty lines and a missing line end after the last line; anything
+// else that is not as written is an error of its line, and one bad line
+// imports nothing.
 #pragma once
 
 #include <string>

@@ -95,15 +95,14 @@ TripSummary Summarise(const std::vector<LoggedTrip>& trips, int gallon_kind);
 struct SeriesPoint {
   Runtime::Date date;
   double value = 0;
-  bool operator==(const SeriesPoint&) const = default;
 };
 
 enum class EconomyUnit { MilesPerGallonUk, MilesPerGallonUs, LitresPer100Km };
 
 // Each trip's economy, in date order (then the order of logging): miles per
 // gallon as miles_per_litre x LitresPerGallon of the unit's kind, whatever
-// gallon the trip was logged with; or 100 / km_per_litre. A trip with 0 km
-// per litre has no point.
+// gallon the trip was logged with; or 100 / km_per_litre. A trip without
+// the figure (0 miles per litre, or 0 km per litre) has no point.
 std::vector<SeriesPoint> EconomySeries(const std::vector<LoggedTrip>& trips, EconomyUnit unit);
 
 // The running total of the savings, in date order (then the order of
