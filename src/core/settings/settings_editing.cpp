@@ -145,11 +145,15 @@ std::optional<std::string> PlainNumberText(std::string_view text, const Runtime:
 }
 
 // The value a box shows; false when its text is not a number. A box that
-// still holds what PrepareToShow wrote gives the exact value it was written from.
-bool SettingsEditor::ReadBox(const SettingsView& window, Control box, Real48& value) const {
+// still holds what it held once PrepareToShow wrote it is untouched (`typed`
+// false) and gives the exact value it was written from, however little of
+// that value the box could show.
+bool SettingsEditor::ReadBox(const SettingsView& window, Control box, Real48& value,
+                             bool& typed) const {
   const std::string text = window.Text(box);
   const std::optional<ShownNumber>& shown = shown_numbers_[static_cast<std::size_t>(box)];
-  if (shown && shown->text == text) {
+  typed = !(shown && shown->text == text);
+  if (!typed) {
     value = shown->value;
     return true;
   }
@@ -173,9 +177,10 @@ void SettingsEditor::PrepareToShow(SettingsView& window) {
   static_assert(std::size(kNumberBoxes) == kNumberBoxCount);
   for (Control box : kShowOrder) {
     const Real48 value = store_.Record().*BoxOf(box).field;
-    ShownNumber shown{Shown(value), value};
-    window.SetText(box, shown.text);
-    shown_numbers_[static_cast<std::size_t>(box)] = std::move(shown);
+    window.SetText(box, Shown(value));
+    // Read back: a box cuts a text longer than it takes, and what it holds
+    // is what a Save finds there while nobody touched it.
+    shown_numbers_[static_cast<std::size_t>(box)] = ShownNumber{window.Text(box), value};
   }
   window.SetText(Control::VehicleNameBox, store_.Record().VehicleName.Text());
   window.SetText(Control::CurrencyBox, store_.Record().CurrencyName.Text());
@@ -191,29 +196,39 @@ bool SettingsEditor::SaveClicked(SettingsView& window) {
   }
   if (window.Text(Control::VehicleNameBox).empty()) window.SetText(Control::VehicleNameBox, "?");
 
-  // The seven numbers, in the order the errors are told; tank 1 must lie in 5.00 to 999.99.
+  // The seven numbers, in the order the errors are told; a typed tank 1
+  // must lie in 5.00 to 999.99. A value the user left as the file gave it is
+  // not theirs to correct: refusing it would stop the save of whatever they
+  // did change.
   std::array<Real48, std::size(kNumberBoxes)> values;
+  std::array<bool, std::size(kNumberBoxes)> typed;
   for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
     const NumberBox& b = kNumberBoxes[i];
-    if (!ReadBox(window, b.box, values[i])) {
+    if (!ReadBox(window, b.box, values[i], typed[i])) {
       messages_.ShowInfo(b.error, InfoLine::NumericError);
       // An unreadable tank size is replaced by zero in the display format.
       if (i == kTank1 || i == kTank2) window.SetText(b.box, Shown(Real48()));
       window.SetFocus(b.box);
       return false;
     }
-    if (i == kTank1 && (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
+    if (i == kTank1 && typed[i] &&
+        (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
       Refuse(window, b.box, "Tank Size 1 must be 5.00 to 999.99");
       return false;
     }
   }
 
-  // Each maximum at least 0.9 above its minimum.
-  if (values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
+  // Each maximum at least 0.9 above its minimum, once the user typed either
+  // of the two: the typed one is judged against the other as it will be
+  // saved, the file's exact value when untouched. A maximum typed below the
+  // file's minimum makes a pair as useless to the warnings as one typed
+  // below a typed minimum, and the one who typed it is the one to tell. A
+  // pair both left as the file gave it is saved as it came.
+  if ((typed[kMaxMpg] || typed[kMinMpg]) && values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
     Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.");
     return false;
   }
-  if (values[kMaxCost] < values[kMinCost] + kLeastGap) {
+  if ((typed[kMaxCost] || typed[kMinCost]) && values[kMaxCost] < values[kMinCost] + kLeastGap) {
     Refuse(window, Control::MaxCostBox, "Maximum Must be Greater Than Minimum.");
     return false;
   }

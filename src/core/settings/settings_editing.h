@@ -52,18 +52,23 @@ class SettingsEditor {
 
   // Fills every control from the record: the seven numbers as ffNumber,
   // precision 6, 2 decimals ("55.00"), the two names, the four lists,
-  // SettingsPathPanel; clears Changed. Remembers what each number box was
-  // given, so that a box still showing it is saved as the exact value it
-  // came from.
+  // SettingsPathPanel; clears Changed. Remembers what each number box holds
+  // once written, which is less than it was given when the box cuts the text
+  // to its length ("12,345.70" held as "12,345.7"): a box still holding
+  // that is untouched, and is saved as the exact value it came from.
   void PrepareToShow(SettingsView& window);
 
   // Save: fills empty boxes with their default texts, reads and checks the
   // seven numbers, asks "Do you want to Save changes ?." and, unless the
   // answer is "No", stores everything into the record and rewrites the file
-  // (SettingsStore::Write). The first failing check shows its message and
-  // focus and stops with nothing stored. A number too large for a 6-byte
-  // real throws Runtime::EOverflow. Returns whether the settings reached the
-  // file (false: a check failed, "No", or a file error was shown).
+  // (SettingsStore::Write). The checks judge what the user typed: an
+  // untouched box passes whatever the file held (its six bytes are stored
+  // back as they were), and the gap between a maximum and its minimum is
+  // checked once either of the two was typed. The first failing check shows
+  // its message and focus and stops with nothing stored. A typed number too
+  // large for a 6-byte real throws Runtime::EOverflow. Returns whether the
+  // settings reached the file (false: a check failed, "No", or a file error
+  // was shown).
   bool SaveClicked(SettingsView& window);
 
   // The save step of closing: SaveClicked when Changed; whether it saved.
@@ -83,14 +88,15 @@ class SettingsEditor {
   };
   static constexpr std::size_t kNumberBoxCount = 7;
 
-  bool ReadBox(const SettingsView& window, Control box, Runtime::Real48& value) const;
+  bool ReadBox(const SettingsView& window, Control box, Runtime::Real48& value, bool& typed) const;
   void Refuse(SettingsView& window, Control box, const char* message);
 
   SettingsStore& store_;
   UserMessages::Messages& messages_;
   bool changed_ = false;
-  // What PrepareToShow put into each number box, indexed by the box's
-  // Control (the seven number boxes come first in it).
+  // What each number box held once PrepareToShow had written it, and the
+  // value written, indexed by the box's Control (the seven number boxes
+  // come first in it).
   std::array<std::optional<ShownNumber>, kNumberBoxCount> shown_numbers_;
 };
 

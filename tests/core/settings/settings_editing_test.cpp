@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/program_files.h"
@@ -57,6 +61,54 @@ Runtime::LocaleFormat Locale(const char* decimal, const char* thousand) {
   return fs;
 }
 
+// The defaults' 80 bytes as the file holds them, written out field by field
+// (offsets in settings_record.h).
+Bytes DefaultFile() {
+  // clang-format off
+  return {0, 0, 0, 0, 0, 0, 0, 0,                                      // the four lists: item 0
+          0x81, 0, 0, 0, 0, 0x40,                                      // pump price 1.5
+          0x86, 0, 0, 0, 0, 0x5C,                                      // tank 1: 55
+          0, 0, 0, 0, 0, 0,                                            // tank 2: 0
+          0x85, 0, 0, 0, 0, 0x20,                                      // min MPG 20
+          0x86, 0, 0, 0, 0, 0x20,                                      // max MPG 40
+          0x80, 0, 0, 0, 0, 0,                                         // min cost 0.5
+          0x82, 0, 0, 0, 0, 0,                                         // max cost 2
+          11, 'M', 'a', 'z', 'd', 'a', ' ', 'B', 'o', 'n', 'g', 'o', 0,  // vehicle
+          11, 'U', 'K', ' ', 'S', 't', 'e', 'r', 'l', 'i', 'n', 'g', 0,  // currency
+          0, 0, 0, 0};                                                 // reserved
+  // clang-format on
+}
+
+// The fake window with the dialog's number boxes, which hold at most 8
+// characters (a line edit's maxLength of 8, in UTF-16 units: one for each
+// character of these texts) and cut off the rest of a longer text they are
+// given. Every other control holds what it is given.
+class BoxesOfEight final : public Settings::SettingsView {
+ public:
+  explicit BoxesOfEight(FakeSettingsView& window) : window_(window) {}
+
+  std::string Text(Control c) const override { return window_.Text(c); }
+  void SetText(Control c, std::string_view text) override {
+    window_.SetText(c, c <= Control::PumpPriceBox ? FirstCharacters(text, 8) : text);
+  }
+  int ItemIndex(Control c) const override { return window_.ItemIndex(c); }
+  void SetItemIndex(Control c, int index) override { window_.SetItemIndex(c, index); }
+  void SetFocus(Control c) override { window_.SetFocus(c); }
+
+ private:
+  static std::string_view FirstCharacters(std::string_view utf8, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < count && end < utf8.size(); ++n) {
+      do {
+        ++end;
+      } while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80);
+    }
+    return utf8.substr(0, end);
+  }
+
+  FakeSettingsView& window_;
+};
+
 // The dialog over a store holding the defaults, in an empty folder of its own.
 class SettingsEditingTest : public ::testing::Test {
  protected:
@@ -66,17 +118,18 @@ class SettingsEditingTest : public ::testing::Test {
   }
   void TearDown() override { Runtime::FormatSettings() = {}; }
 
-  // The dialog shown from `record`, whose bytes are also the settings file.
+  // The dialog shown from `record`, whose bytes are also the settings file;
+  // its number boxes cut what they are given as the dialog's do.
   void ShowFrom(const Settings::SettingsRecord& record) {
     store_.Record() = record;
     WriteBytes(kSettingsFile, BytesOf(record));
-    editor_.PrepareToShow(window_);
+    editor_.PrepareToShow(boxes_);
   }
 
   // Save with the question answered `answer`; whether the settings reached the file.
   bool Save(const char* answer = "Yes") {
     recorder_.answers.push_back(answer);
-    return editor_.SaveClicked(window_);
+    return editor_.SaveClicked(boxes_);
   }
 
   std::vector<std::string> FirstLines() const {
@@ -90,6 +143,7 @@ class SettingsEditingTest : public ::testing::Test {
   Settings::SettingsStore store_{recorder_.messages};
   Settings::SettingsEditor editor_{store_, recorder_.messages};
   FakeSettingsView window_;
+  BoxesOfEight boxes_{window_};
 };
 
 TEST_F(SettingsEditingTest, FormShowFillsEveryControlFromTheDefaults) {
@@ -282,6 +336,82 @@ INSTANTIATE_TEST_SUITE_P(
                                     40.005L, 20.004L, 2.0049L, 0.001L, 1.23456789L},
                       RoundTripCase{"ScientificForm", Locale(".", ","), 500, 1234567.89L, 1e9L,
                                     1e7L, 3e6L, 1, 1e-5L}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Values nobody touched are saved as the file held them ---------------------
+
+struct UntouchedCase {
+  const char* name;
+  std::size_t offset;  // where `bytes` stand in the file
+  Bytes bytes;         // one field or two, as the file holds them
+  Control box;         // the box the first of them fills
+  const char* held;    // what that box holds of it
+};
+void PrintTo(const UntouchedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UntouchedValueTest : public SettingsEditingTest,
+                           public ::testing::WithParamInterface<UntouchedCase> {};
+
+// A file with a value its box cannot show whole, or one the checks would
+// refuse if it were typed; the vehicle name changed and saved. The value's
+// bytes go back to the file as they came, unrefused.
+TEST_P(UntouchedValueTest, IsSavedAsItsBytesWithAnotherChange) {
+  const UntouchedCase& c = GetParam();
+  Bytes file = DefaultFile();
+  std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(c.offset));
+  WriteBytes(kSettingsFile, file);
+  ASSERT_TRUE(store_.Read().Succeeded());
+  editor_.PrepareToShow(boxes_);
+  ASSERT_EQ(window_.Text(c.box), c.held);
+  window_.texts[Control::VehicleNameBox] = "Van";
+
+  EXPECT_TRUE(Save());
+
+  EXPECT_EQ(FirstLines(), std::vector<std::string>{"Do you want to Save changes ?."});
+  Bytes expected = file;
+  const Bytes van = {3, 'V', 'a', 'n'};  // the bytes behind the new length as they were
+  std::copy(van.begin(), van.end(), expected.begin() + 50);
+  EXPECT_EQ(ReadBytes(kSettingsFile), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UntouchedValueTest,
+    ::testing::Values(
+        // (1 + 0x4078563412 / 2^39) * 2^13 = 12318.084..., shown "12,318.10"
+        UntouchedCase{"PumpPriceWiderThanItsBox",
+                      8,
+                      {0x8E, 0x12, 0x34, 0x56, 0x78, 0x40},
+                      Control::PumpPriceBox,
+                      "12,318.1"},
+        // (1 + 0x71F0DEBC9A / 2^39) * 2^16 = 123873.74..., shown "123,874.00"
+        UntouchedCase{"MaxMpgWiderThanItsBox",
+                      32,
+                      {0x91, 0x9A, 0xBC, 0xDE, 0xF0, 0x71},
+                      Control::MaxMpgBox,
+                      "123,874."},
+        // The largest 6-byte real, (2 - 2^-39) * 2^126, shown "1.70141E38"
+        UntouchedCase{"MaxMpgLargest",
+                      32,
+                      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+                      Control::MaxMpgBox,
+                      "1.70141E"},
+        // 1000 = 1.953125 * 2^9, above what a typed tank 1 may be
+        UntouchedCase{
+            "Tank1OutOfRange", 14, {0x8A, 0, 0, 0, 0, 0x7A}, Control::Tank1SizeBox, "1,000.00"},
+        // Min MPG 40, max MPG 20
+        UntouchedCase{"MpgPairReversed",
+                      26,
+                      {0x86, 0, 0, 0, 0, 0x20, 0x85, 0, 0, 0, 0, 0x20},
+                      Control::MinMpgBox,
+                      "40.00"},
+        // Min cost 2, max cost 0.5
+        UntouchedCase{"CostPairReversed",
+                      38,
+                      {0x82, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0},
+                      Control::MinCostBox,
+                      "2.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsEditingTest, EditedBoxesAreReadInTheDisplayFormat) {
@@ -478,6 +608,46 @@ TEST_F(SettingsEditingTest, TankOneBoundsAndTheGapOfPointNineAsTyped) {
     Save();
     ASSERT_EQ(recorder_.shown.size(), 1u);
     EXPECT_EQ(recorder_.shown[0].question, c.passes) << recorder_.shown[0].line1;
+  }
+}
+
+// Both pairs held reversed by the file: a number typed into either box of a
+// pair is judged against the other's value as the file held it, refused
+// with the message and the focus of a pair typed whole.
+TEST_F(SettingsEditingTest, APairIsCheckedOnceEitherOfItsBoxesIsTyped) {
+  Settings::SettingsRecord reversed = Defaults();
+  reversed.MinMpg = Real48(40.0L);
+  reversed.MaxMpg = Real48(20.0L);
+  reversed.MinCost = Real48(2.0L);
+  reversed.MaxCost = Real48(0.5L);
+  struct Case {
+    Control box;
+    const char* typed;
+    std::optional<Control> refused_at;  // nullopt: passes
+  };
+  for (const Case& c : {Case{Control::MaxMpgBox, "50", std::nullopt},
+                        Case{Control::MaxMpgBox, "30", Control::MaxMpgBox},
+                        Case{Control::MinMpgBox, "10", std::nullopt},
+                        Case{Control::MinMpgBox, "19.5", Control::MaxMpgBox},
+                        Case{Control::MaxCostBox, "3", std::nullopt},
+                        Case{Control::MaxCostBox, "1.5", Control::MaxCostBox},
+                        Case{Control::MinCostBox, "0", Control::MaxCostBox}}) {
+    SCOPED_TRACE(c.typed);
+    recorder_.shown.clear();
+    recorder_.answers.clear();
+    window_.focus = Control::PumpPriceBox;
+    ShowFrom(reversed);
+    window_.texts[c.box] = c.typed;
+    Save();
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    if (!c.refused_at) {
+      EXPECT_TRUE(recorder_.shown[0].question) << recorder_.shown[0].line1;
+    } else {
+      EXPECT_EQ(
+          recorder_.shown[0],
+          (ShownMessage{" Information.", "Maximum Must be Greater Than Minimum.", kRange, false}));
+      EXPECT_EQ(window_.focus, c.refused_at);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QtTest>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 
@@ -523,6 +524,39 @@ class SettingsDialogTest : public QObject {
     QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
     QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
              QString("Mazda Bongo"));
+  }
+
+  // Values the boxes cannot show whole, or that a check would refuse if
+  // typed, read from the file: a save of the vehicle name alone writes their
+  // bytes back as they were, and asks only its question.
+  void untouchedValuesAreSavedAsTheFileHeldThem() {
+    Bytes file = ReadBytes(kFile);
+    const auto put = [&file](std::size_t offset, const Bytes& bytes) {
+      std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    };
+    put(8, {0x8E, 0x12, 0x34, 0x56, 0x78, 0x40});   // pump price 12318.084...
+    put(14, {0x8A, 0, 0, 0, 0, 0x7A});              // tank 1: 1000
+    put(32, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});  // max MPG (2 - 2^-39) * 2^126
+    put(44, {0x91, 0x9A, 0xBC, 0xDE, 0xF0, 0x71});  // max cost 123873.74...
+    TestingSupport::WriteBytes(kFile, file);
+    Record() = RecordInFile();
+    QStringList held;
+    RunSetup([&] {
+      for (Settings::Control box :
+           {Settings::Control::PumpPriceBox, Settings::Control::Tank1SizeBox,
+            Settings::Control::MaxMpgBox, Settings::Control::MaxCostBox}) {
+        held << dialog_->ControlAs<FilteredBox>(box)->text();
+      }
+      TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "Van");
+      FindButton(*dialog_, "Save")->click();
+      FindButton(*dialog_, "Close")->click();
+    });
+    QCOMPARE(held, QStringList({"12,318.1", "1,000.00", "1.70141E", "123,874."}));
+    QCOMPARE(shown_, QStringList{Question()});
+    Bytes expected = file;
+    const Bytes van = {3, 'V', 'a', 'n'};
+    std::copy(van.begin(), van.end(), expected.begin() + 50);
+    QCOMPARE(ReadBytes(kFile), expected);
   }
 
   void setupOpenedAndClosedWithoutAChangeWritesNothing() {
