@@ -46,8 +46,9 @@ class SettingsEditor {
   SettingsEditor(SettingsStore& store, UserMessages::Messages& messages)
       : store_(store), messages_(messages) {}
 
-  // True once a key reached a numeric box or a unit or cost list was picked
-  // since the dialog was last shown, saved, or answered "No".
+  // True once the user edited anything a Save stores since the dialog was
+  // last shown, saved, or answered "No": a key reached a numeric box, the
+  // text of a box changed, or a list was picked.
   bool Changed() const { return changed_; }
 
   // Fills every control from the record: the seven numbers as ffNumber,
@@ -74,8 +75,12 @@ class SettingsEditor {
   // The save step of closing: SaveClicked when Changed; whether it saved.
   bool ExitClicked(SettingsView& window);
 
-  // A unit or cost list was picked.
+  // A list (the unit, a cost, the gallon) was picked.
   void ListChanged() { changed_ = true; }
+
+  // The text of a box changed after PrepareToShow filled it: a key, a paste,
+  // Delete, an edit by a screen reader; the names as well as the numbers.
+  void TextChanged() { changed_ = true; }
 
   // A key reached one of the seven numeric boxes: FilterSettingsKey, and
   // Changed for every key, refused or not.

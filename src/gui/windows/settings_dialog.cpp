@@ -103,7 +103,6 @@ constexpr int kTabStops = 5;
 struct ListSpec {
   Control id;
   ListLayout layout;
-  bool changes_settings;  // ListChanged is its change handler
 };
 constexpr ListSpec kLists[] = {
     {Control::DistanceUnitList,
@@ -111,29 +110,25 @@ constexpr ListSpec kLists[] = {
       {{"  Miles", "  Kilometres"}},
       "Miles or Kilometres.",
       Caption::kOdometer,
-      false},
-     true},
+      false}},
     {Control::GallonKindList,
      {{140, 96, 93, 21},
       {{"UK Gallons", "US Gallons"}},
       "Select US or UK Gallons",
       Caption::kMpgSelector,
-      false},
-     false},
+      false}},
     {Control::Fuel1CostModeList,
      {{24, 140, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or Per Litre.",
       Caption::kFuelCost1,
-      true},
-     true},
+      true}},
     {Control::Fuel2CostModeList,
      {{140, 140, 94, 22},
       {{"Total Fuel Cost", "Cost per Litre"}},
       "Total or Per Litre.",
       Caption::kFuelCost2,
-      true},
-     true},
+      true}},
 };
 static_assert(CaptionsAmong(std::span(&kSettingsPathPanel, 1), kCaptions,
                             [](const PanelLayout& s) { return s.name; }));
@@ -280,6 +275,10 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
     QLineEdit* box = spec.numeric ? build.NumberBox(spec.layout, kBoxColors, key_pressed)
                                   : build.TextBox(spec.layout, kBoxColors);
     if (!spec.numeric) box->setValidator(new NameValidator(box));
+    // Any change of a box's text counts, whichever way it came: a key, a
+    // paste, Delete (which the key handler never sees), a screen reader's
+    // edit. PrepareToShow's own texts are forgotten as it clears the flag.
+    connect(box, &QLineEdit::textChanged, this, &SettingsDialog::TextChanged);
     const bool tab_stop = i < kTabStops;
     box->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
     if (tab_stop && previous_stop != nullptr) setTabOrder(previous_stop, box);
@@ -288,10 +287,9 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
   }
   for (const ListSpec& spec : kLists) {
     DropDownList* list = build.List(spec.layout);
-    // Only a pick by the user counts, not PrepareToShow's selection.
-    if (spec.changes_settings) {
-      connect(list, &QComboBox::activated, this, &SettingsDialog::ListChanged);
-    }
+    // Every list is a setting Save stores. Only a pick by the user counts,
+    // not PrepareToShow's selection.
+    connect(list, &QComboBox::activated, this, &SettingsDialog::ListChanged);
     controls_[spec.id] = list;
   }
   exit_button_ = build.Button(kExitButton);
@@ -350,6 +348,10 @@ void SettingsDialog::HelpClicked() {
 
 void SettingsDialog::ListChanged() {
   editor_.ListChanged();
+}
+
+void SettingsDialog::TextChanged() {
+  editor_.TextChanged();
 }
 
 void SettingsDialog::SettingsKeyPressed(FilteredBox& box, char32_t& key) {

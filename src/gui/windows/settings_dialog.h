@@ -34,8 +34,8 @@ class SettingsDialog : public QDialog,
   SettingsDialog(DesktopApplication& application, Settings::SettingsStore& store,
                  UserMessages::Messages& messages, QWidget* parent = nullptr);
 
-  // Whether anything was changed since the dialog was shown, saved, or a
-  // save was answered "No".
+  // Whether anything a Save stores was changed since the dialog was shown,
+  // saved, or a save was answered "No": then closing asks to save.
   bool SettingsChanged() const { return editor_.Changed(); }
 
   // Centres the dialog over the main window, fills it from the settings,
@@ -70,6 +70,7 @@ class SettingsDialog : public QDialog,
   // says what is missing (help_desk.h). F1 does the same.
   void HelpClicked();
   void ListChanged();
+  void TextChanged();
 
  private:
   void SettingsKeyPressed(FilteredBox& box, char32_t& key);

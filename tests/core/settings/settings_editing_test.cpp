@@ -760,11 +760,15 @@ TEST_F(SettingsEditingTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
   EXPECT_EQ(recorder_.beeps, std::vector<unsigned>(5, Runtime::kBeepDefault));
 }
 
-TEST_F(SettingsEditingTest, DropBoxChangeSetsTheFlagAndFormShowClearsIt) {
-  editor_.ListChanged();
-  EXPECT_TRUE(editor_.Changed());
-  editor_.PrepareToShow(window_);
-  EXPECT_FALSE(editor_.Changed());
+TEST_F(SettingsEditingTest, AListPickOrATextChangeSetsTheFlagAndFormShowClearsIt) {
+  using Settings::SettingsEditor;
+  for (void (SettingsEditor::*changed)() :
+       {&SettingsEditor::ListChanged, &SettingsEditor::TextChanged}) {
+    (editor_.*changed)();
+    EXPECT_TRUE(editor_.Changed());
+    editor_.PrepareToShow(window_);
+    EXPECT_FALSE(editor_.Changed());
+  }
 }
 
 TEST_F(SettingsEditingTest, ClosingSavesOnlyWhenTheFlagIsSet) {

@@ -496,15 +496,14 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(Value(Record().MaxMpg), 40.0L);
   }
 
-  void onlyNamesAndGallonsChangedThenCloseSavesNothing_data() {
+  void namesAndGallonsChangedThenCloseAsksAndSaves_data() {
     QTest::addColumn<bool>("by_close_box");
     QTest::newRow("Close button") << false;
     QTest::newRow("close box") << true;
   }
 
-  void onlyNamesAndGallonsChangedThenCloseSavesNothing() {
+  void namesAndGallonsChangedThenCloseAsksAndSaves() {
     QFETCH(bool, by_close_box);
-    const auto mtime = AgeSettingsFile();
     const Bytes before = ReadBytes(kFile);
     RunSetup([&] {
       TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "Van 2");
@@ -519,11 +518,69 @@ class SettingsDialogTest : public QObject {
       }
     });
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(shown_, QStringList());
-    QCOMPARE(ReadBytes(kFile), before);
-    QVERIFY(std::filesystem::last_write_time(kFile) == mtime);
+    QCOMPARE(shown_, QStringList{Question()});
+    // The defaults' bytes with the gallon (offset 6, 16 bits) 1 and the two
+    // names (offsets 50 and 63: a length byte, then the characters; the
+    // bytes behind the new length as they were).
+    Bytes expected = before;
+    expected[6] = 1;
+    const Bytes vehicle = {5, 'V', 'a', 'n', ' ', '2'};
+    std::copy(vehicle.begin(), vehicle.end(), expected.begin() + 50);
+    const Bytes currency = {4, 'E', 'u', 'r', 'o'};
+    std::copy(currency.begin(), currency.end(), expected.begin() + 63);
+    QCOMPARE(ReadBytes(kFile), expected);
     QCOMPARE(main_window_->ControlAs<PanelLabel>(Trip::Control::VehicleNamePanel)->text(),
-             QString("Mazda Bongo"));
+             QString("Van 2"));
+  }
+
+  // One edit of any kind a Save stores, and Close: the question comes.
+  void closingAfterOneEditAsks_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("vehicle name typed") << "vehicle name typed" << true;
+    QTest::newRow("currency typed") << "currency typed" << true;
+    QTest::newRow("vehicle name by a screen reader") << "vehicle name by a screen reader" << true;
+    QTest::newRow("gallon kind picked") << "gallon kind picked" << true;
+    QTest::newRow("distance unit picked") << "distance unit picked" << true;
+    QTest::newRow("number typed") << "number typed" << true;
+    QTest::newRow("number cut by Delete") << "number cut by Delete" << true;
+    QTest::newRow("nothing") << "nothing" << false;
+  }
+
+  void closingAfterOneEditAsks() {
+    QFETCH(QString, edit);
+    QFETCH(bool, asks);
+    const auto pick_next = [](QComboBox* list) {
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);
+    };
+    RunSetup([&] {
+      auto* name = dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox);
+      auto* price = dialog_->ControlAs<FilteredBox>(Settings::Control::PumpPriceBox);
+      if (edit == "vehicle name typed") {
+        TypeInto(name, "Van");
+      } else if (edit == "currency typed") {
+        TypeInto(dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox), "Euro");
+      } else if (edit == "vehicle name by a screen reader") {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(name);
+        QVERIFY(access != nullptr && access->editableTextInterface() != nullptr);
+        access->editableTextInterface()->insertText(0, "A ");
+      } else if (edit == "gallon kind picked") {
+        pick_next(dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList));
+      } else if (edit == "distance unit picked") {
+        pick_next(dialog_->ControlAs<DropDownList>(Settings::Control::DistanceUnitList));
+      } else if (edit == "number typed") {
+        TypeInto(price, "2");
+      } else if (edit == "number cut by Delete") {
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_Home);
+        QTest::keyClick(price, Qt::Key_Delete);  // "1.50" to ".50"
+        QCOMPARE(price->text(), QString(".50"));
+      }
+      FindButton(*dialog_, "Close")->click();
+    });
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(shown_, asks ? QStringList{Question()} : QStringList());
   }
 
   // Values the boxes cannot show whole, or that a check would refuse if
@@ -621,17 +678,22 @@ class SettingsDialogTest : public QObject {
         QTest::keyClick(box, Qt::Key_Backspace);
         (dialog_->SettingsChanged() ? flagged : unflagged) << name + " backspace";
       }
+      // The names and the gallon count as much.
       ClearChangedFlag();
       QTest::keyClicks(dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox), "x");
+      (dialog_->SettingsChanged() ? flagged : unflagged) << "vehicle";
+      ClearChangedFlag();
       QTest::keyClicks(dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox), "y");
+      (dialog_->SettingsChanged() ? flagged : unflagged) << "currency";
+      ClearChangedFlag();
       dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList)->setFocus();
       QTest::keyClick(dialog_->ControlAs<DropDownList>(Settings::Control::GallonKindList),
                       Qt::Key_Down);
-      if (dialog_->SettingsChanged()) flagged << "names or gallons";
+      (dialog_->SettingsChanged() ? flagged : unflagged) << "gallons";
       dialog_->reject();
     });
     QCOMPARE(unflagged, QStringList());
-    QCOMPARE(flagged.size(), 7 * 4);
+    QCOMPARE(flagged.size(), 7 * 4 + 3);
     QCOMPARE(beeps_, 7 * 2);
   }
 
@@ -1278,14 +1340,18 @@ class SettingsDialogTest : public QObject {
   Settings::SettingsRecord& Record() { return program_->settings.Record(); }
 
   // Clears the dialog's changed flag, as each showing does, and puts back
-  // what the boxes and lists held then.
+  // what the boxes and lists held then, unseen by the dialog, which would
+  // count a box's text put back as a change.
   void ClearChangedFlag() {
     QStringList texts;
     for (QLineEdit* box : AllBoxes()) texts << box->text();
     QList<int> picked;
     for (QComboBox* list : Lists()) picked << list->currentIndex();
     dialog_->PrepareToShow();
-    for (QLineEdit* box : AllBoxes()) box->setText(texts.takeFirst());
+    for (QLineEdit* box : AllBoxes()) {
+      const QSignalBlocker unseen(box);
+      box->setText(texts.takeFirst());
+    }
     for (QComboBox* list : Lists()) list->setCurrentIndex(picked.takeFirst());
   }
 
