@@ -833,8 +833,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailureCase{"Close", FileStep::Close, "File Close Error", Shown::Close},
         WriteFailureCase{"Replace", FileStep::Replace, "File Write Error", Shown::Write},
         WriteFailureCase{"LinkLookUp", FileStep::OpenFolderOf, "File Create Error", Shown::Create},
-        WriteFailureCase{"MayNotWrite", FileStep::OpenInPlace, "File Create Error",
-                         Shown::Create}),
+        WriteFailureCase{"MayNotWrite", FileStep::OpenInPlace, "File Create Error", Shown::Create}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real disk, writing down each step in order with what it names: a
@@ -906,8 +905,7 @@ class StepLog final : public TestingSupport::PassThroughFileSystem {
   int FinishUnique(Handle old, Handle handle) override {
     return Log("FinishUnique " + Of(old) + " " + Of(handle), Real().FinishUnique(old, handle));
   }
-  int Replace(Handle folder, const std::string& from, const std::string& to,
-              Handle old) override {
+  int Replace(Handle folder, const std::string& from, const std::string& to, Handle old) override {
     return Log("Replace " + Of(folder) + " " + from + " -> " + to + " " + Of(old),
                Real().Replace(folder, from, to, old));
   }
