@@ -1,5 +1,7 @@
 #include "gui/widgets/filtered_box.h"
 
+#include <QApplication>
+
 #include "core/desktop/beep.h"
 #include "gui/widgets/accessibility.h"
 
@@ -75,7 +77,11 @@ void FilteredBox::focusInEvent(QFocusEvent* event) {
 
 void FilteredBox::focusOutEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+  // A list opened from the box takes the focus twice: with the popup's
+  // reason as it opens, then with no particular reason as its items take
+  // it. Both give it back when the list closes.
+  const bool into_popup = QApplication::activePopupWidget() != nullptr;
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !into_popup) {
     focus_enters_anew_ = true;
   }
   QLineEdit::focusOutEvent(event);

@@ -13,8 +13,9 @@
 // mouse click into it: by Tab, when the program moves the focus there from
 // another control, and when its window is shown (again) with the focus in
 // it. A click places the caret and selects nothing. The focus coming back
-// with its window (a message closed, the window activated again) finds the
-// selection as it left it. So what is typed next replaces the whole value.
+// with its window (a message closed, the window activated again) or from a
+// popup opened over it (a list, the box's menu) finds the selection and
+// the caret as it left them. So what is typed next replaces the whole value.
 #pragma once
 
 #include <QFocusEvent>
@@ -44,6 +45,7 @@ class FilteredBox : public QLineEdit {
   // Whether the focus, when it next comes, enters the box anew: true until
   // the box first has it, and again once it left for another control or
   // the window was hidden. Only a window losing its activation (a message,
-  // a menu, another program) keeps the box as the place the focus returns to.
+  // another program) or a popup opening (a list, a menu) keeps the box as
+  // the place the focus returns to.
   bool focus_enters_anew_ = true;
 };

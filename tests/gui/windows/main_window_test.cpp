@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
@@ -365,6 +367,60 @@ class MainWindowTest : public QObject {
              QString("Total Fuel Cost"));
     QTRY_COMPARE(QApplication::focusWidget(),
                  window_->ControlAs<DropDownList>(Trip::Control::Fuel1CostModeList));
+  }
+
+  // "32" typed into the distance box entered by a click, so with its caret
+  // after the "2" and nothing selected. The box's list opened by Alt+Down
+  // or F4 and picked from, or the box's own menu opened by a right click
+  // and closed with Escape, gives the focus back to the box as it was: a
+  // "0" typed next makes "320", where a box selected anew would hold "0".
+  void theFocusBackFromAPopupKeepsTheCaret_data() {
+    QTest::addColumn<QString>("popup");
+    QTest::newRow("list by Alt+Down") << "Alt+Down";
+    QTest::newRow("list by F4") << "F4";
+    QTest::newRow("the box's menu") << "menu";
+  }
+  void theFocusBackFromAPopupKeepsTheCaret() {
+    QFETCH(QString, popup);
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    FilteredBox* const box = window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox);
+    DropDownList* const list = window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList);
+    box->clear();
+    window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox)->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(box, "32");
+    QCOMPARE(box->text(), QString("32"));
+    QCOMPARE(box->selectedText(), QString());
+    QCOMPARE(box->cursorPosition(), 2);
+
+    if (popup == "menu") {
+      const QPoint at(box->width() / 2, box->height() / 2);
+      QTest::mousePress(box, Qt::RightButton, {}, at);
+      QContextMenuEvent menu_request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+      QCoreApplication::sendEvent(box, &menu_request);
+      QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+      QTest::mouseRelease(box, Qt::RightButton, {}, at);
+    } else {
+      QTest::keyClick(box, popup == "F4" ? Qt::Key_F4 : Qt::Key_Down,
+                      popup == "F4" ? Qt::NoModifier : Qt::AltModifier);
+      QWidget* const shown = list->view();
+      QVERIFY(shown->isVisible());
+      QTest::keyClick(shown, Qt::Key_Down);
+      QTest::keyClick(shown, Qt::Key_Return);
+      QTRY_VERIFY(!shown->isVisible());
+      QCOMPARE(list->currentText(), QString("  Kilometres"));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QCOMPARE(box->selectedText(), QString());
+    QCOMPARE(box->cursorPosition(), 2);
+    QTest::keyClicks(box, "0");
+    QCOMPARE(box->text(), QString("320"));
+    QCOMPARE(beeps_, 0);
   }
 
   // Ctrl+, opens the settings, as Setup does, from any control; the box it
