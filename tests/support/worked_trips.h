@@ -12,6 +12,15 @@
 //
 // Fuel 2 only: 310 miles on 40 litres costing 30; saving 1.5 x 40 - 30 = 30
 // at the default pump price; 7.75 a litre, 35.23 a UK gallon.
+//
+// Fuel 2 near zero: 0.04 litres (free) beside fuel 1's 40 count as no fuel 2
+// (a value strictly between -0.05 and 0.05 is not entered), so the saving
+// stays as it was and the range comes from fuel 1 alone: 320 x 55 / 40 =
+// 440 miles a tank, 708.11 km; from all 40.04 litres it would be 439.56
+// miles, 707.40 km. The economy still takes all 40.04 litres: 320 / 40.04 =
+// 7.99 miles a litre, 36.33 a UK gallon, 12.86 km a litre. With a second
+// tank of 60 litres the range is still tank 1's, since fuel 2 is not used:
+// 320 x 55 / 40 = 440 miles, 708 km, not 320 x 115 / 40.04 = 919 miles.
 #pragma once
 
 #include <array>
@@ -57,6 +66,18 @@ inline constexpr WorkedTrip kWorkedTrips[] = {
      false,
      false,
      {"30.00", "30.00", "35.23", "7.75", "12.47", "9.68", "6.01", "426", "686", "55.00"}},
+    {"FuelTwoNearZeroIsUnused",
+     {"320", "40", "60", "0.04", "0"},
+     {0, 0, 0},
+     false,
+     false,
+     {"60.00", "0", "36.33", "7.99", "12.86", "18.75", "11.65", "440", "708", "55.00"}},
+    {"FuelTwoNearZeroIsUnusedTwoTanks",
+     {"320", "40", "60", "0.04", "0"},
+     {0, 0, 0},
+     false,
+     true,
+     {"60.00", "0", "36.33", "7.99", "12.86", "18.75", "11.65", "440", "708", "55.00"}},
 };
 
 }  // namespace TestingSupport
