@@ -12,7 +12,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -e Tovyhelp.chm ] && [ -f "$here/build-run/Tovyhelp.chm" ]; then
   cp "$here/build-run/Tovyhelp.chm" . || echo "Note: no help here: cannot copy Tovyhelp.chm into $PWD" >&2
 fi
-if command -v xdg-mime >/dev/null && [ -z "$(xdg-mime query default application/vnd.ms-htmlhelp 2>/dev/null)" ]; then
-  xdg-mime default xchm.desktop application/vnd.ms-htmlhelp || true
+# The desktop's default viewer for CHM files is looked at once per build
+# folder, not at every start: the query costs about as much as the program's
+# own start. A user's own choice is never replaced.
+viewer_checked="$here/build-run/.chm-viewer-checked"
+if [ ! -e "$viewer_checked" ] && command -v xdg-mime >/dev/null; then
+  if [ -z "$(xdg-mime query default application/vnd.ms-htmlhelp 2>/dev/null)" ]; then
+    xdg-mime default xchm.desktop application/vnd.ms-htmlhelp || true
+  fi
+  : >"$viewer_checked" || true
 fi
 exec "$here/build-run/tovycalc"
