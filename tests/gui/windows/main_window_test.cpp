@@ -5,9 +5,14 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointingDevice>
 #include <QSignalSpy>
+#include <QTouchEvent>
+#include <QWheelEvent>
 #include <QtTest>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 
 #include "core/desktop/beep.h"
 #include "core/settings/settings_file.h"
@@ -28,6 +33,205 @@ using TestingSupport::ProgramUnderTest;
 using TestingSupport::TempFolder;
 using TestingSupport::WhenModalShows;
 
+namespace {
+
+// A control that takes touch, as Qt's touch-aware widgets do, and keeps the
+// last touch that reached it. None of the main window's own controls takes
+// touch, so that Qt never hands them one; this one, placed in the window,
+// is where a touch sent to the window has an effect to see.
+class TouchArea : public QWidget {
+ public:
+  explicit TouchArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_AcceptTouchEvents); }
+  QString last = QStringLiteral("none");
+
+ protected:
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        last = QString::fromLatin1(
+            QEvent::staticMetaObject.enumerator(QEvent::staticMetaObject.indexOfEnumerator("Type"))
+                .valueToKey(event->type()));
+        event->accept();
+        return true;
+      default:
+        return QWidget::event(event);
+    }
+  }
+};
+
+// Whether the last ClaimedKey, once delivered, was accepted: a box accepts
+// the ShortcutOverride of a key it uses itself, which the window's
+// shortcuts then leave to it.
+bool g_key_claimed = false;
+
+class ClaimedKey : public QKeyEvent {
+ public:
+  using QKeyEvent::QKeyEvent;
+  ~ClaimedKey() override { g_key_claimed = isAccepted(); }
+};
+
+// The main window's controls that the input below goes to.
+struct GuardParts {
+  DropDownList* list;  // the distance unit list
+  FilteredBox* box;    // the distance box
+  FilteredBox* fuel1_litres;
+  FilteredBox* fuel1_cost;
+  QAbstractButton* apply;
+  TouchArea* touch;
+  QPointingDevice* touchscreen;
+};
+
+QTouchEvent* Touch(QEvent::Type type, QEventPoint::State state, const GuardParts& p) {
+  const QPointF at(5, 5);
+  return new QTouchEvent(type, p.touchscreen, Qt::NoModifier,
+                         {QEventPoint(1, state, at, p.touch->mapToGlobal(at))});
+}
+
+QMouseEvent* Mouse(QEvent::Type type, QWidget* target) {
+  const QPointF at = QRectF(target->rect()).center();
+  return new QMouseEvent(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                         Qt::NoModifier);
+}
+
+QString ListState(const GuardParts& p) {
+  return p.list->currentText();
+}
+QString PopupState(const GuardParts& p) {
+  return p.list->view()->isVisible() ? "open" : "closed";
+}
+QString ButtonState(const GuardParts& p) {
+  return p.apply->isDown() ? "down" : "up";
+}
+// Apply held down, over a trip it works out without a message once let go
+// (the worked trip of fuel 1 alone).
+void HoldApplyDown(const GuardParts& p) {
+  p.box->setText("320");
+  p.fuel1_litres->setText("40");
+  p.fuel1_cost->setText("60");
+  p.apply->setDown(true);
+}
+void MilesPicked(const GuardParts& p) {
+  p.list->setCurrentIndex(0);
+}
+void Nothing(const GuardParts&) {}
+
+// One kind of input the modal guard drops: what is sent where, and how the
+// window shows that it had its effect.
+struct GuardedInput {
+  const char* name;
+  // Readies the window, before the dialog is shown (where the guard would
+  // drop what it sends); `state` then reads `before`.
+  void (*prepare)(const GuardParts&);
+  QWidget* (*target)(const GuardParts&);
+  // The event, made anew for each delivery.
+  QEvent* (*make)(const GuardParts&, QWidget* target);
+  QString (*state)(const GuardParts&);
+  const char* before;
+  const char* after;  // once the event had its effect
+};
+
+// A touch begun on the area (and taken), so that it takes the moves and
+// the end that follow; nothing recorded yet.
+void BeganTouch(const GuardParts& p) {
+  std::unique_ptr<QTouchEvent> begin(Touch(QEvent::TouchBegin, QEventPoint::State::Pressed, p));
+  QCoreApplication::sendEvent(p.touch, begin.get());
+  p.touch->last = "none";
+}
+
+const GuardedInput kGuardedInputs[] = {
+    {"mouse press opens the list", Nothing, [](const GuardParts& p) -> QWidget* { return p.list; },
+     [](const GuardParts&, QWidget* t) -> QEvent* { return Mouse(QEvent::MouseButtonPress, t); },
+     PopupState, "closed", "open"},
+    {"double click opens the list", Nothing, [](const GuardParts& p) -> QWidget* { return p.list; },
+     [](const GuardParts&, QWidget* t) -> QEvent* { return Mouse(QEvent::MouseButtonDblClick, t); },
+     PopupState, "closed", "open"},
+    {"mouse release lets Apply go", HoldApplyDown,
+     [](const GuardParts& p) -> QWidget* { return p.apply; },
+     [](const GuardParts&, QWidget* t) -> QEvent* { return Mouse(QEvent::MouseButtonRelease, t); },
+     ButtonState, "down", "up"},
+    {"wheel picks the next unit", MilesPicked,
+     [](const GuardParts& p) -> QWidget* { return p.list; },
+     [](const GuardParts&, QWidget* t) -> QEvent* {
+       const QPointF at = QRectF(t->rect()).center();
+       return new QWheelEvent(at, t->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+     },
+     ListState, "  Miles", "  Kilometres"},
+    {"Down picks the next unit", MilesPicked,
+     [](const GuardParts& p) -> QWidget* { return p.list; },
+     [](const GuardParts&, QWidget*) -> QEvent* {
+       return new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+     },
+     ListState, "  Miles", "  Kilometres"},
+    {"Space let go lets Apply go", HoldApplyDown,
+     [](const GuardParts& p) -> QWidget* { return p.apply; },
+     [](const GuardParts&, QWidget*) -> QEvent* {
+       return new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+     },
+     ButtonState, "down", "up"},
+    {"the box claims Home from the shortcuts", [](const GuardParts&) { g_key_claimed = false; },
+     [](const GuardParts& p) -> QWidget* { return p.box; },
+     [](const GuardParts&, QWidget*) -> QEvent* {
+       auto* key = new ClaimedKey(QEvent::ShortcutOverride, Qt::Key_Home, Qt::NoModifier);
+       key->ignore();  // as the shortcut map asks
+       return key;
+     },
+     [](const GuardParts&) -> QString { return g_key_claimed ? "claimed" : "not claimed"; },
+     "not claimed", "claimed"},
+    {"touch begins", [](const GuardParts& p) { p.touch->last = "none"; },
+     [](const GuardParts& p) -> QWidget* { return p.touch; },
+     [](const GuardParts& p, QWidget*) -> QEvent* {
+       return Touch(QEvent::TouchBegin, QEventPoint::State::Pressed, p);
+     },
+     [](const GuardParts& p) { return p.touch->last; }, "none", "TouchBegin"},
+    {"touch moves", BeganTouch, [](const GuardParts& p) -> QWidget* { return p.touch; },
+     [](const GuardParts& p, QWidget*) -> QEvent* {
+       return Touch(QEvent::TouchUpdate, QEventPoint::State::Updated, p);
+     },
+     [](const GuardParts& p) { return p.touch->last; }, "none", "TouchUpdate"},
+    {"touch ends", BeganTouch, [](const GuardParts& p) -> QWidget* { return p.touch; },
+     [](const GuardParts& p, QWidget*) -> QEvent* {
+       return Touch(QEvent::TouchEnd, QEventPoint::State::Released, p);
+     },
+     [](const GuardParts& p) { return p.touch->last; }, "none", "TouchEnd"},
+    {"context menu opens the box's menu", Nothing,
+     [](const GuardParts& p) -> QWidget* { return p.box; },
+     [](const GuardParts&, QWidget* t) -> QEvent* {
+       const QPoint at = t->rect().center();
+       return new QContextMenuEvent(QContextMenuEvent::Mouse, at, t->mapToGlobal(at));
+     },
+     [](const GuardParts&) -> QString {
+       return qobject_cast<QMenu*>(QApplication::activePopupWidget()) ? "menu" : "no menu";
+     },
+     "no menu", "menu"},
+};
+
+// Delivers `input`'s event, sent or posted (and the posted events then
+// handled).
+void Deliver(const GuardedInput& input, const GuardParts& p, bool posted) {
+  QWidget* const target = input.target(p);
+  QEvent* const event = input.make(p, target);
+  if (posted) {
+    QCoreApplication::postEvent(target, event);
+    QCoreApplication::sendPostedEvents();
+  } else {
+    QCoreApplication::sendEvent(target, event);
+    delete event;
+  }
+}
+
+// Puts back what an event that had its effect left open or down.
+void PutBack(const GuardParts& p) {
+  p.list->hidePopup();
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  p.apply->setDown(false);
+}
+
+}  // namespace
+
 class MainWindowTest : public QObject {
   Q_OBJECT
 
@@ -36,6 +240,7 @@ class MainWindowTest : public QObject {
     InitResources();
     InstallFontSubstitutes();
     Runtime::SetBeepHandler([this](unsigned) { ++beeps_; });
+    touchscreen_ = QTest::createTouchDevice();
   }
 
   void init() {
@@ -446,6 +651,63 @@ class MainWindowTest : public QObject {
     QCOMPARE(beeps_, 0);
   }
 
+  // Input sent or posted straight to the main window while the settings
+  // dialog is shown modally is dropped, every kind the modal guard takes:
+  // the window is as it was. Each row shows first, with no dialog up, that
+  // the same event has its effect, so that none can pass by doing nothing.
+  void inputBehindTheSettingsDialogIsDropped_data() {
+    QTest::addColumn<int>("input");
+    QTest::addColumn<bool>("posted");
+    for (int i = 0; i < int(std::size(kGuardedInputs)); ++i) {
+      for (const bool posted : {false, true}) {
+        QTest::addRow("%s, %s", kGuardedInputs[i].name, posted ? "posted" : "sent") << i << posted;
+      }
+    }
+  }
+  void inputBehindTheSettingsDialogIsDropped() {
+    QFETCH(int, input);
+    QFETCH(bool, posted);
+    const GuardedInput& row = kGuardedInputs[input];
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto* touch = new TouchArea(window_);
+    touch->setGeometry(0, 0, 10, 10);
+    touch->show();
+    const GuardParts parts{window_->ControlAs<DropDownList>(Trip::Control::DistanceUnitList),
+                           window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel1LitresBox),
+                           window_->ControlAs<FilteredBox>(Trip::Control::Fuel1CostBox),
+                           FindButton(*window_, "Apply"),
+                           touch,
+                           touchscreen_};
+
+    // No dialog up: the event has its effect.
+    row.prepare(parts);
+    QCOMPARE(row.state(parts), QString(row.before));
+    Deliver(row, parts, posted);
+    QCOMPARE(row.state(parts), QString(row.after));
+    PutBack(parts);
+
+    // The settings dialog up: it has none.
+    row.prepare(parts);
+    QString before_event, after_event;
+    QWidget* modal_then = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+      modal_then = QApplication::activeModalWidget();
+      before_event = row.state(parts);
+      Deliver(row, parts, posted);
+      after_event = row.state(parts);
+      PutBack(parts);
+      modal->close();
+    });
+    FindButton(*window_, "Setup")->click();
+    QCOMPARE(modal_then, static_cast<QWidget*>(window_->SettingsDialogIfMade()));
+    QCOMPARE(before_event, QString(row.before));
+    QCOMPARE(after_event, QString(row.before));
+    QCOMPARE(beeps_, 0);
+  }
+
   // Screen readers read each control's key after its hint, and the
   // settings' currency where the hint abbreviates it ("£s"); the hints that
   // are shown stay as they were.
@@ -676,6 +938,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<ProgramUnderTest> program_;
   MainWindow* window_ = nullptr;
   int beeps_ = 0;
+  QPointingDevice* touchscreen_ = nullptr;
 };
 
 QTEST_MAIN(MainWindowTest)
