@@ -14,9 +14,11 @@ int main(int argc, char** argv) {
   // --help, --version and a wrong option end here, and a Qt that cannot
   // start (no display, say) in Initialize, before any window exists or any
   // file is touched.
-  if (const auto exit_code = HandleCommandLine(argc, argv)) return *exit_code;
+  StartOptions start;
+  if (const auto exit_code = HandleCommandLine(argc, argv, start)) return *exit_code;
   DesktopApplication application;
   application.Initialize(argc, argv);
+  if (start.style_sheet) application.SetStyleSheet(*start.style_sheet);
   // The message and settings dialogs are made when first shown: nothing at
   // start waits for them.
   MessageDialogOnDemand message_dialog(application);

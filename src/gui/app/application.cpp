@@ -221,6 +221,15 @@ int DesktopApplication::Run() {
   return QApplication::exec();
 }
 
+void DesktopApplication::SetStyleSheet(const QString& text) {
+  // Qt takes a style sheet that begins with "file:///" for the name of a
+  // file to read, which the command line keeps it from doing: a sheet
+  // holding "file:///sheet.fifo" would hold the start on a FIFO of that name
+  // in the current folder. A line break before it changes nothing else.
+  const bool file_name = text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+  qApp->setStyleSheet(file_name ? QLatin1Char('\n') + text : text);
+}
+
 void DesktopApplication::Terminate() {
   terminated_ = true;
   QCoreApplication::quit();

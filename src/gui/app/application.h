@@ -41,6 +41,10 @@ class DesktopApplication {
   }
   QWidget* MainForm() const { return main_form_; }
 
+  // Gives every widget the look of the style sheet `text`: the text itself,
+  // as the command line read it from its file, never the name of a file.
+  void SetStyleSheet(const QString& text);
+
   // Shows the main window and runs the event loop until Terminate.
   int Run();
   void Terminate();

@@ -4,7 +4,8 @@
 # is refused with exit code 2, no display gives one line and exit code 1, as
 # does a Qt that cannot start for another reason (in Qt's words), and none
 # of them writes a file. Qt's own -platform option reaches Qt. A style sheet
-# that is not a regular file of at most 1 MiB is refused before Qt reads it.
+# that is not a regular file whose reading ends within 1 MiB is refused
+# before Qt starts, and a QT_SCALE_FACTOR outside 0.1 to 10 too.
 #   command_line_test.sh PROGRAM VERSION
 set -uo pipefail
 app=$(realpath "${1:?program}")
@@ -143,6 +144,10 @@ QT_QPA_PLATFORM=xcb|-style Fusion
 |-stylesheet=$tmp/look.qss
 |-stylesheet $tmp/largest.qss
 |--stylesheet $tmp/look.qss
+QT_SCALE_FACTOR=2.5|
+QT_SCALE_FACTOR=0.1|
+QT_SCALE_FACTOR=10|
+QT_SCALE_FACTOR=|
 CASES
 
 # A style sheet Qt would read without end, or too much of, or that it cannot
@@ -164,8 +169,23 @@ done <<CASES
 -stylesheet $tmp/sheets.qss|tovycalc: The style sheet '$tmp/sheets.qss' is not a regular file.
 -stylesheet $tmp/missing.qss|tovycalc: The style sheet '$tmp/missing.qss' cannot be read: No such file or directory.
 -stylesheet $tmp/too_large.qss|tovycalc: The style sheet '$tmp/too_large.qss' is larger than 1 MiB.
+-stylesheet /proc/self/pagemap|tovycalc: The style sheet '/proc/self/pagemap' is larger than 1 MiB.
 -stylesheet $tmp/look.qss -stylesheet=/dev/zero|tovycalc: The style sheet '/dev/zero' is not a regular file.
 CASES
+
+# A QT_SCALE_FACTOR with which Qt would start and show no window (or one
+# nobody can read): one line and exit code 1, before Qt starts, again with a
+# platform that needs no display, so that were it handed to Qt the program
+# would start and run until the timeout.
+for factor in 0 1e9 nan -2 inf 0.05 11 big; do
+  seconds=10 run "QT_SCALE_FACTOR=$factor" -- -platform offscreen
+  [ "$code" = 1 ] || fail "QT_SCALE_FACTOR=$factor: exit code $code, stderr '$err'"
+  [ -z "$out" ] || fail "QT_SCALE_FACTOR=$factor: stdout '$out'"
+  [ "$err" = "tovycalc: QT_SCALE_FACTOR '$factor' is not a number from 0.1 to 10." ] ||
+    fail "QT_SCALE_FACTOR=$factor: stderr '$err'"
+  folder_empty "QT_SCALE_FACTOR=$factor"
+  find "$folder" -mindepth 1 -delete  # what a started program wrote
+done
 
 # Each of Qt's options reaches Qt, which finds no display here: it is not
 # refused as unknown. (-platform offscreen starts the program: see the end.)
