@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
   UserMessages::Messages messages(&message_dialog);
   Settings::SettingsStore settings(messages);
   MainWindow main_window(application, settings, messages);
+  // A signal to end the program (SIGTERM, SIGHUP, Ctrl+C) ends the event
+  // loop as Exit does, and with it the help's opener and viewer; Run then
+  // ends the program as the signal would have.
   return application.Run();
 }

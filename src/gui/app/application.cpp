@@ -1,17 +1,27 @@
 #include "gui/app/application.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "core/text/cp1252.h"
@@ -186,6 +196,79 @@ QString ShownReportText(const QString& text, const QFont& font, qreal width) {
   return shown.join(QLatin1Char('\n'));
 }
 
+// The signals that ask a program to end, as a terminal, a session's end or
+// `kill` send them.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The first end signal that came while the event loop ran, and the pipe
+// through which the handler tells the loop: a handler may do next to
+// nothing, and writing a byte is one of the few things it may.
+volatile std::sig_atomic_t end_signal = 0;
+int end_pipe[2] = {-1, -1};
+
+void EndAsked(int signal) {
+  const int saved_errno = errno;
+  if (end_signal == 0) end_signal = signal;
+  const char byte = 1;
+  // A full pipe already holds the news.
+  [[maybe_unused]] const ssize_t written = ::write(end_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+// While it lives, the end signals call `quit` from the event loop instead of
+// ending the program at once; a signal the program was started to ignore
+// (nohup's SIGHUP, a background job's SIGINT) stays ignored. Afterwards the
+// signals are as they were, and Arrived says which came first.
+class EndSignalsQuit {
+ public:
+  explicit EndSignalsQuit(const std::function<void()>& quit) {
+    end_signal = 0;
+    // Without the pipe the signals keep ending the program at once.
+    if (::pipe2(end_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(end_pipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [quit] {
+      char bytes[16];
+      while (::read(end_pipe[0], bytes, sizeof bytes) > 0) {
+      }
+      quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = EndAsked;
+    // Restarted: a read or write the signal comes in finishes as it would.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+      sigaction(kEndSignals[i], nullptr, &previous_[i]);
+      if (previous_[i].sa_handler == SIG_IGN) continue;
+      sigaction(kEndSignals[i], &action, nullptr);
+      installed_[i] = true;
+    }
+  }
+
+  ~EndSignalsQuit() {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+      if (installed_[i]) sigaction(kEndSignals[i], &previous_[i], nullptr);
+    }
+    notifier_.reset();
+    if (end_pipe[0] >= 0) {
+      ::close(end_pipe[0]);
+      ::close(end_pipe[1]);
+      end_pipe[0] = end_pipe[1] = -1;
+    }
+  }
+
+  EndSignalsQuit(const EndSignalsQuit&) = delete;
+  EndSignalsQuit& operator=(const EndSignalsQuit&) = delete;
+
+  // The first end signal that came, or 0.
+  int Arrived() const { return end_signal; }
+
+ private:
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction previous_[std::size(kEndSignals)]{};
+  bool installed_[std::size(kEndSignals)] = {};
+};
+
 }  // namespace
 
 void DesktopApplication::Initialize(int& argc, char** argv) {
@@ -218,7 +301,18 @@ int DesktopApplication::Run() {
   } else {
     QTimer::singleShot(0, set_icon);
   }
-  return QApplication::exec();
+  int code = 0;
+  int ended_by = 0;
+  {
+    EndSignalsQuit end_signals([this] { Terminate(); });
+    code = QApplication::exec();
+    ended_by = end_signals.Arrived();
+  }
+  // Everything that quitting stops has stopped: the signal now ends the
+  // program as it would have without the loop's handler (the one the
+  // program started with is back).
+  if (ended_by != 0) ::raise(ended_by);
+  return code;
 }
 
 void DesktopApplication::SetStyleSheet(const QString& text) {

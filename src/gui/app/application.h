@@ -45,7 +45,14 @@ class DesktopApplication {
   // as the command line read it from its file, never the name of a file.
   void SetStyleSheet(const QString& text);
 
-  // Shows the main window and runs the event loop until Terminate.
+  // Shows the main window and runs the event loop until Terminate. A signal
+  // that asks the program to end (SIGTERM, SIGHUP, SIGINT) and that the
+  // program was not started to ignore ends the loop as Terminate does, so
+  // that what is stopped when the program quits (the help's opener and
+  // viewer) is stopped then too; once the loop has ended, the signal is
+  // raised again and ends the program as it would have (exit status
+  // "killed by SIGTERM"). A signal held by a save in progress
+  // (Runtime::SignalHold) comes once the save has ended.
   int Run();
   void Terminate();
   // Whether Terminate has been asked for.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,8 +171,17 @@ void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)>
   auto* opener = new QProcess(QCoreApplication::instance());
   opener->setProgram(QStringLiteral("xdg-open"));
   // Its own process group, which the viewer it starts joins: the program can
-  // then end all of them, and nothing else.
-  opener->setChildProcessModifier([] { ::setpgid(0, 0); });
+  // then end all of them, and nothing else. A program killed outright (or
+  // crashed) stops nothing itself: the system then sends the opener SIGTERM,
+  // which the viewer it started does not get (a child does not inherit the
+  // request), so a viewer whose opener has returned stays open as ever.
+  const pid_t program = ::getpid();
+  opener->setChildProcessModifier([program] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The program ended before the request was made: nothing will send it.
+    if (::getppid() != program) ::_exit(127);
+  });
   opener->setArguments({url});
   opener->setStandardInputFile(QProcess::nullDevice());
   opener->setProcessChannelMode(QProcess::ForwardedChannels);  // nothing to fill up unread

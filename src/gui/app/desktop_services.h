@@ -39,7 +39,10 @@ void SetDocumentViewerCheck(std::function<bool(const QString&)> check);
 // On some desktops the opener ends only when the viewer is closed. An opener
 // still running when the application quits (a viewer it waits for, or one
 // that hangs) is stopped then, with every process it started in its own
-// process group; a viewer whose opener has returned stays open.
+// process group; a viewer whose opener has returned stays open. The
+// application quits so on Exit and on a signal that asks the program to end
+// (DesktopApplication::Run); a program killed outright has the system send
+// the opener alone SIGTERM.
 //
 //   OpenDocument("/home/u/Tovyhelp.chm", [](bool ok) { if (!ok) /* say so */; });
 void OpenDocument(const std::string& absolute_path, std::function<void(bool ok)> ended);

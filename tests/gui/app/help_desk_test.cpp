@@ -3,15 +3,16 @@
 // folder, a device), a folder or FIFO under the document's name, a document
 // an ordinary user may not read or reach, a folder whose path is longer than
 // the system takes, an opener (a script on the PATH) that fails, one that
-// never returns when the program ends, one that waits for its viewer while
-// Help is asked again, and an opener's failure that comes while a message is
-// showing.
+// never returns when the program ends (by Exit or a signal), one that waits
+// for its viewer while Help is asked again, and an opener's failure that
+// comes while a message is showing.
 //
 // The unreadable document needs another user than root, who reads anything:
 // the test makes an ordinary user and runs itself as that user (setpriv) in
 // probe mode, which runs Help in its current folder and prints what it did.
 // The program's end is watched from outside too: the test runs itself in
-// exit mode, which opens Help and ends as Exit ends the program.
+// end mode, which opens Help and ends as Exit ends the program, or by a
+// signal.
 #include "gui/app/help_desk.h"
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,7 @@
 #include <string>
 #include <thread>
 
+#include "core/process/signal_hold.h"
 #include "gui/app/application.h"
 #include "gui/app/desktop_services.h"
 #include "gui/windows/message_dialog.h"
@@ -77,21 +80,41 @@ int Probe() {
   return 0;
 }
 
-// Exit mode: the program's own start and end around Help. Help opens the
+// End mode: the program's own start and end around Help. Help opens the
 // document in the current folder with the opener on the PATH; once the
-// opener has written "opener.pids" (10 s at most), the program is told to
-// end as Exit does, and this process ends when its event loop has.
-int OpenThenExit() {
+// opener has written "opener.pids" (10 s at most), the program is ended as
+// `how` says, and this process ends when its event loop has:
+//   exit    as Exit ends it
+//   signal  by the signal the test sends (should none come, it ends itself
+//           after 30 s)
+//   hold    as a save meets a SIGTERM: with the end signals held
+//           (Runtime::SignalHold) it sends itself SIGTERM, runs the event
+//           loop for a moment and writes "held" when nothing has ended it
+//           meanwhile; then the hold ends and the signal is acted on.
+int OpenThenEnd(const QString& how) {
+  // As a terminal starts it: a signal that the test runner or its shell
+  // ignores for background jobs (SIGINT) is not passed on as ignored.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
   DesktopApplication application;
   application.Initialize();
   MessageRecorder recorder;
   SetDocumentViewerCheck([](const QString&) { return true; });
   ShowHelp(recorder.messages);
-  QTimer::singleShot(0, [&application] {
+  QTimer::singleShot(0, [&application, how] {
     // Ends in any case: the test tells an opener that never wrote.
-    [[maybe_unused]] const bool written =
-        QTest::qWaitFor([] { return QFileInfo::exists("opener.pids"); }, 10000);
-    application.Terminate();
+    const bool written = QTest::qWaitFor([] { return QFileInfo::exists("opener.pids"); }, 10000);
+    if (how == u"hold" && written) {
+      Runtime::SignalHold hold;
+      ::kill(::getpid(), SIGTERM);
+      QTest::qWait(500);
+      QFile held("held");
+      if (!application.Terminated()) held.open(QIODevice::WriteOnly);
+    }
+    if (how == u"exit" || !written) {
+      application.Terminate();
+    } else {
+      QTimer::singleShot(30000, [&application] { application.Terminate(); });
+    }
   });
   return application.Run();
 }
@@ -230,8 +253,26 @@ class HelpDeskTest : public QObject {
 
   // An opener that never returns (it waits for a viewer that never ends, as
   // xdg-open waits for the viewer it starts): when the program ends through
-  // Exit, both have ended too.
+  // Exit, or a signal that asks it to end (from `kill`, a session's end, a
+  // terminal's Ctrl+C), also one that comes during a save, both have ended
+  // too, and the signal still ends the program. A program killed outright
+  // can do nothing itself: the system stops its opener then, whose viewer
+  // stays.
+  void aViewerThatNeverReturnsEndsWithTheProgram_data() {
+    QTest::addColumn<QString>("how");  // as OpenThenEnd takes it
+    QTest::addColumn<int>("signal");   // that the test sends, or that ends the program
+    QTest::addColumn<bool>("viewer_ends");
+    QTest::newRow("Exit") << "exit" << 0 << true;
+    QTest::newRow("SIGTERM") << "signal" << SIGTERM << true;
+    QTest::newRow("SIGHUP") << "signal" << SIGHUP << true;
+    QTest::newRow("SIGINT") << "signal" << SIGINT << true;
+    QTest::newRow("SIGTERM during a save") << "hold" << SIGTERM << true;
+    QTest::newRow("SIGKILL") << "signal" << SIGKILL << false;
+  }
   void aViewerThatNeverReturnsEndsWithTheProgram() {
+    QFETCH(QString, how);
+    QFETCH(int, signal);
+    QFETCH(bool, viewer_ends);
     WriteOpener(
         "/bin/sleep 100000 &\n"
         "echo \"$$ $!\" > opener.pids.new\n"
@@ -243,7 +284,11 @@ class HelpDeskTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationFilePath(), {"--open-then-exit"});
+    program.start(QCoreApplication::applicationFilePath(), {"--open-then-end", how});
+    if (how == u"signal") {
+      QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists("opener.pids"), 10000);
+      ::kill(static_cast<pid_t>(program.processId()), signal);
+    }
     const bool ended = program.waitForFinished(20000);
     if (!ended) {
       program.kill();
@@ -264,10 +309,18 @@ class HelpDeskTest : public QObject {
       if (!Ended(viewer) && CommandLine(viewer) == "/bin/sleep 100000") ::kill(viewer, SIGKILL);
     });
     QVERIFY2(ended, "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    if (signal == 0) {
+      QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(program.exitCode(), 0);
+    } else {
+      QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+      QCOMPARE(program.exitCode(), signal);  // the signal that ended it
+    }
+    if (how == u"hold") QVERIFY2(QFileInfo::exists("held"), "the signal was not held");
     QTRY_VERIFY2_WITH_TIMEOUT(Ended(opener), "the opener runs on after the program", 10000);
-    QTRY_VERIFY2_WITH_TIMEOUT(Ended(viewer), "the viewer runs on after the program", 10000);
+    if (viewer_ends) {
+      QTRY_VERIFY2_WITH_TIMEOUT(Ended(viewer), "the viewer runs on after the program", 10000);
+    }
   }
 
   // The desktop's opener waits for the viewer it started, as xdg-open does
@@ -474,7 +527,7 @@ class HelpDeskTest : public QObject {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--probe") return Probe();
-  if (argc == 2 && std::string(argv[1]) == "--open-then-exit") return OpenThenExit();
+  if (argc == 3 && std::string(argv[1]) == "--open-then-end") return OpenThenEnd(argv[2]);
   QApplication app(argc, argv);
   HelpDeskTest test;
   return QTest::qExec(&test, argc, argv);
