@@ -33,6 +33,7 @@ void ShowPanels(const std::vector<PanelText>& panels, MainWindowView& window) {
 void TripModel::Initialise(MainWindowView& window) {
   settings_.Read();
   results_.reset();
+  completed_inputs_.reset();
   for (Control c :
        {Control::DistanceBox, Control::Fuel1LitresBox, Control::Fuel1CostBox,
         Control::Fuel2LitresBox, Control::Fuel2CostBox, Control::SavingPanel,
@@ -56,7 +57,9 @@ void TripModel::ShowSettings(MainWindowView& window) {
 }
 
 bool TripModel::ApplyClicked(MainWindowView& window) {
-  const TripOutcome outcome = WorkOutTrip(ReadTripInputs(window), figures_, settings_.Record());
+  completed_inputs_.reset();
+  const TripInputs inputs = ReadTripInputs(window);
+  const TripOutcome outcome = WorkOutTrip(inputs, figures_, settings_.Record());
   figures_ = outcome.figures;
   ShowPanels(outcome.panels, window);
   if (const auto* error = std::get_if<std::exception_ptr>(&outcome.then)) {
@@ -73,18 +76,22 @@ bool TripModel::ApplyClicked(MainWindowView& window) {
       window.SetFocus(question->focus_after_no);
       return false;
     }
-    ShowResults(question->after_yes, window);
+    ShowResults(question->after_yes, inputs, window);
     return true;
   }
-  ShowResults(std::get<TripResults>(outcome.then), window);
+  ShowResults(std::get<TripResults>(outcome.then), inputs, window);
   return true;
 }
 
-void TripModel::ShowResults(const TripResults& results, MainWindowView& window) {
+void TripModel::ShowResults(const TripResults& results, const TripInputs& inputs,
+                            MainWindowView& window) {
   figures_ = results.figures;
   if (results.error) std::rethrow_exception(results.error);
   ShowPanels(results.panels, window);
   results_ = results;
+  // Complete before the warnings: what they say is about these results.
+  completed_inputs_ = inputs;
+  ++completed_applies_;
   for (const std::string& warning : results.mpg_warnings) {
     messages_.ShowInfo(warning, UserMessages::InfoLine::Ok);
   }

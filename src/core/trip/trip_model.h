@@ -7,6 +7,7 @@
 //   model.ClipClicked(window, Runtime::Now());   // report on the clipboard
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/messages/messages.h"
@@ -32,6 +33,15 @@ class TripModel {
   // before, so Clip has nothing to copy.
   const std::optional<TripResults>& Results() const { return results_; }
   const TripReport& Report() const { return report_; }
+  // What the last Apply read from the window, when that Apply showed its
+  // results; none before the first such Apply, after Initialise, and once
+  // an Apply stops early (a failed check, the zero-cost question answered
+  // No, a platform error), since the figures then are no longer the ones
+  // those inputs gave.
+  const std::optional<TripInputs>& CompletedInputs() const { return completed_inputs_; }
+  // How many Applies have shown their results since the model was made:
+  // tells one such Apply from the next, even when both read the same boxes.
+  std::uint64_t CompletedApplies() const { return completed_applies_; }
 
   // Reads the settings file, forgets any results, writes "0" into the five
   // boxes and ten result panels, then runs ShowSettings.
@@ -64,11 +74,14 @@ class TripModel {
  private:
   Settings::SettingsStore& settings_;
   UserMessages::Messages& messages_;
-  // Shows the results, then their warnings.
-  void ShowResults(const TripResults& results, MainWindowView& window);
+  // Shows the results, then their warnings; `inputs` are what they were
+  // worked out from.
+  void ShowResults(const TripResults& results, const TripInputs& inputs, MainWindowView& window);
 
   TripFigures figures_{};
   std::optional<TripResults> results_;
+  std::optional<TripInputs> completed_inputs_;
+  std::uint64_t completed_applies_ = 0;
   TripReport report_;
 };
 
