@@ -41,6 +41,7 @@ class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QTableView;
+class ScreenReaderNotice;
 class ColorButton;
 class HistoryTableModel;
 class TrendPlot;
@@ -84,6 +85,10 @@ class HistoryWindow : public QWidget {
   // for the main window to fill its boxes from.
   void useAgainRequested(const TripLog::LoggedTrip& trip);
 
+ protected:
+  // A new font or locale: the columns are measured and the figures written again.
+  void changeEvent(QEvent* event) override;
+
  private slots:
   void FilterChanged();
   void SortChosen();
@@ -105,12 +110,15 @@ class HistoryWindow : public QWidget {
   void AddShortcuts();
   // Loads the log into all_trips_; false (the failure shown) when it could not.
   bool Load();
-  // The vehicles' list from all_trips_, keeping the chosen one when it is
-  // still there.
+  // The vehicles' list from all_trips_, keeping the chosen one, and the
+  // dates of an open end of the range from the log's first and last day.
   void FillVehicles();
   // Filters and sorts all_trips_ into the table, the summary and the plots,
-  // keeping the trips of `selected_ids` selected.
+  // with the trips of `selected_ids` selected.
   void ShowTrips(const std::vector<std::int64_t>& selected_ids);
+  // Selects the rows of `ids`; the current row is `current_id`'s, else the
+  // first selected, else `fallback_row`.
+  void Select(const std::vector<std::int64_t>& ids, std::int64_t current_id, int fallback_row);
   void ShowSummary();
   void ShowPlots();
   void ShowHeaders();
@@ -119,8 +127,12 @@ class HistoryWindow : public QWidget {
   std::vector<TripLog::LoggedTrip> SelectedTrips() const;
   // Shows `outcome`'s two lines when it is a failure; whether it was ok.
   bool Reported(const TripLog::LogOutcome& outcome);
+  // On the status line and to screen readers.
+  void Announce(const QString& text);
+  // Every bad line of the last import, or "" to hide them.
   void ShowImportProblems(const QString& text);
   int GallonKind() const;
+  QString Currency() const;
 
   TripLog::LogStore& log_;
   const Settings::SettingsStore& settings_;
@@ -130,7 +142,10 @@ class HistoryWindow : public QWidget {
 
   std::vector<TripLog::LoggedTrip> all_trips_;
   std::vector<Change> undo_;
-  bool sorting_ = false;  // a sort is being shown: its own signals change nothing
+  // The selection a sort keeps: its trips, the current one and its row.
+  std::vector<std::int64_t> kept_ids_;
+  std::int64_t kept_current_ = 0;
+  int kept_row_ = 0;
 
   HistoryTableModel* model_;
   QComboBox* vehicle_list_;
@@ -144,8 +159,11 @@ class HistoryWindow : public QWidget {
   QLabel* summary_;
   TrendPlot* economy_plot_;
   TrendPlot* saving_plot_;
+  QLabel* problems_caption_;
   QPlainTextEdit* import_problems_;
   QDateEdit* new_date_;
   ColorButton *set_date_button_, *delete_button_, *undo_button_, *use_again_button_,
       *export_button_, *import_button_, *close_button_;
+  QLabel* status_;
+  ScreenReaderNotice* notice_;
 };
