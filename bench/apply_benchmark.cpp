@@ -55,7 +55,7 @@ int main() {
   TestingSupport::TempFolder folder;
   MessageDialogOnDemand message_dialog(application);
   UserMessages::Messages messages(&message_dialog);
-  Settings::SettingsStore settings(messages);
+  Settings::SettingsStore settings;
   MainWindow main_window(application, settings, messages);
   main_window.show();
   QApplication::processEvents();

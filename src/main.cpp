@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   // start waits for them.
   MessageDialogOnDemand message_dialog(application);
   UserMessages::Messages messages(&message_dialog);
-  Settings::SettingsStore settings(messages);
+  Settings::SettingsStore settings;
   MainWindow main_window(application, settings, messages);
   // A signal to end the program (SIGTERM, SIGHUP, Ctrl+C) ends the event
   // loop as Exit does, and with it the help's opener and viewer; Run then

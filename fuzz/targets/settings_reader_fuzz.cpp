@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.files[Settings::kSettingsFileName].assign(data, data + size);
   Runtime::ScopedFileSystem use(fs);
   UserMessages::Messages messages;  // no dialog: every message returns at once
-  Settings::SettingsStore store(messages);
+  Settings::SettingsStore store;
   Trip::TripModel model(store, messages);
 
   TestingSupport::FakeMainWindow window;

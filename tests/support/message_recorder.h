@@ -3,7 +3,7 @@
 // code under test is handed.
 //
 //   MessageRecorder recorder;
-//   Settings::SettingsStore store(recorder.messages);
+//   Settings::ShowFileOutcome(store.Read(), recorder.messages);
 //   recorder.answers = {"No"};
 //   ... code that asks ...
 //   EXPECT_EQ(recorder.shown[0].line1, "Do you want to Save changes ?.");

@@ -22,7 +22,7 @@ struct ProgramUnderTest {
   DesktopApplication application;
   MessageDialogOnDemand message_dialog{application};
   UserMessages::Messages messages{&message_dialog};
-  Settings::SettingsStore settings{messages};
+  Settings::SettingsStore settings;
   std::unique_ptr<::MainWindow> main_window;
 
   // Makes the main window (which reads the settings file) unless made.

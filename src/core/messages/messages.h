@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "core/files/file_step.h"
 #include "core/text/short_string.h"
 
 namespace UserMessages {
@@ -56,13 +57,7 @@ enum class QuestionLine {
 };
 
 // The file step that failed: the first line of a file error.
-enum class FileStep {
-  Create,  // "File Create Error"
-  Open,    // "File Open Error"
-  Read,    // "File Read Error"
-  Write,   // "File Write Error"
-  Close,   // "File Close Error"; any value outside this list " Undefined Error."
-};
+using Runtime::FileStep;
 
 // The file a file error names on its second line.
 enum class FileNamed {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/entry/numeric_key_filter.h"
+#include "core/settings/settings_messages.h"
 #include "core/text/number_text.h"
 
 namespace Settings {
@@ -144,14 +145,13 @@ std::optional<std::string> PlainNumberText(std::string_view text, const Runtime:
   return plain;
 }
 
-// The value a box shows; false when its text is not a number. A box that
-// still holds what it held once PrepareToShow wrote it is untouched (`typed`
-// false) and gives the exact value it was written from, however little of
-// that value the box could show.
-bool SettingsEditor::ReadBox(const SettingsView& window, Control box, Real48& value,
-                             bool& typed) const {
-  const std::string text = window.Text(box);
-  const std::optional<ShownNumber>& shown = shown_numbers_[static_cast<std::size_t>(box)];
+namespace {
+
+// The value of a number box's `text`; false when it is not a number. A box
+// still holding what the dialog wrote (`shown`) is the exact value it was
+// written from, however little of it the box could show, and not typed.
+bool ReadNumber(const std::string& text, const std::optional<ShownNumber>& shown, Real48& value,
+                bool& typed) {
   typed = !(shown && shown->text == text);
   if (!typed) {
     value = shown->value;
@@ -167,9 +167,78 @@ bool SettingsEditor::ReadBox(const SettingsView& window, Control box, Real48& va
   return true;
 }
 
-void SettingsEditor::Refuse(SettingsView& window, Control box, const char* message) {
-  messages_.ShowInfo(message, InfoLine::OutOfRange);
-  window.SetFocus(box);
+}  // namespace
+
+SaveDecision DecideSave(const SaveInputs& inputs, const SettingsRecord& current,
+                        const ShownNumbers& shown) {
+  static_assert(std::tuple_size_v<decltype(inputs.numbers)> == std::size(kNumberBoxes));
+  static_assert(std::tuple_size_v<decltype(inputs.lists)> == std::size(kLists));
+  // The seven numbers, in the order the errors are told; a typed tank 1
+  // must lie in 5.00 to 999.99. A value the user left as the file gave it is
+  // not theirs to correct: refusing it would stop the save of whatever they
+  // did change.
+  std::array<Real48, std::size(kNumberBoxes)> values;
+  std::array<bool, std::size(kNumberBoxes)> typed;
+  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
+    const NumberBox& b = kNumberBoxes[i];
+    if (!ReadNumber(inputs.numbers[i], shown[static_cast<std::size_t>(b.box)], values[i],
+                    typed[i])) {
+      SaveRefusal refusal{b.error, InfoLine::NumericError, b.box, std::nullopt};
+      // An unreadable tank size is replaced by zero in the display format.
+      if (i == kTank1 || i == kTank2) refusal.put_back = Shown(Real48());
+      return refusal;
+    }
+    if (i == kTank1 && typed[i] &&
+        (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
+      return SaveRefusal{"Tank Size 1 must be 5.00 to 999.99", InfoLine::OutOfRange, b.box,
+                         std::nullopt};
+    }
+  }
+
+  // Each maximum at least 0.9 above its minimum, once the user typed either
+  // of the two: the typed one is judged against the other as it will be
+  // saved, the file's exact value when untouched. A maximum typed below the
+  // file's minimum makes a pair as useless to the warnings as one typed
+  // below a typed minimum, and the one who typed it is the one to tell. A
+  // pair both left as the file gave it is saved as it came.
+  if ((typed[kMaxMpg] || typed[kMinMpg]) && values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
+    return SaveRefusal{"Maximum Must be Greater Than Minimum.", InfoLine::OutOfRange,
+                       Control::MaxMpgBox, std::nullopt};
+  }
+  if ((typed[kMaxCost] || typed[kMinCost]) && values[kMaxCost] < values[kMinCost] + kLeastGap) {
+    return SaveRefusal{"Maximum Must be Greater Than Minimum.", InfoLine::OutOfRange,
+                       Control::MaxCostBox, std::nullopt};
+  }
+
+  SettingsRecord record = current;
+  // A list with nothing selected stores 65535.
+  for (std::size_t i = 0; i < std::size(kLists); ++i) {
+    record.*kLists[i].field = static_cast<std::uint16_t>(inputs.lists[i]);
+  }
+  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
+    record.*kNumberBoxes[i].field = values[i];
+  }
+  record.VehicleName.SetText(inputs.vehicle_name);
+  record.CurrencyName.SetText(inputs.currency_name);
+  return record;
+}
+
+SaveInputs SettingsEditor::ReadSaveInputs(SettingsView& window) {
+  // Empty boxes get their default texts, which stay whatever follows.
+  for (Control box : kEmptyFillOrder) {
+    if (window.Text(box).empty()) window.SetText(box, Localised(BoxOf(box).empty_text));
+  }
+  if (window.Text(Control::VehicleNameBox).empty()) window.SetText(Control::VehicleNameBox, "?");
+  SaveInputs inputs;
+  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
+    inputs.numbers[i] = window.Text(kNumberBoxes[i].box);
+  }
+  inputs.vehicle_name = window.Text(Control::VehicleNameBox);
+  inputs.currency_name = window.Text(Control::CurrencyBox);
+  for (std::size_t i = 0; i < std::size(kLists); ++i) {
+    inputs.lists[i] = window.ItemIndex(kLists[i].list);
+  }
+  return inputs;
 }
 
 void SettingsEditor::PrepareToShow(SettingsView& window) {
@@ -190,68 +259,25 @@ void SettingsEditor::PrepareToShow(SettingsView& window) {
 }
 
 bool SettingsEditor::SaveClicked(SettingsView& window) {
-  // Empty boxes get their default texts, which stay whatever follows.
-  for (Control box : kEmptyFillOrder) {
-    if (window.Text(box).empty()) window.SetText(box, Localised(BoxOf(box).empty_text));
-  }
-  if (window.Text(Control::VehicleNameBox).empty()) window.SetText(Control::VehicleNameBox, "?");
-
-  // The seven numbers, in the order the errors are told; a typed tank 1
-  // must lie in 5.00 to 999.99. A value the user left as the file gave it is
-  // not theirs to correct: refusing it would stop the save of whatever they
-  // did change.
-  std::array<Real48, std::size(kNumberBoxes)> values;
-  std::array<bool, std::size(kNumberBoxes)> typed;
-  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
-    const NumberBox& b = kNumberBoxes[i];
-    if (!ReadBox(window, b.box, values[i], typed[i])) {
-      messages_.ShowInfo(b.error, InfoLine::NumericError);
-      // An unreadable tank size is replaced by zero in the display format.
-      if (i == kTank1 || i == kTank2) window.SetText(b.box, Shown(Real48()));
-      window.SetFocus(b.box);
-      return false;
-    }
-    if (i == kTank1 && typed[i] &&
-        (values[i] < Extended(kTankMinimum) || values[i] > Extended(kTankMaximum))) {
-      Refuse(window, b.box, "Tank Size 1 must be 5.00 to 999.99");
-      return false;
-    }
-  }
-
-  // Each maximum at least 0.9 above its minimum, once the user typed either
-  // of the two: the typed one is judged against the other as it will be
-  // saved, the file's exact value when untouched. A maximum typed below the
-  // file's minimum makes a pair as useless to the warnings as one typed
-  // below a typed minimum, and the one who typed it is the one to tell. A
-  // pair both left as the file gave it is saved as it came.
-  if ((typed[kMaxMpg] || typed[kMinMpg]) && values[kMaxMpg] < values[kMinMpg] + kLeastGap) {
-    Refuse(window, Control::MaxMpgBox, "Maximum Must be Greater Than Minimum.");
+  const SaveInputs inputs = ReadSaveInputs(window);
+  const SaveDecision decision = DecideSave(inputs, store_.Record(), shown_numbers_);
+  if (const auto* refusal = std::get_if<SaveRefusal>(&decision)) {
+    messages_.ShowInfo(refusal->message, refusal->line);
+    if (refusal->put_back) window.SetText(refusal->focus, *refusal->put_back);
+    window.SetFocus(refusal->focus);
     return false;
   }
-  if ((typed[kMaxCost] || typed[kMinCost]) && values[kMaxCost] < values[kMinCost] + kLeastGap) {
-    Refuse(window, Control::MaxCostBox, "Maximum Must be Greater Than Minimum.");
-    return false;
-  }
-
   // Only "No" keeps the record and the file as they were.
   if (messages_.Ask("Do you want to Save changes ?.", UserMessages::QuestionLine::ConfirmYesOrNo) ==
       UserMessages::Answer::No) {
     changed_ = false;
     return false;
   }
-
-  // Into the record; a list with nothing selected stores 65535.
-  for (const ListField& list : kLists) {
-    store_.Record().*list.field = static_cast<std::uint16_t>(window.ItemIndex(list.list));
-  }
-  for (std::size_t i = 0; i < std::size(kNumberBoxes); ++i) {
-    store_.Record().*kNumberBoxes[i].field = values[i];
-  }
-  store_.Record().VehicleName.SetText(window.Text(Control::VehicleNameBox));
-  store_.Record().CurrencyName.SetText(window.Text(Control::CurrencyBox));
-
-  // Then into the file; the changes count as saved even when that fails.
+  // What was decided before the question; the changes count as saved even
+  // when the file's steps fail.
+  store_.Record() = std::get<SettingsRecord>(decision);
   const FileOutcome saved = store_.Write();
+  ShowFileOutcome(saved, messages_);
   changed_ = false;
   return saved.Succeeded();
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "core/files/program_files.h"
 #include "core/messages/messages.h"
@@ -40,6 +41,57 @@ std::optional<std::string> PlainNumberText(std::string_view text, const Runtime:
 // point key types ",".
 void FilterSettingsKey(std::string_view box_text, char32_t& key);
 
+// What Save reads from the dialog, once, after the empty boxes were given
+// their default texts.
+struct SaveInputs {
+  // Tank1SizeBox, Tank2SizeBox, MaxMpgBox, MinMpgBox, MaxCostBox,
+  // MinCostBox, PumpPriceBox: the order the checks tell their errors in.
+  std::array<std::string, 7> numbers;
+  std::string vehicle_name;
+  std::string currency_name;
+  // DistanceUnitList, Fuel1CostModeList, Fuel2CostModeList, GallonKindList;
+  // -1 for none.
+  std::array<int, 4> lists{};
+};
+
+// A number box as the dialog filled it: the text the box held once written
+// (a box cuts a text longer than it takes) and the value written.
+struct ShownNumber {
+  std::string text;
+  Runtime::Real48 value;
+};
+// Indexed by the box's Control (the seven number boxes come first in it).
+using ShownNumbers = std::array<std::optional<ShownNumber>, 7>;
+
+// A Save that a check stopped: the message and its second line, the box the
+// focus goes to, and the text put into that box first, if any.
+struct SaveRefusal {
+  const char* message;
+  UserMessages::InfoLine line;
+  Control focus;
+  std::optional<std::string> put_back;
+};
+
+// What a Save is to store, or why it may not.
+using SaveDecision = std::variant<SaveRefusal, SettingsRecord>;
+
+// Save's checks, in order, on what it read: each number must read (a box
+// still holding its shown text is its exact value, untouched), a typed tank
+// 1 must lie in 5.00 to 999.99, and each maximum must be at least 0.9 above
+// its minimum once either was typed. The first that fails is the refusal;
+// otherwise `current` with every field the dialog edits taken from
+// `inputs` (a list with nothing selected stores 65535; the names keep the
+// bytes behind their new length). A typed number too large for a 6-byte
+// real throws Runtime::EOverflow.
+//
+//   numbers {"abc", ...}            -> {"Error in Fuel Tank 1 Size.", NumericError,
+//                                       Tank1SizeBox, put_back "0.00"}
+//   numbers {"4", ...}  (typed)     -> {"Tank Size 1 must be 5.00 to 999.99", OutOfRange,
+//                                       Tank1SizeBox}
+//   numbers {"60.00", "0.00", "40.00", "20.00", ...} -> the record, TankSize1 60
+SaveDecision DecideSave(const SaveInputs& inputs, const SettingsRecord& current,
+                        const ShownNumbers& shown);
+
 // The settings dialog's handlers, over the store they edit.
 class SettingsEditor {
  public:
@@ -59,17 +111,13 @@ class SettingsEditor {
   // that is untouched, and is saved as the exact value it came from.
   void PrepareToShow(SettingsView& window);
 
-  // Save: fills empty boxes with their default texts, reads and checks the
-  // seven numbers, asks "Do you want to Save changes ?." and, unless the
-  // answer is "No", stores everything into the record and rewrites the file
-  // (SettingsStore::Write). The checks judge what the user typed: an
-  // untouched box passes whatever the file held (its six bytes are stored
-  // back as they were), and the gap between a maximum and its minimum is
-  // checked once either of the two was typed. The first failing check shows
-  // its message and focus and stops with nothing stored. A typed number too
-  // large for a 6-byte real throws Runtime::EOverflow. Returns whether the
-  // settings reached the file (false: a check failed, "No", or a file error
-  // was shown).
+  // Save: fills empty boxes with their default texts, reads the dialog once,
+  // decides (DecideSave), shows a refusal's message and focus, asks "Do you
+  // want to Save changes ?." and, unless the answer is "No", stores the
+  // record decided before the question and rewrites the file
+  // (SettingsStore::Write), showing what failed (ShowFileOutcome). Returns
+  // whether the settings reached the file (false: a check failed, "No", or
+  // a file error was shown).
   bool SaveClicked(SettingsView& window);
 
   // The save step of closing: SaveClicked when Changed; whether it saved.
@@ -87,14 +135,11 @@ class SettingsEditor {
   void KeyPressed(std::string_view box_text, char32_t& key);
 
  private:
-  struct ShownNumber {
-    std::string text;
-    Runtime::Real48 value;
-  };
   static constexpr std::size_t kNumberBoxCount = 7;
 
-  bool ReadBox(const SettingsView& window, Control box, Runtime::Real48& value, bool& typed) const;
-  void Refuse(SettingsView& window, Control box, const char* message);
+  // Gives the empty boxes their default texts, then reads every control
+  // Save stores.
+  static SaveInputs ReadSaveInputs(SettingsView& window);
 
   SettingsStore& store_;
   UserMessages::Messages& messages_;
@@ -102,7 +147,7 @@ class SettingsEditor {
   // What each number box held once PrepareToShow had written it, and the
   // value written, indexed by the box's Control (the seven number boxes
   // come first in it).
-  std::array<std::optional<ShownNumber>, kNumberBoxCount> shown_numbers_;
+  ShownNumbers shown_numbers_;
 };
 
 }  // namespace Settings

@@ -1,12 +1,14 @@
 #include "core/settings/settings_file.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace Settings {
 
 namespace {
 
-using UserMessages::FileStep;
+using Runtime::FileStep;
 constexpr std::size_t kRecordSize = sizeof(SettingsRecord);
 // A new file older than this cannot be a save still under way.
 constexpr std::int64_t kStaleAsideSeconds = 3600;
@@ -34,34 +36,41 @@ void SetDefaults(SettingsRecord& record) {
   SetDefaultName(record.CurrencyName, "UK Sterling");
 }
 
-FileOutcome SettingsStore::CheckFileStep(FileStep step, Runtime::FileResult result) {
-  if (result.Succeeded()) return {};
-  messages_.ShowFileError(step);
-  return {step, result.Code()};
+void FileOutcome::Failed(FileStep step, int code) {
+  if (!failed_step) {
+    failed_step = step;
+    error = code;
+  } else {
+    later_failures.emplace_back(step, code);
+  }
 }
 
 FileOutcome SettingsStore::Read() {
   file_.Assign(kSettingsFileName);
   file_.RemoveStaleAsides(kRecordSize, kStaleAsideSeconds);
   // Old settings kept by a save whose put-back failed: the save named the
-  // file, unless a signal ended the program first. Named at each start
-  // until the user has taken them back or removed them.
-  for (const std::string& keepsake : file_.Keepsakes()) {
-    messages_.ShowNotice(kKeepsakeLine1, keepsake);
-  }
+  // file, unless a signal ended the program first.
+  const std::vector<std::string> keepsakes = file_.Keepsakes();
+  FileOutcome outcome;
   if (const Runtime::FileResult opened = file_.Reset(kRecordSize); opened.Failed()) {
     // Only a missing file is created afresh: one that exists but will not
     // open (read-only, another user's, a FIFO or folder in its place) keeps
     // the user's settings on disk for a later run.
-    if (opened.Code() == ENOENT) return WriteDefaults();
-    messages_.ShowFileError(FileStep::Open);
-    SetDefaults(record_);
-    return {FileStep::Open, opened.Code()};
+    if (opened.Code() == ENOENT) {
+      outcome = WriteDefaults();
+    } else {
+      SetDefaults(record_);
+      outcome.Failed(FileStep::Open, opened.Code());
+    }
+  } else {
+    int records = 0;
+    const Runtime::FileResult read = file_.BlockRead(&record_, 1, records);
+    if (read.Failed()) outcome.Failed(FileStep::Read, read.Code());
+    const Runtime::FileResult closed = file_.Close();
+    if (closed.Failed()) outcome.Failed(FileStep::Close, closed.Code());
   }
-  int records = 0;
-  const FileOutcome read = CheckFileStep(FileStep::Read, file_.BlockRead(&record_, 1, records));
-  const FileOutcome closed = CheckFileStep(FileStep::Close, file_.Close());
-  return read.Succeeded() ? closed : read;
+  outcome.keepsakes_found = keepsakes;
+  return outcome;
 }
 
 FileOutcome SettingsStore::WriteDefaults() {
@@ -79,17 +88,20 @@ FileOutcome SettingsStore::Write() {
 
 FileOutcome SettingsStore::BeginReplace() {
   file_.Assign(kSettingsFileName);
-  return CheckFileStep(FileStep::Create, file_.RewriteAside(kRecordSize));
+  FileOutcome outcome;
+  if (const Runtime::FileResult begun = file_.RewriteAside(kRecordSize); begun.Failed()) {
+    outcome.Failed(FileStep::Create, begun.Code());
+  }
+  return outcome;
 }
 
 FileOutcome SettingsStore::FinishReplace() {
-  // Each step runs only while all before it succeeded. A failed one is shown
-  // once the new file is gone: nothing half-made waits on the user's answer.
+  // Each step runs only while all before it succeeded.
   FileOutcome outcome;
   const auto step = [&outcome](FileStep file_step, const auto& action) {
     if (!outcome.Succeeded()) return;
     const Runtime::FileResult result = action();
-    if (result.Failed()) outcome = {file_step, result.Code()};
+    if (result.Failed()) outcome.Failed(file_step, result.Code());
   };
   int records = 0;
   step(FileStep::Write, [&] { return file_.BlockWrite(&record_, 1, records); });
@@ -101,18 +113,9 @@ FileOutcome SettingsStore::FinishReplace() {
   step(FileStep::Write, [&] { return file_.Commit(); });
   if (outcome.Succeeded()) return outcome;
   const Runtime::DiscardOutcome left = file_.Discard();
-  if (!left.old_bytes_lost) {
-    messages_.ShowFileError(*outcome.failed_step);
-  } else {
-    messages_.ShowFileError(*outcome.failed_step, kHalfWrittenLine2);
-    if (!left.keepsake.empty()) {
-      messages_.ShowNotice(kKeepsakeLine1, left.keepsake);
-    } else {
-      messages_.ShowNotice(kNoKeepsakeLine1, kNoKeepsakeLine2);
-    }
-  }
-  if (!left.unremoved.empty())
-    messages_.ShowNotice("Could not remove " + left.unremoved, kLeftoverLine2);
+  outcome.old_bytes_lost = left.old_bytes_lost;
+  outcome.keepsake = left.keepsake;
+  outcome.unremoved = left.unremoved;
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "core/desktop/clipboard.h"
+#include "core/settings/settings_messages.h"
 #include "core/text/number_text.h"
 #include "core/trip/trip_calculation.h"
 
@@ -31,7 +32,7 @@ void ShowPanels(const std::vector<PanelText>& panels, MainWindowView& window) {
 }  // namespace
 
 void TripModel::Initialise(MainWindowView& window) {
-  settings_.Read();
+  Settings::ShowFileOutcome(settings_.Read(), messages_);
   results_.reset();
   completed_inputs_.reset();
   for (Control c :

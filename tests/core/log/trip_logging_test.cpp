@@ -70,7 +70,7 @@ class TripLoggingTest : public ::testing::Test {
   static constexpr Runtime::Date kToday{2024, 3, 5};
   TempFolder folder_;
   MessageRecorder messages_;
-  Settings::SettingsStore store_{messages_.messages};
+  Settings::SettingsStore store_;
   Trip::TripModel model_{store_, messages_.messages};
   FakeMainWindow window_;
   TripLog::TripLogging logging_;

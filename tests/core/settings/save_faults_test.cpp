@@ -14,6 +14,7 @@
 
 #include "core/settings/settings_editing.h"
 #include "core/settings/settings_file.h"
+#include "core/settings/settings_messages.h"
 #include "support/message_recorder.h"
 #include "support/pass_through_file_system.h"
 #include "support/settings_bytes.h"
@@ -21,6 +22,13 @@
 #include "support/temp_folder.h"
 
 namespace {
+
+// The store's outcome after it was shown as the program shows it.
+Settings::FileOutcome ShownOutcome(const Settings::FileOutcome& outcome,
+                                   UserMessages::Messages& messages) {
+  Settings::ShowFileOutcome(outcome, messages);
+  return outcome;
+}
 
 using TestingSupport::BytesOf;
 using TestingSupport::MessageRecorder;
@@ -115,14 +123,14 @@ class SaveFaultsTest : public ::testing::Test {
 
   // What the next start finds: the file read back whole by a store of its own.
   Bytes NextStart() {
-    Settings::SettingsStore next(recorder_.messages);
-    next.Read();
+    Settings::SettingsStore next;
+    ShownOutcome(next.Read(), recorder_.messages);
     return BytesOf(next.Record());
   }
 
   TempFolder folder_;
   MessageRecorder recorder_;
-  Settings::SettingsStore store_{recorder_.messages};
+  Settings::SettingsStore store_;
   Bytes old_, new_;
 };
 
@@ -135,7 +143,7 @@ TEST_F(SaveFaultsTest, ADiskThatFillsKeepsTheOldFile) {
     Settings::FileOutcome saved;
     {
       Runtime::ScopedFileSystem use(disk);
-      saved = store_.Write();
+      saved = ShownOutcome(store_.Write(), recorder_.messages);
     }
     EXPECT_EQ(OpenDescriptors(), descriptors) << "the failed new file is closed";
     ASSERT_EQ(recorder_.shown.size(), 1u);
@@ -159,7 +167,7 @@ TEST_F(SaveFaultsTest, ANewFileThatWillNotGoIsTriedTwiceThenNamed) {
     Settings::FileOutcome saved;
     {
       Runtime::ScopedFileSystem use(disk);
-      saved = store_.Write();
+      saved = ShownOutcome(store_.Write(), recorder_.messages);
     }
     EXPECT_EQ(OpenDescriptors(), descriptors) << "no file or folder stays open";
     EXPECT_EQ(saved.failed_step, UserMessages::FileStep::Write) << "a replace that failed";
@@ -193,7 +201,7 @@ TEST_F(SaveFaultsTest, LinksPlantedUnderTheNamesASaveCouldPickAreNeverFollowed) 
     names.erase(names.begin());
     return next;
   });
-  const Settings::FileOutcome saved = store_.Write();
+  const Settings::FileOutcome saved = ShownOutcome(store_.Write(), recorder_.messages);
   Runtime::SetUniqueNameSource({});
 
   EXPECT_TRUE(recorder_.shown.empty());
@@ -217,7 +225,7 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
     StoppingDisk disk(steps);
     // The program that saves. Once stopped it does nothing more: what it left
     // beside the file is there when the next start reads.
-    Settings::SettingsStore saving(recorder_.messages);
+    Settings::SettingsStore saving;
     saving.Record() = Settings::FromBytes([&] {
       Settings::SettingsBytes b{};
       std::copy(new_.begin(), new_.end(), b.begin());
@@ -227,7 +235,7 @@ TEST_F(SaveFaultsTest, StoppedAfterAnyStepTheFileIsOldOrNewAndWhole) {
     {
       Runtime::ScopedFileSystem use(disk);
       try {
-        saved = saving.Write();
+        saved = ShownOutcome(saving.Write(), recorder_.messages);
       } catch (const Stopped&) {
       }
       disk.Resume();
@@ -288,7 +296,7 @@ TEST_F(SaveFaultsTest, APutBackIsJudgedByWhatTheFileHoldsNotByWhatItsStepsSaid) 
     Settings::FileOutcome saved;
     {
       Runtime::ScopedFileSystem use(disk);
-      saved = store_.Write();
+      saved = ShownOutcome(store_.Write(), recorder_.messages);
     }
     Runtime::SetUniqueNameSource({});
     EXPECT_FALSE(saved.Succeeded());

@@ -18,6 +18,7 @@
 #include "core/files/program_files.h"
 #include "core/messages/messages.h"
 #include "core/settings/settings_file.h"
+#include "core/settings/settings_messages.h"
 #include "core/text/errors.h"
 #include "core/text/format_settings.h"
 #include "support/failing_file_system.h"
@@ -28,6 +29,13 @@
 #include "support/temp_folder.h"
 
 namespace {
+
+// The store's outcome after it was shown as the program shows it.
+Settings::FileOutcome ShownOutcome(const Settings::FileOutcome& outcome,
+                                   UserMessages::Messages& messages) {
+  Settings::ShowFileOutcome(outcome, messages);
+  return outcome;
+}
 
 using Runtime::Real48;
 using Settings::Control;
@@ -140,7 +148,7 @@ class SettingsEditingTest : public ::testing::Test {
 
   TempFolder folder_;
   MessageRecorder recorder_;
-  Settings::SettingsStore store_{recorder_.messages};
+  Settings::SettingsStore store_;
   Settings::SettingsEditor editor_{store_, recorder_.messages};
   FakeSettingsView window_;
   BoxesOfEight boxes_{window_};
@@ -362,7 +370,7 @@ TEST_P(UntouchedValueTest, IsSavedAsItsBytesWithAnotherChange) {
   Bytes file = DefaultFile();
   std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(c.offset));
   WriteBytes(kSettingsFile, file);
-  ASSERT_TRUE(store_.Read().Succeeded());
+  ASSERT_TRUE(ShownOutcome(store_.Read(), recorder_.messages).Succeeded());
   editor_.PrepareToShow(boxes_);
   ASSERT_EQ(window_.Text(c.box), c.held);
   window_.texts[Control::VehicleNameBox] = "Van";
@@ -760,6 +768,30 @@ TEST_F(SettingsEditingTest, TheKeyFilterJudgesTheNumberTheBoxShows) {
   EXPECT_EQ(recorder_.beeps, std::vector<unsigned>(5, Runtime::kBeepDefault));
 }
 
+// A paste into a numeric box is judged whole: the number the text shows,
+// grouped as the dialog writes it or not, within 9999.99. A grouped text is
+// kept as it stands; a point in any other becomes the locale's separator.
+TEST_F(SettingsEditingTest, APastedTextIsJudgedAsTheNumberItShows) {
+  struct Case {
+    Runtime::LocaleFormat fs;
+    const char* text;
+    const char* held;  // nullptr: refused
+  };
+  for (const Case& c :
+       {Case{Locale(".", ","), "9999.99", "9999.99"},
+        Case{Locale(".", ","), "1,234.50", "1,234.50"}, Case{Locale(".", ","), "10,000", nullptr},
+        Case{Locale(".", ","), "12345", nullptr}, Case{Locale(".", ","), "1,5", nullptr},
+        Case{Locale(".", ","), "9999.991", nullptr}, Case{Locale(",", "."), "1.234,50", "1.234,50"},
+        Case{Locale(",", "."), "12.5", "12,5"}, Case{Locale(",", "."), "12,5", "12,5"},
+        Case{Locale(",", "."), "abc", nullptr}}) {
+    SCOPED_TRACE(c.text);
+    Runtime::FormatSettings() = c.fs;
+    const std::optional<std::string> held = Settings::AcceptedSettingsText(c.text);
+    EXPECT_EQ(held, c.held ? std::optional<std::string>(c.held) : std::nullopt);
+  }
+  EXPECT_EQ(recorder_.beeps, std::vector<unsigned>{});
+}
+
 TEST_F(SettingsEditingTest, AListPickOrATextChangeSetsTheFlagAndFormShowClearsIt) {
   using Settings::SettingsEditor;
   for (void (SettingsEditor::*changed)() :
@@ -810,7 +842,7 @@ TEST_P(WriteSettingsFailureTest, LeavesTheOldFileAndNoTemporaryFile) {
   FailingFileSystem fs(c.failing);
   Runtime::ScopedFileSystem use(fs);
 
-  const Settings::FileOutcome saved = store_.Write();
+  const Settings::FileOutcome saved = ShownOutcome(store_.Write(), recorder_.messages);
 
   EXPECT_EQ(recorder_.shown,
             std::vector<ShownMessage>({{" File System.", c.line1, "TovyV300.cfg", false}}));
@@ -940,7 +972,7 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
   Settings::FileOutcome saved;
   {
     Runtime::ScopedFileSystem use(fs);
-    saved = store_.Write();
+    saved = ShownOutcome(store_.Write(), recorder_.messages);
   }
   Runtime::SetUniqueNameSource({});
   EXPECT_TRUE(recorder_.shown.empty());
@@ -967,7 +999,7 @@ TEST_F(SettingsEditingTest, WriteConfigFlushesAndReplacesInThatOrder) {
 }
 
 TEST_F(SettingsEditingTest, WriteConfigCreatesAMissingFile) {
-  EXPECT_TRUE(store_.Write().Succeeded());
+  EXPECT_TRUE(ShownOutcome(store_.Write(), recorder_.messages).Succeeded());
   EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(store_.Record()));
   EXPECT_TRUE(recorder_.shown.empty());
 }
@@ -977,7 +1009,7 @@ TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersA
   // once wrote first is nothing to the save.
   WriteBytes(kSettingsFile, BytesOf(Defaults()));
   std::filesystem::create_directory("TovyV300.cfg.tmp");
-  EXPECT_TRUE(store_.Write().Succeeded());
+  EXPECT_TRUE(ShownOutcome(store_.Write(), recorder_.messages).Succeeded());
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(std::filesystem::is_directory("TovyV300.cfg.tmp"));
   EXPECT_EQ(ReadBytes(kSettingsFile), BytesOf(store_.Record()));
@@ -987,7 +1019,7 @@ TEST_F(SettingsEditingTest, AFolderInTheFilesPlaceIsRefusedLikeACreateAndOthersA
   recorder_.shown.clear();
   std::filesystem::create_directory(kSettingsFile);
   std::filesystem::create_directory(kSettingsFile / "inside");
-  const Settings::FileOutcome refused = store_.Write();
+  const Settings::FileOutcome refused = ShownOutcome(store_.Write(), recorder_.messages);
   EXPECT_EQ(FirstLines(), std::vector<std::string>{"File Create Error"});
   EXPECT_EQ(refused.failed_step, UserMessages::FileStep::Create);
   EXPECT_EQ(refused.error, EISDIR);

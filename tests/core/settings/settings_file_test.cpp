@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/settings_messages.h"
 #include "support/failing_file_system.h"
 #include "support/memory_file_system.h"
 #include "support/message_recorder.h"
@@ -59,14 +60,21 @@ Bytes CustomFile() {
 class ReadSettingsTest : public ::testing::Test {
  protected:
   Bytes ConfigBytes() const { return TestingSupport::BytesOf(store_.Record()); }
+  // The store's work, shown as the program shows it.
+  Settings::FileOutcome Read() { return Shown(store_.Read()); }
+  Settings::FileOutcome Write() { return Shown(store_.Write()); }
+  Settings::FileOutcome Shown(const Settings::FileOutcome& outcome) {
+    Settings::ShowFileOutcome(outcome, recorder_.messages);
+    return outcome;
+  }
 
   TempFolder folder_;
   MessageRecorder recorder_;
-  Settings::SettingsStore store_{recorder_.messages};
+  Settings::SettingsStore store_;
 };
 
 TEST_F(ReadSettingsTest, FirstStartCreatesTheDefaultFileSilently) {
-  const Settings::FileOutcome read = store_.Read();
+  const Settings::FileOutcome read = Read();
   EXPECT_TRUE(read.Succeeded());
   EXPECT_EQ(read.error, 0);
   EXPECT_EQ(ReadBytes(kSettingsFile), kDefaultFile);
@@ -86,7 +94,7 @@ TEST_F(ReadSettingsTest, FirstStartGivesTheNewFileTheModeTheUmaskLeaves) {
     SCOPED_TRACE("umask " + std::to_string(c.umask));
     std::filesystem::remove(kSettingsFile);
     const mode_t previous = ::umask(c.umask);
-    const Settings::FileOutcome read = store_.Read();
+    const Settings::FileOutcome read = Read();
     ::umask(previous);
     EXPECT_TRUE(read.Succeeded());
     struct stat info {};
@@ -99,7 +107,7 @@ TEST_F(ReadSettingsTest, FirstStartGivesTheNewFileTheModeTheUmaskLeaves) {
 TEST_F(ReadSettingsTest, AValidFileIsReadAndLeftUnchanged) {
   const Bytes custom = CustomFile();
   WriteBytes(kSettingsFile, custom);
-  EXPECT_TRUE(store_.Read().Succeeded());
+  EXPECT_TRUE(Read().Succeeded());
   EXPECT_EQ(ConfigBytes(), custom);
   EXPECT_EQ(ReadBytes(kSettingsFile), custom);
   EXPECT_TRUE(recorder_.shown.empty());
@@ -121,7 +129,7 @@ TEST_F(ReadSettingsTest, ShortAndLongFilesFillTheStartOfTheRecord) {
     file.resize(c.file_size, 0xEE);
     WriteBytes(kSettingsFile, file);
 
-    store_.Read();
+    Read();
 
     Bytes expected(80, 0);
     std::copy_n(file.begin(), c.bytes_taken, expected.begin());
@@ -134,7 +142,7 @@ TEST_F(ReadSettingsTest, ShortAndLongFilesFillTheStartOfTheRecord) {
 TEST_F(ReadSettingsTest, AThirtyEightByteFileGivesSelectorsAndFiveReals) {
   const Bytes custom = CustomFile();
   WriteBytes(kSettingsFile, Bytes(custom.begin(), custom.begin() + 38));
-  store_.Read();
+  Read();
   EXPECT_EQ(store_.Record().GallonKind, 1);
   EXPECT_EQ(static_cast<long double>(store_.Record().MaxMpg), 35.0L);
   EXPECT_EQ(static_cast<long double>(store_.Record().MinCost), 0.0L);
@@ -147,7 +155,7 @@ TEST_F(ReadSettingsTest, ALengthByteAboveTwelveReadsTwelveCharactersAtMost) {
   file[50] = 200;  // VehicleName's length byte
   for (int i = 51; i < 63; ++i) file[i] = 'A' + (i - 51);
   WriteBytes(kSettingsFile, file);
-  store_.Read();
+  Read();
   EXPECT_EQ(store_.Record().VehicleName.Text(), "ABCDEFGHIJKL");
   EXPECT_EQ(store_.Record().CurrencyName.Text(), "UK Sterling");
 }
@@ -171,7 +179,7 @@ TEST_P(ReadSettingsFailureTest, ShowsOneFileErrorAndGoesOn) {
   FailingFileSystem fs(c.failing);
   Runtime::ScopedFileSystem use(fs);
 
-  const Settings::FileOutcome read = store_.Read();
+  const Settings::FileOutcome read = Read();
 
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0], (ShownMessage{" File System.", c.line1, "TovyV300.cfg", false}));
@@ -219,13 +227,13 @@ TEST_F(ReadSettingsTest, CloseAfterReadFailingStillUsesTheValuesRead) {
   WriteBytes(kSettingsFile, custom);
   FailingFileSystem fs(FileStep::Close);
   Runtime::ScopedFileSystem use(fs);
-  store_.Read();
+  Read();
   EXPECT_EQ(ConfigBytes(), custom);
 }
 
 TEST_F(ReadSettingsTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
   std::filesystem::create_directory(kSettingsFile);
-  store_.Read();
+  Read();
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
   EXPECT_TRUE(std::filesystem::is_directory(kSettingsFile));
@@ -235,7 +243,7 @@ TEST_F(ReadSettingsTest, AFolderInTheFilesPlaceIsLeftAloneAndDefaultsAreUsed) {
 TEST_F(ReadSettingsTest, AFifoInTheFilesPlaceIsAnOpenErrorAtOnceAndStays) {
   ASSERT_EQ(::mkfifo(kSettingsFile.c_str(), 0644), 0);
   ::alarm(10);  // a start that waits on the FIFO ends the test here
-  store_.Read();
+  Read();
   ::alarm(0);
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Open Error");
@@ -248,7 +256,7 @@ TEST_F(ReadSettingsTest, ALinkedFileIsReadThroughTheLink) {
   std::filesystem::create_directory("real");
   WriteBytes("real/settings", CustomFile());
   std::filesystem::create_symlink("real/settings", kSettingsFile);
-  store_.Read();
+  Read();
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(ConfigBytes(), CustomFile());
 }
@@ -256,7 +264,7 @@ TEST_F(ReadSettingsTest, ALinkedFileIsReadThroughTheLink) {
 TEST_F(ReadSettingsTest, ALinkToAMissingFileCreatesThatFileAndStaysALink) {
   std::filesystem::create_directory("real");
   std::filesystem::create_symlink("real/settings", kSettingsFile);
-  store_.Read();
+  Read();
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(std::filesystem::read_symlink(kSettingsFile), "real/settings");
   EXPECT_EQ(ReadBytes("real/settings"), kDefaultFile);
@@ -270,7 +278,7 @@ TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndS
   std::filesystem::create_symlink("conf/link", kSettingsFile);
   std::filesystem::create_symlink("settings", "conf/link");
 
-  store_.Read();
+  Read();
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(ReadBytes("conf/settings"), kDefaultFile) << "the first start creates it there";
 
@@ -278,7 +286,7 @@ TEST_F(ReadSettingsTest, ARelativeLinkInASubfolderLeadsFromThatFolderAtStartAndS
   const Bytes custom_file = CustomFile();
   std::copy(custom_file.begin(), custom_file.end(), custom.begin());
   store_.Record() = Settings::FromBytes(custom);
-  const Settings::FileOutcome saved = store_.Write();
+  const Settings::FileOutcome saved = Write();
 
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());
@@ -299,7 +307,7 @@ TEST_F(ReadSettingsTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
   const Bytes currency = {40, 'E', 'u', 0x7F, 'r', 0x81, 'o', 0x1F, 'x', 'y', 'z', 0xA3, '!'};
   std::copy(currency.begin(), currency.end(), file.begin() + 63);
   WriteBytes(kSettingsFile, file);
-  store_.Read();
+  Read();
   EXPECT_EQ(store_.Record().VehicleName.Text(), "A?B?C");
   EXPECT_EQ(store_.Record().CurrencyName.Text(), "Eu?r?o?xyz£!");
   EXPECT_EQ(ReadBytes(kSettingsFile), file) << "reading changes nothing on disk";
@@ -308,7 +316,7 @@ TEST_F(ReadSettingsTest, ControlCharactersInTheNamesShowAsQuestionMarks) {
 TEST_F(ReadSettingsTest, DefaultsKeepTheTwelfthNameByteAndTheReservedBytes) {
   for (auto& b : store_.Record().Reserved) b = 0x5A;
   store_.Record().VehicleName.Chars[11] = 'Z';
-  store_.Read();
+  Read();
   EXPECT_EQ(store_.Record().Reserved[0], 0x5A);
   EXPECT_EQ(store_.Record().VehicleName.Chars[11], 'Z');
   EXPECT_EQ(ReadBytes(kSettingsFile)[62], 'Z');
@@ -319,7 +327,7 @@ TEST_F(ReadSettingsTest, AFileThatVanishesBetweenOpenAndReadIsAReadError) {
   fs.files["TovyV300.cfg"] = CustomFile();
   fs.vanish_after_open = true;
   Runtime::ScopedFileSystem use(fs);
-  const Settings::FileOutcome read = store_.Read();
+  const Settings::FileOutcome read = Read();
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].line1, "File Read Error");
   EXPECT_EQ(ConfigBytes(), Bytes(80, 0)) << "nothing was read";
@@ -349,34 +357,71 @@ TEST_F(ReadSettingsTest, AStartRemovesALeftoverNewFileOnlyOnceItIsOverAnHourOld)
   }
   std::sort(expected.begin(), expected.end());
 
-  EXPECT_TRUE(store_.Read().Succeeded());
+  EXPECT_TRUE(Read().Succeeded());
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_EQ(TestingSupport::NamesIn(), expected);
   EXPECT_EQ(ConfigBytes(), CustomFile()) << "the settings file itself is read, not a leftover";
 }
 
-TEST(CheckFileStepTest, ShowsAFailureAndGivesItsStepThenASuccessAlone) {
-  MessageRecorder recorder;
-  Settings::SettingsStore store(recorder.messages);
-  Runtime::TypedFile unopened;
-  const Settings::FileOutcome failed =
-      store.CheckFileStep(UserMessages::FileStep::Write, unopened.Close());
-  ASSERT_EQ(failed.failed_step, UserMessages::FileStep::Write);
-  EXPECT_EQ(failed.error, Runtime::kFileNotOpen);
-  ASSERT_EQ(recorder.shown.size(), 1u);
-  EXPECT_EQ(recorder.shown[0].line1, "File Write Error");
-  recorder.shown.clear();
-
-  const Settings::FileOutcome succeeded =
-      store.CheckFileStep(UserMessages::FileStep::Write, Runtime::FileResult());
-  EXPECT_TRUE(succeeded.Succeeded());
-  EXPECT_EQ(succeeded.error, 0);
-  EXPECT_TRUE(recorder.shown.empty());
+TEST(ShowFileOutcomeTest, EachOutcomeIsShownAsItsFileErrorsAndNoticesInOrder) {
+  using Runtime::FileStep;
+  struct Case {
+    const char* name;
+    Settings::FileOutcome outcome;
+    std::vector<std::string> shown;  // "line 1 / line 2"
+  };
+  const auto failed = [](FileStep step, int code) {
+    Settings::FileOutcome outcome;
+    outcome.Failed(step, code);
+    return outcome;
+  };
+  Settings::FileOutcome read_then_close = failed(FileStep::Read, EIO);
+  read_then_close.Failed(FileStep::Close, EIO);
+  Settings::FileOutcome lost_kept = failed(FileStep::Write, ENOSPC);
+  lost_kept.old_bytes_lost = true;
+  lost_kept.keepsake = "TovyV300.cfg.k3Xq9Z.old";
+  Settings::FileOutcome lost_not_kept = lost_kept;
+  lost_not_kept.keepsake.clear();
+  Settings::FileOutcome unremoved = failed(FileStep::Write, EIO);
+  unremoved.unremoved = "TovyV300.cfg.AAAAAA.tmp";
+  Settings::FileOutcome found_then_open = failed(FileStep::Open, EACCES);
+  found_then_open.keepsakes_found = {"TovyV300.cfg.AAAAAA.old", "TovyV300.cfg.BBBBBB.old"};
+  const Case cases[] = {
+      {"success", {}, {}},
+      {"one step", failed(FileStep::Create, EACCES), {"File Create Error / TovyV300.cfg"}},
+      {"a read, then its close",
+       read_then_close,
+       {"File Read Error / TovyV300.cfg", "File Close Error / TovyV300.cfg"}},
+      {"old bytes lost and kept",
+       lost_kept,
+       {"File Write Error / TovyV300.cfg half-written",
+        "Old settings kept in / TovyV300.cfg.k3Xq9Z.old"}},
+      {"old bytes lost, nowhere kept",
+       lost_not_kept,
+       {"File Write Error / TovyV300.cfg half-written",
+        "Old settings could not be kept. / Check them in Setup and Save."}},
+      {"a new file left",
+       unremoved,
+       {"File Write Error / TovyV300.cfg",
+        "Could not remove TovyV300.cfg.AAAAAA.tmp / Half-saved settings: delete it."}},
+      {"kept files found at start, then a failed open",
+       found_then_open,
+       {"Old settings kept in / TovyV300.cfg.AAAAAA.old",
+        "Old settings kept in / TovyV300.cfg.BBBBBB.old", "File Open Error / TovyV300.cfg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageRecorder recorder;
+    Settings::ShowFileOutcome(c.outcome, recorder.messages);
+    std::vector<std::string> shown;
+    for (const auto& m : recorder.shown) shown.push_back(m.line1 + " / " + m.line2);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
   WriteBytes(kSettingsFile, kDefaultFile);
-  store_.Read();
+  Read();
   // Another file of the program's fails to open just before.
   Runtime::TypedFile other;
   other.Assign("missing.txt");
@@ -385,7 +430,7 @@ TEST_F(ReadSettingsTest, ASaveIsNotBlamedForAnEarlierFileStepsFailure) {
   Bytes expected = kDefaultFile;
   expected[19] = 0x70;  // TankSize1 60 = 1.111b x 2^5: 86 00 00 00 00 70
 
-  const Settings::FileOutcome saved = store_.Write();
+  const Settings::FileOutcome saved = Write();
 
   EXPECT_TRUE(recorder_.shown.empty());
   EXPECT_TRUE(saved.Succeeded());

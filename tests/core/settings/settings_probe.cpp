@@ -38,6 +38,7 @@
 
 #include "core/process/process_setup.h"
 #include "core/settings/settings_file.h"
+#include "core/settings/settings_messages.h"
 #include "support/message_recorder.h"
 #include "support/stepping_file_system.h"
 
@@ -144,21 +145,22 @@ int main(int argc, char** argv) {
   }
 
   TestingSupport::MessageRecorder recorder;
-  Settings::SettingsStore store(recorder.messages);
+  Settings::SettingsStore store;
   if (command == "start") {
     Runtime::ScopedFileSystem use(probe);
-    store.Read();
+    Settings::ShowFileOutcome(store.Read(), recorder.messages);
     Print("start", recorder);
     return 0;
   }
   if (command != "save" || i + 1 >= args.size()) return Usage();
-  store.Read();
+  Settings::ShowFileOutcome(store.Read(), recorder.messages);
   Print("start", recorder);
   store.Record().VehicleName.SetText(args[i + 1]);
   if (unit >= 0) store.Record().DistanceUnit = static_cast<std::uint16_t>(unit);
   {
     Runtime::ScopedFileSystem use(probe);
-    static_cast<void>(store.Write());  // the messages printed tell what happened
+    // The messages printed tell what happened.
+    Settings::ShowFileOutcome(store.Write(), recorder.messages);
   }
   Print("save", recorder);
   return 0;

@@ -91,7 +91,7 @@ class TripFixture : public ::testing::Test {
 
   TempFolder folder_;
   MessageRecorder messages_;
-  Settings::SettingsStore store_{messages_.messages};
+  Settings::SettingsStore store_;
   Trip::TripModel model_{store_, messages_.messages};
   FakeMainWindow window_;
 };

@@ -82,7 +82,7 @@ class ClipReportTest : public ::testing::Test {
 
   TempFolder folder_;
   MessageRecorder messages_;
-  Settings::SettingsStore store_{messages_.messages};
+  Settings::SettingsStore store_;
   Trip::TripModel model_{store_, messages_.messages};
   FakeMainWindow window_;
   std::vector<std::string> clipboard_;

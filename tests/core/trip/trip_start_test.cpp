@@ -24,7 +24,7 @@ class TripStartTest : public ::testing::Test {
  protected:
   TempFolder folder_;
   MessageRecorder messages_;
-  Settings::SettingsStore store_{messages_.messages};
+  Settings::SettingsStore store_;
   Trip::TripModel model_{store_, messages_.messages};
   FakeMainWindow window_;
 };
@@ -81,7 +81,7 @@ TEST_F(TripStartTest, TheFirstApplyUsesTheSettingsReadAtStart) {
   for (const Case& c : cases) {
     TempFolder fresh;  // a first start each time
     MessageRecorder messages;
-    Settings::SettingsStore store{messages.messages};
+    Settings::SettingsStore store;
     Trip::TripModel model{store, messages.messages};
     FakeMainWindow window;
     model.Initialise(window);
