@@ -65,7 +65,7 @@ label |  | Fuel cost saving using Fuel 2. | labelled by: Fuel Cost Saving | text
 label |  | Vehicle Number. | labelled by: Vehicle Number | text: Mazda Bongo
 push button | Exit | Exit Program. Alt+E.
 push button | Apply | Calculate Results. Alt+A.
-push button | Clip | Copy Results to Windows Clipboard. Alt+C.
+push button | Clip | Copy Results to Clipboard. Alt+C.
 push button | Setup | Change Configuration Data.. Ctrl+Comma.
 EOF
 read_window "Odrey - V 3.00" >"$e2e_tmp/actual.txt"

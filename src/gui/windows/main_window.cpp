@@ -187,7 +187,7 @@ constexpr ButtonLayout kApplyButton{{{98, 324}, kButtonSize}, "&Apply",    "Calc
                                     Qt::StrongFocus,          "main_apply"};
 constexpr ButtonLayout kClipButton{{{338, 324}, kButtonSize},
                                    "&Clip",
-                                   "Copy Results to Windows Clipboard",
+                                   "Copy Results to Clipboard",
                                    "MS Sans Serif",
                                    true,
                                    8,

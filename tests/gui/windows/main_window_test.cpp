@@ -729,7 +729,7 @@ class MainWindowTest : public QObject {
          "Total or per Litre, in UK Sterling. Alt+Down or Space opens the list."},
         {FindButton(*window_, "Exit"), "Exit Program. Alt+E."},
         {FindButton(*window_, "Apply"), "Calculate Results. Alt+A."},
-        {FindButton(*window_, "Clip"), "Copy Results to Windows Clipboard. Alt+C."},
+        {FindButton(*window_, "Clip"), "Copy Results to Clipboard. Alt+C."},
         {FindButton(*window_, "Setup"), "Change Configuration Data.. Ctrl+Comma."},
     };
     for (const auto& [control, description] : expected) {
