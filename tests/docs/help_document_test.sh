@@ -65,6 +65,7 @@ texts=(
   "No help file Tovyhelp.chm in this folder." "No viewer for CHM help files installed."
   "Tovyhelp.chm in this folder cannot be read." "The CHM viewer could not open Tovyhelp.chm."
   "The folder Odrey runs in was removed." "Folder path too long to open Tovyhelp.chm."
+  "No web browser or CHM viewer installed." "The web browser could not open the help."
 )
 for text in "${texts[@]}"; do
   grep -qF "$text" "$src"/*.html || fail "the help does not mention \"$text\""

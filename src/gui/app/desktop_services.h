@@ -27,6 +27,7 @@ void InstallDesktopClipboard();
 // comes at once.
 //
 //   HasDocumentViewer("/home/u/Tovyhelp.chm")  // true once xchm is installed
+//   HasDocumentViewer("/home/u/Tovyhelp/index.html")  // true with a web browser
 bool HasDocumentViewer(const QString& absolute_path);
 // Tests put their own answer in place of the look-up; an empty one restores it.
 void SetDocumentViewerCheck(std::function<bool(const QString&)> check);

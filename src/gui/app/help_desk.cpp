@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QFile>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "gui/app/desktop_services.h"
 
@@ -38,6 +40,15 @@ class DesktopDesk : public Help::HelpDesk {
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
     return regular ? HelpFile::Readable : HelpFile::Missing;
+  }
+  // realpath reads links and looks at names, never opens a file: a FIFO on
+  // the way holds nothing up.
+  std::string RealPath(const std::string& path) const override {
+    char* const real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string found(real);
+    std::free(real);
+    return found;
   }
   // Only the name's extension counts here, so text is enough.
   bool HasViewer(const std::string& path) const override {

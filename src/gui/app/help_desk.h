@@ -1,7 +1,9 @@
 // The desktop's side of Help, and the one call behind the settings dialog's
 // Help button and the F1 key of both windows.
 //
-//   ShowHelp(messages);  // opens ./Tovyhelp.chm, or says in `messages` what is wrong
+//   ShowHelp(messages);  // opens the pages beside ./Tovyhelp.chm (Tovyhelp/index.html)
+//                        // in the browser, or ./Tovyhelp.chm, or says in
+//                        // `messages` what is wrong
 #pragma once
 
 #include <functional>
@@ -9,7 +11,8 @@
 #include "core/help/help.h"
 
 // Looks at the real folder (by the path's bytes, without blocking) and the
-// installed applications; opens through OpenDocument (gui/app/desktop_services.h).
+// installed applications (a browser for the pages, a CHM viewer for the
+// document); opens through OpenDocument (gui/app/desktop_services.h).
 // While the opener it started last is still running (xdg-open waiting for
 // the viewer it started: the help is open), Open starts nothing and says
 // nothing; once that opener has ended, it opens the document again.

@@ -220,6 +220,60 @@ class HelpDeskTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(recorder_->shown, std::vector<ShownMessage>{kOpenFailed}, 5000);
   }
 
+  // The help's pages (the folder Tovyhelp with its index.html) beside the
+  // document's real file are what the opener is given, when a browser is
+  // there: beside the document itself, or beside the file that a link named
+  // Tovyhelp.chm leads to (the launcher's link to the installed help), not
+  // in the current folder then. Without them, or without a browser, the
+  // document is.
+  void thePagesBesideTheDocumentAreOpened_data() {
+    QTest::addColumn<bool>("linked");  // Tovyhelp.chm a link to installed/Tovyhelp.chm
+    QTest::addColumn<QString>(
+        "pages_here");  // in work/: "", "pages", "folder" (index.html a folder)
+    QTest::addColumn<bool>("pages_installed");  // installed/Tovyhelp/index.html
+    QTest::addColumn<bool>("browser");
+    QTest::addColumn<QString>("opened");  // from the root folder
+    QTest::newRow("pages here") << false << "pages" << false << true << "work/Tovyhelp/index.html";
+    QTest::newRow("no pages") << false << "" << false << true << "work/Tovyhelp.chm";
+    QTest::newRow("an index that is a folder")
+        << false << "folder" << false << true << "work/Tovyhelp.chm";
+    QTest::newRow("no browser") << false << "pages" << false << false << "work/Tovyhelp.chm";
+    QTest::newRow("a link, pages beside its file")
+        << true << "pages" << true << true << "installed/Tovyhelp/index.html";
+    QTest::newRow("a link, pages only here")
+        << true << "pages" << false << true << "work/Tovyhelp.chm";
+  }
+  void thePagesBesideTheDocumentAreOpened() {
+    QFETCH(bool, linked);
+    QFETCH(QString, pages_here);
+    QFETCH(bool, pages_installed);
+    QFETCH(bool, browser);
+    QFETCH(QString, opened);
+    const QString r = QFileInfo(root_->path()).canonicalFilePath();
+    QVERIFY(QDir().mkpath(r + "/installed/Tovyhelp"));
+    Write(r + "/installed/Tovyhelp.chm", "ITSF");
+    if (pages_installed) Write(r + "/installed/Tovyhelp/index.html", "<html>");
+    if (linked) {
+      QVERIFY(QFile::link(r + "/installed/Tovyhelp.chm", r + "/work/Tovyhelp.chm"));
+    } else {
+      Write(r + "/work/Tovyhelp.chm", "ITSF");
+    }
+    if (pages_here == u"pages") {
+      QVERIFY(QDir().mkpath(r + "/work/Tovyhelp"));
+      Write(r + "/work/Tovyhelp/index.html", "<html>");
+    } else if (pages_here == u"folder") {
+      QVERIFY(QDir().mkpath(r + "/work/Tovyhelp/index.html"));
+    }
+    SetDocumentViewerCheck(
+        [browser](const QString& path) { return browser || !path.endsWith(".html"); });
+    QStringList asked;
+    SetDocumentOpener([&](const QString& path) { asked << path; });
+
+    ShowHelp(recorder_->messages);
+    QCOMPARE(recorder_->shown, std::vector<ShownMessage>());
+    QCOMPARE(asked, QStringList{r + "/" + opened});
+  }
+
   // A folder whose path is longer than the system takes (PATH_MAX, 4096
   // bytes) holds the document: Help says the path is too long, not that the
   // document is missing, and hands nothing to a viewer.
