@@ -2,8 +2,9 @@
 # The .deb that cpack makes from the build folder passes Debian's lint with
 # no error and no warning (pedantic, info and experimental tags shown), and
 # holds what Debian policy asks of it: copyright, changelog, a man page for
-# each program in /usr/bin, a stripped and hardened binary; and it recommends
-# the Wayland plugin and a CHM viewer.
+# each program in /usr/bin, a stripped and hardened binary; the help's
+# document and, beside it, its pages for a browser; and it recommends the
+# Wayland plugin and a web browser, and suggests a CHM viewer.
 #   deb_lint_test.sh BUILD_FOLDER
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -27,22 +28,33 @@ fail() {
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/tovycalc ./usr/bin/tovycalc-launcher \
   ./usr/share/doc/tovycalc/copyright ./usr/share/doc/tovycalc/changelog.gz \
-  ./usr/share/man/man1/tovycalc.1.gz ./usr/share/man/man1/tovycalc-launcher.1.gz; do
+  ./usr/share/man/man1/tovycalc.1.gz ./usr/share/man/man1/tovycalc-launcher.1.gz \
+  ./usr/share/tovycalc/Tovyhelp.chm ./usr/share/tovycalc/Tovyhelp/index.html; do
   grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done
 dpkg-deb --extract "$deb" "$tmp/root"
 file "$tmp/root/usr/bin/tovycalc" | grep -q ', stripped' || fail "the program is not stripped"
 grep -qx 'StartupWMClass=tovycalc' "$tmp/root/usr/share/applications/net.odrey.tovycalc.desktop" ||
   fail "the menu entry names no window class"
+# Every page the build made is installed, as it was made.
+for page in "$build"/Tovyhelp/*; do
+  cmp -s "$page" "$tmp/root/usr/share/tovycalc/Tovyhelp/${page##*/}" ||
+    fail "the installed pages lack ${page##*/} as built"
+done
 # What the program needs on a usual desktop is recommended, not required:
 # the Wayland plugin (without it QT_QPA_PLATFORM=wayland cannot start) and a
-# CHM viewer for Help.
+# web browser for Help, any browser doing (www-browser); a CHM viewer is
+# suggested.
 recommends=$(dpkg-deb --field "$deb" Recommends)
+suggests=$(dpkg-deb --field "$deb" Suggests)
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in qt6-wayland xchm; do
-  grep -qE "(^|, )$package(,|$)" <<<"$recommends" ||
-    fail "Recommends ('$recommends') lacks $package"
-  if grep -qE "(^|, )$package( |,|$)" <<<"$depends"; then fail "$package is a hard dependency"; fi
+for relation in "qt6-wayland" "chromium | www-browser"; do
+  grep -qE "(^|, )$relation(,|$)" <<<"$recommends" ||
+    fail "Recommends ('$recommends') lacks $relation"
+done
+grep -qE "(^|, )xchm(,|$)" <<<"$suggests" || fail "Suggests ('$suggests') lacks xchm"
+for package in qt6-wayland chromium xchm; do
+  if grep -qE "(^|, |\| )$package( |,|$)" <<<"$depends"; then fail "$package is a hard dependency"; fi
 done
 
 echo "--- lintian --pedantic -I -E:"
