@@ -211,7 +211,6 @@ class Connection {
   }
 
   sqlite3* Db() const { return db_; }
-  bool ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
   // The fault of the last call that failed.
   LogFault Fault() const {
@@ -266,15 +265,10 @@ LogFault CheckSchema(const Connection& connection) {
     return fault;
   }
   if (version > kSchemaVersion) return LogFault::Newer;
-  std::int64_t tables = 0;
-  if (LogFault fault = connection.QueryInt(
-          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'trips'", tables);
-      fault != LogFault::None) {
-    return fault;
-  }
-  // An empty file is an empty database to SQLite, but it is no trip log:
-  // the program makes its log whole, never empty.
-  if (version < 1 || tables != 1) return LogFault::Damaged;
+  // An empty file is an empty database of version 0 to SQLite, but it is no
+  // trip log: the program makes its log whole, never empty. (A database of
+  // a version without the trips table fails where the table is used.)
+  if (version < 1) return LogFault::Damaged;
   if (version < kSchemaVersion) {
     for (auto step = version; step < kSchemaVersion; ++step) {
       if (LogFault fault = connection.Exec(kUpgrades[step - 1]); fault != LogFault::None) {
@@ -332,18 +326,6 @@ LogFault LookAt(const std::string& path, bool& absent) {
   return LogFault::None;
 }
 
-// A change that failed may leave the journal beside the file (a sync that
-// failed during the commit, say): the next connection to read the file
-// rolls it back, and one does so now, so that the file is as it was before
-// this operation when the caller is told of the fault.
-void RollBackLeftovers(const std::string& path, const StoreOptions& options) {
-  if (!Exists(path + "-journal")) return;
-  Connection connection;
-  if (connection.Open(path, options) != LogFault::None) return;
-  std::int64_t ignored = 0;
-  connection.QueryInt("SELECT count(*) FROM sqlite_schema", ignored);
-}
-
 // The operation on the file as it stands. `vanished`: it was gone when
 // opened.
 LogFault OnExisting(const std::string& path, const StoreOptions& options, bool write,
@@ -356,11 +338,11 @@ LogFault OnExisting(const std::string& path, const StoreOptions& options, bool w
     vanished = absent;
     return fault;
   }
-  if (write && connection.ReadOnly()) return LogFault::ReadOnly;
-  const LogFault fault = InTransaction(connection, write, work, false);
-  connection.Close();
-  if (fault != LogFault::None && write) RollBackLeftovers(path, options);
-  return fault;
+  // A change that fails is rolled back, by this connection or, if the
+  // disk's fault lasts, from the journal by the next one that opens the
+  // file; a file this user may not write was opened read-only and refuses
+  // the change before it starts.
+  return InTransaction(connection, write, work, false);
 }
 
 // Makes the new log's file beside `path`, its name in `name`.
@@ -392,10 +374,7 @@ LogFault OnNewLog(const std::string& path, const StoreOptions& options, const Wo
   }
   if (fault != LogFault::None) {
     RemoveNewFile(name);
-    // The folder let the new file be made, so a refusal now is of the
-    // file system as a whole, or of its room.
-    return fault == LogFault::ReadOnly || fault == LogFault::NoAccess ? LogFault::CannotCreate
-                                                                      : fault;
+    return fault;
   }
   if (::link(name.c_str(), path.c_str()) != 0) {
     const int error = errno;
@@ -512,9 +491,7 @@ LogFault BindTrip(const Connection& connection, sqlite3_stmt* statement, const L
     rc = sqlite3_bind_int(statement, kFirstFlag + 1 + i, trip.*kFlagColumns[i].member);
   }
   for (int i = 0; rc == SQLITE_OK && i < static_cast<int>(std::size(kNumberColumns)); ++i) {
-    // SQLite keeps a -0 as the integer 0; a 6-byte real has no -0 anyway.
-    const double value = trip.*kNumberColumns[i].member;
-    rc = sqlite3_bind_double(statement, kFirstNumber + 1 + i, value == 0 ? 0.0 : value);
+    rc = sqlite3_bind_double(statement, kFirstNumber + 1 + i, trip.*kNumberColumns[i].member);
   }
   if (rc != SQLITE_OK) return connection.Fault();
   if (sqlite3_step(statement) != SQLITE_DONE) return connection.Fault();
@@ -591,6 +568,13 @@ LogResult<std::vector<LoggedTrip>> LogStore::LoadAll() const {
   LogResult<std::vector<LoggedTrip>> result;
   result.outcome = OnLog(path_, options_, false, [&](const Connection& connection) {
     result.value.clear();
+    // Room for every trip at once: a long log is not copied as it grows.
+    std::int64_t count = 0;
+    if (LogFault fault = connection.QueryInt("SELECT count(*) FROM trips", count);
+        fault != LogFault::None) {
+      return fault;
+    }
+    result.value.reserve(static_cast<std::size_t>(count));
     return SelectTrips(connection, SelectSql() + " ORDER BY id", 0, result.value);
   });
   if (!result.ok()) result.value.clear();

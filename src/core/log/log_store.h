@@ -20,7 +20,7 @@
 //       "TovyTrips.db cannot be read:\nit is damaged or not a trip log."}
 //
 // Each number is kept as the double it is, to the last bit; a -0 comes back
-// as 0, as a 6-byte real has no -0.
+// as 0 (SQLite keeps it so; a 6-byte real has no -0 anyway).
 //
 // The file:
 //   - is made by the first Add, Import or Restore, whole or not at all: the

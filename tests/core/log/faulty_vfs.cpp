@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 namespace TestingSupport::FaultyVfs {
 
 namespace {
 
 Plan plan;
+std::function<void(const char*)> before_open;
 bool fired = false;
 int counts[4] = {};
 
@@ -126,6 +128,7 @@ const sqlite3_io_methods kMethods = {3,
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
   auto* shim = reinterpret_cast<ShimFile*>(file);
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+  if (before_open && name != nullptr) before_open(name);
   const int rc = Real()->xOpen(Real(), name, shim->real, flags, out_flags);
   // SQLite calls xClose only when pMethods is set: set it only when the
   // default VFS opened the file.
@@ -139,6 +142,7 @@ int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
   return Real()->xAccess(Real(), name, flags, out);
 }
 int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  if (before_open && name != nullptr) before_open(name);
   return Real()->xFullPathname(Real(), name, size, out);
 }
 void* DlOpen(sqlite3_vfs*, const char* name) {
@@ -203,8 +207,14 @@ void Arm(const Plan& armed) {
   std::memset(counts, 0, sizeof counts);
 }
 
+void BeforeOpen(std::function<void(const char* name)> hook) {
+  Register();
+  before_open = std::move(hook);
+}
+
 void Disarm() {
   plan = Plan{};
+  before_open = nullptr;
 }
 
 bool Fired() {

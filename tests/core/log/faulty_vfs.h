@@ -11,6 +11,8 @@
 //   TestingSupport::FaultyVfs::Disarm();
 #pragma once
 
+#include <functional>
+
 namespace TestingSupport::FaultyVfs {
 
 inline constexpr const char* kName = "tovy-faulty";
@@ -29,7 +31,12 @@ struct Plan {
 // Registers the VFS (once; not as the default) and arms `plan`, counting
 // from zero.
 void Arm(const Plan& plan);
-// Nothing fails any more; the counts go on.
+// Runs `hook` with the file's name each time SQLite is about to resolve a
+// file's name (the first thing it does with a file) or to open it, until
+// Disarm: a test puts something in the file's place between the program's
+// look and SQLite's open.
+void BeforeOpen(std::function<void(const char* name)> hook);
+// Nothing fails any more and no hook runs; the counts go on.
 void Disarm();
 // Whether the armed call was reached since Arm.
 bool Fired();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,7 +202,17 @@ TEST(LogFaults, AKillDuringAChangeLeavesTheLogAsItWasOrAsItWasToBe) {
   third.id = 3;
   LoggedTrip first = WorkedLoggedTrips()[2];
   first.id = 1;
+  // An import that spans many pages of the file: a change no single write
+  // of a page makes whole.
+  std::vector<LoggedTrip> many;
+  for (int i = 0; i < 200; ++i) many.push_back(WorkedLoggedTrips()[i % 4]);
+  std::vector<LoggedTrip> two_and_many = two;
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    two_and_many.push_back(many[i]);
+    two_and_many.back().id = static_cast<std::int64_t>(i) + 3;
+  }
   const KillCase cases[] = {
+      {"Import of 200", true, [many] { ThroughShim().Import(many); }, two_and_many},
       {"Add", true, [] { ThroughShim().Add(WorkedLoggedTrips()[2]); }, {two[0], two[1], third}},
       {"Delete", true, [] { ThroughShim().Delete({1}); }, {two[1]}},
       {"the first Add", false, [] { ThroughShim().Add(WorkedLoggedTrips()[2]); }, {first}},
@@ -245,6 +256,102 @@ TEST(LogFaults, AKillDuringAChangeLeavesTheLogAsItWasOrAsItWasToBe) {
       }
       EXPECT_GT(kills, 0);
     }
+  }
+}
+
+// Synchronous FULL in the journal's mode: the journal is flushed, its
+// header flushed again once it is complete, then the log itself; with
+// NORMAL there would be two flushes, with OFF none.
+TEST(LogFaults, AChangeIsOnTheDiskBeforeItIsReportedDone) {
+  TempFolder folder;
+  ASSERT_TRUE(LogStore().Add(WorkedLoggedTrips()[0]).ok());
+  TestingSupport::FaultyVfs::Arm({});
+  const auto added = ThroughShim().Add(WorkedLoggedTrips()[1]);
+  const int syncs = TestingSupport::FaultyVfs::Count(Step::Sync);
+  TestingSupport::FaultyVfs::Disarm();
+  ASSERT_TRUE(added.ok());
+  EXPECT_GE(syncs, 3);
+}
+
+// Whether SQLite's `name` (as given, or made absolute) is the log's.
+bool IsTheLog(const char* name) {
+  const std::string text = name;
+  const std::string tail = std::string("/") + kLog;
+  return text == kLog || (text.size() >= tail.size() &&
+                          text.compare(text.size() - tail.size(), tail.size(), tail) == 0);
+}
+
+// A link put in the log's place after the program looked and before SQLite
+// opens the file: SQLite refuses to follow it.
+TEST(LogRaces, ALinkPutInPlaceAfterTheLookIsNotFollowed) {
+  TempFolder folder;
+  std::filesystem::create_directory("elsewhere");
+  ASSERT_TRUE(LogStore("elsewhere/real.db").Add(WorkedLoggedTrips()[0]).ok());
+  ASSERT_TRUE(LogStore().Add(WorkedLoggedTrips()[1]).ok());
+  const auto real = ReadBytes("elsewhere/real.db");
+  bool swapped = false;
+  TestingSupport::FaultyVfs::BeforeOpen([&](const char* name) {
+    if (swapped || !IsTheLog(name)) return;
+    swapped = true;
+    ::unlink(kLog);
+    ASSERT_EQ(::symlink("elsewhere/real.db", kLog), 0);
+  });
+  const auto added = ThroughShim().Add(WorkedLoggedTrips()[2]);
+  TestingSupport::FaultyVfs::Disarm();
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(added.outcome.fault, LogFault::NotAFile);
+  EXPECT_EQ(ReadBytes("elsewhere/real.db"), real);
+}
+
+// Another copy of the program makes the log while this one makes its first:
+// this one's trip is added to that log, which is never replaced.
+TEST(LogRaces, ALogMadeMeanwhileIsAddedToAndNeverReplaced) {
+  TempFolder folder;
+  ASSERT_TRUE(LogStore("other.db").Add(WorkedLoggedTrips()[0]).ok());
+  bool made = false;
+  TestingSupport::FaultyVfs::BeforeOpen([&](const char* name) {
+    if (made || std::string(name).find(".new-") == std::string::npos) return;
+    made = true;
+    std::filesystem::copy_file("other.db", kLog);
+  });
+  const auto added = ThroughShim().Add(WorkedLoggedTrips()[1]);
+  TestingSupport::FaultyVfs::Disarm();
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(added.ok()) << added.outcome.message;
+  EXPECT_EQ(added.value, 2);
+  std::vector<LoggedTrip> expected = {WorkedLoggedTrips()[0], WorkedLoggedTrips()[1]};
+  expected[0].id = 1;
+  expected[1].id = 2;
+  EXPECT_EQ(Dumps(LogStore().LoadAll().value), Dumps(expected));
+  EXPECT_EQ(NamesIn(), (std::vector<std::string>{kLog, "other.db"}));
+}
+
+// The log taken away after the program looked and before SQLite opens it:
+// a look finds no log; an Add makes a new one.
+TEST(LogRaces, ALogTakenAwayAfterTheLookIsNoLog) {
+  for (const bool add : {false, true}) {
+    SCOPED_TRACE(add ? "Add" : "LoadAll");
+    TempFolder folder;
+    ASSERT_TRUE(LogStore().Add(WorkedLoggedTrips()[0]).ok());
+    bool taken = false;
+    TestingSupport::FaultyVfs::BeforeOpen([&](const char* name) {
+      if (taken || !IsTheLog(name)) return;
+      taken = true;
+      ::unlink(kLog);
+    });
+    LogStore log = ThroughShim();
+    if (add) {
+      const auto added = log.Add(WorkedLoggedTrips()[1]);
+      EXPECT_TRUE(added.ok()) << added.outcome.message;
+      EXPECT_EQ(added.value, 1);
+    } else {
+      const auto loaded = log.LoadAll();
+      EXPECT_TRUE(loaded.ok()) << loaded.outcome.message;
+      EXPECT_TRUE(loaded.value.empty());
+    }
+    TestingSupport::FaultyVfs::Disarm();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(NamesIn(), add ? std::vector<std::string>{kLog} : std::vector<std::string>{});
   }
 }
 

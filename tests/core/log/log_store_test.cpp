@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/log/log_test_trips.h"
@@ -403,6 +405,37 @@ TEST(LogStore, ALogAnotherProgramHoldsIsLeftAloneAfterTheWait) {
     EXPECT_EQ(ReadBytes(kLog), bytes);
     // And the program goes on once the other has finished.
     EXPECT_EQ(log.Add(WorkedLoggedTrips()[0]).value, 3);
+  }
+}
+
+// A lock another program lets go of within the wait: the operation waits
+// for it and then does its work. SetDate reads before it writes, so it
+// must take the write lock at its start: a reader that waits to write
+// while another holds the write lock is refused at once, not waited for.
+TEST(LogStore, ALockLetGoWithinTheWaitIsWaitedFor) {
+  for (const bool set_date : {false, true}) {
+    SCOPED_TRACE(set_date ? "SetDate" : "Add");
+    TempFolder folder;
+    MakeLog(2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(kLog, &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letting_go([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    });
+    LogStore log(kLog, {"", 20000});
+    if (set_date) {
+      const auto dated = log.SetDate(1, {2020, 1, 1});
+      EXPECT_TRUE(dated.ok()) << dated.outcome.message;
+      EXPECT_TRUE(dated.value);
+    } else {
+      const auto added = log.Add(WorkedLoggedTrips()[0]);
+      EXPECT_TRUE(added.ok()) << added.outcome.message;
+      EXPECT_EQ(added.value, 3);
+    }
+    letting_go.join();
   }
 }
 

@@ -125,8 +125,8 @@ TEST(LoggedTripOf, EveryNumberIsTheSixByteRealTheCalculationStored) {
 }
 
 // The claim the log rests on, for the extremes and a spread of patterns:
-// a double holds any 6-byte real exactly.
-TEST(LoggedTrip, ADoubleHoldsEverySixByteReal) {
+// a double holds any 6-byte real exactly, as LoggedTripOf takes it.
+TEST(LoggedTripOf, KeepsEverySixByteRealExactly) {
   std::vector<Bytes6> patterns = {
       {0x01, 0x00, 0x00, 0x00, 0x00, 0x00},  // 2^-128, the smallest
       {0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // -(2 - 2^-39) * 2^-128
@@ -143,11 +143,17 @@ TEST(LoggedTrip, ADoubleHoldsEverySixByteReal) {
     if (bytes[0] == 0) bytes[0] = 1;  // exponent 0 is zero, whatever the rest
     patterns.push_back(bytes);
   }
+  Settings::SettingsRecord settings{};
+  Settings::SetDefaults(settings);
   for (const Bytes6& bytes : patterns) {
-    const Runtime::Extended wide = Real48::FromBytes(bytes);
-    const double narrow = static_cast<double>(wide);
-    ASSERT_EQ(static_cast<Runtime::Extended>(narrow), wide);
-    ASSERT_EQ(BytesOf(narrow), bytes);
+    const Real48 real = Real48::FromBytes(bytes);
+    Trip::TripFigures figures;
+    figures.MilesPerGallon = real;
+    const LoggedTrip trip = TripLog::LoggedTripOf(figures, {real, 0, {}, 0, {}, 0}, settings, {});
+    ASSERT_EQ(static_cast<Runtime::Extended>(trip.miles_per_gallon),
+              static_cast<Runtime::Extended>(real));
+    ASSERT_EQ(BytesOf(trip.miles_per_gallon), bytes);
+    ASSERT_EQ(BytesOf(trip.distance), bytes);
   }
 }
 
@@ -197,6 +203,7 @@ TEST(ParseDate, ReadsCalendarDaysAlone) {
       {"2024-3-05", std::nullopt},
       {"2024/03/05", std::nullopt},
       {"2024-03-5x", std::nullopt},
+      {"2024-03-0:", std::nullopt},  // ':' follows '9': day 10 if taken for a digit
       {"2024-03-05 ", std::nullopt},
       {"+024-03-05", std::nullopt},
       {"", std::nullopt},

@@ -170,6 +170,27 @@ TEST(SortTrips, SortsByAnyColumnEitherWayKeepingTiesInOrder) {
   EXPECT_EQ(Ids(trips), (std::vector<std::int64_t>{4, 2, 3, 1, 5})) << "by default";
 }
 
+// Many trips on two days, sorted by day: each day's trips keep the order
+// they came in (a sort that is not stable mixes them up once there are
+// more than a handful).
+TEST(SortTrips, KeepsTheOrderOfTiesInALongList) {
+  std::vector<LoggedTrip> trips;
+  for (int i = 0; i < 200; ++i) {
+    trips.push_back(Trip(i, {2024, 3, 1 + (i * 7919) % 2}, "Van", 1, 1, 0, 1, 0));
+  }
+  for (const bool descending : {false, true}) {
+    std::vector<LoggedTrip> sorted = trips;
+    TripLog::SortTrips(sorted, {{Column::Date, descending}});
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      const int by_date = TripLog::CompareDates(sorted[i - 1].date, sorted[i].date);
+      ASSERT_TRUE(descending ? by_date >= 0 : by_date <= 0) << i;
+      if (by_date == 0) {
+        ASSERT_LT(sorted[i - 1].id, sorted[i].id) << i;
+      }
+    }
+  }
+}
+
 struct FilterCase {
   const char* name;
   const char* vehicle;  // none when null
