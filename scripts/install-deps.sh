@@ -37,6 +37,7 @@ if [ "$mode" = test ]; then
   packages+=(sqlite3)  # the fuel log's file, looked at by hand when a test fails
   packages+=(qt6ct)  # a dark desktop palette for scripts/screenshots.sh --dark
   packages+=(orca speech-dispatcher openbox)  # a real screen reader, under a window manager
+  packages+=(chromium xdg-utils)  # the help's pages opened by F1, as Orca reads them
   packages+=(clang-format git)  # scripts/check-style.sh
 fi
 
