@@ -1,4 +1,6 @@
 // Tovycalc: fuel economy and trip cost for a vehicle with one or two fuels.
+#include <QTimer>
+
 #include "core/messages/messages.h"
 #include "core/process/process_setup.h"
 #include "core/settings/settings_file.h"
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
   UserMessages::Messages messages(&message_dialog);
   Settings::SettingsStore settings;
   MainWindow main_window(application, settings, messages);
+  // --history: the history window comes once the main window is shown, and
+  // above it.
+  if (start.show_history) {
+    QTimer::singleShot(0, &main_window, [&main_window] { main_window.ShowHistory(); });
+  }
   // A signal to end the program (SIGTERM, SIGHUP, Ctrl+C) ends the event
   // loop as Exit does, and with it the help's opener and viewer; Run then
   // ends the program as the signal would have.

@@ -265,6 +265,11 @@ std::optional<int> HandleCommandLine(int& argc, char** argv, StartOptions& start
       "current folder."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption history(
+      QStringLiteral("history"),
+      QStringLiteral("Shows the trip history window too (the trips logged with\n"
+                     "Ctrl+L, kept in TovyTrips.db in the current folder)."));
+  parser.addOption(history);
   AddQtOptions(parser);
 
   const QString name = QString::fromLatin1(kProgramName);
@@ -315,6 +320,7 @@ std::optional<int> HandleCommandLine(int& argc, char** argv, StartOptions& start
     }
     start.style_sheet = sheet.text;
   }
+  start.show_history = parser.isSet(history);
   DropStyleSheetOptions(argc, argv);
   return std::nullopt;
 }

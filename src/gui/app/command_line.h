@@ -31,6 +31,7 @@
 //   (no display, or a Qt that cannot start for another reason, such as
 //   -platform bogus: Application.Initialize says which in one line, exit 1)
 //   tovycalc -style fusion nullopt: start
+//   tovycalc --history     nullopt: start, with start.show_history
 #pragma once
 
 #include <QByteArray>
@@ -45,6 +46,8 @@ struct StartOptions {
   // when it is given more than once), for QApplication::setStyleSheet:
   // HandleCommandLine has taken the option out of argv.
   std::optional<QString> style_sheet;
+  // --history: the trip history window is shown as well as the main window.
+  bool show_history = false;
 };
 
 // The exit code when the program is to stop before starting, after printing

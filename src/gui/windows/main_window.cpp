@@ -1,14 +1,23 @@
 #include "gui/windows/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <array>
+#include <string>
 
+#include "core/log/log_store.h"
+#include "core/log/trip_logging.h"
 #include "core/trip/trip_calculation.h"
 #include "gui/app/application.h"
 #include "gui/app/embedded_pictures.h"
+#include "gui/app/fonts.h"
 #include "gui/app/help_desk.h"
 #include "gui/widgets/accessibility.h"
 #include "gui/widgets/colors.h"
@@ -16,6 +25,7 @@
 #include "gui/widgets/screen_reader_notice.h"
 #include "gui/windows/centred_position.h"
 #include "gui/windows/form_builder.h"
+#include "gui/windows/history_window.h"
 #include "gui/windows/keyboard_navigation.h"
 #include "gui/windows/settings_dialog.h"
 
@@ -250,7 +260,26 @@ constexpr CurrencyHint kCurrencyHints[] = {
 constexpr QRect kTitleBanner{144, 18, 345, 28};
 constexpr QRect kFuelGauge{184, 68, 65, 65};
 
+// The fuel log's keys and its menu. The notice is drawn for a few seconds
+// in the empty corner left of the title banner, over nothing else.
+constexpr const char* kLogTripCaption = "Log This Trip";
+constexpr const char* kHistoryCaption = "Trip History";
+constexpr const char* kLogTripKeys = "Ctrl+L";
+constexpr const char* kHistoryKeys = "Ctrl+H";
+constexpr const char* kMenuKeys[] = {"Menu", "Shift+F10"};
+constexpr QRect kLogNotice{10, 10, 128, 40};
+
 }  // namespace
+
+// Made on the log's first use, so that a user who never logs a trip starts
+// and runs the program as before: no file, no window, no widget.
+struct MainWindow::FuelLog {
+  TripLog::LogStore store;  // "TovyTrips.db" beside the settings file
+  TripLog::TripLogging logging;
+  std::unique_ptr<HistoryWindow> history;
+  PanelLabel* notice = nullptr;  // the main window's child
+  QTimer* notice_time = nullptr;
+};
 
 MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore& settings,
                        UserMessages::Messages& messages, QWidget* parent)
@@ -301,6 +330,29 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   // Ctrl+, opens the settings, the desktop's usual key for preferences.
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this), &QShortcut::activated, this,
           &MainWindow::SetupClicked);
+  // The fuel log's keys: only these shortcuts exist until the log is used.
+  // Each an action of the window (its key) and of every panel, whose own
+  // menu (Copy) shows them after its own entries.
+  log_trip_action_ = new QAction(Utf8(kLogTripCaption), this);
+  log_trip_action_->setShortcut(QKeySequence(Utf8(kLogTripKeys)));
+  connect(log_trip_action_, &QAction::triggered, this, &MainWindow::LogTripClicked);
+  history_action_ = new QAction(Utf8(kHistoryCaption), this);
+  history_action_->setShortcut(QKeySequence(Utf8(kHistoryKeys)));
+  connect(history_action_, &QAction::triggered, this, &MainWindow::ShowHistory);
+  addActions({log_trip_action_, history_action_});
+  for (const PanelSpec& spec : kPanels) {
+    controls_[spec.id]->addActions({log_trip_action_, history_action_});
+  }
+  for (const char* keys : kMenuKeys) {
+    connect(new QShortcut(QKeySequence(Utf8(keys)), this), &QShortcut::activated, this, [this] {
+      QWidget* at = QApplication::focusWidget();
+      if (at == nullptr || at->window() != this) at = this;
+      // From a box the box's own menu comes too, after the log's actions:
+      // the Menu key opened it before the log had a menu.
+      ShowLogMenu(at->mapToGlobal(QPoint(at->width() / 2, at->height() / 2)),
+                  qobject_cast<QLineEdit*>(at));
+    });
+  }
   DescribeKeys(*setup_button_, Utf8(kSetupKeys));
   // Every control by keyboard, beside the Tab cycle below.
   AddReadingOrderKeys(*this);
@@ -356,6 +408,100 @@ void MainWindow::Initialise() {
 void MainWindow::ShowSettings() {
   model_.ShowSettings(*this);
   NameForScreenReaders();
+  // The history's gallon kind and currency follow a Save.
+  if (fuel_log_ && fuel_log_->history) fuel_log_->history->ShowSettings();
+}
+
+MainWindow::FuelLog& MainWindow::EnsureFuelLog() {
+  if (!fuel_log_) fuel_log_ = std::make_unique<FuelLog>();
+  return *fuel_log_;
+}
+
+HistoryWindow* MainWindow::HistoryWindowIfMade() const {
+  return fuel_log_ ? fuel_log_->history.get() : nullptr;
+}
+
+QLabel* MainWindow::LogNoticeIfMade() const {
+  return fuel_log_ ? fuel_log_->notice : nullptr;
+}
+
+void MainWindow::LogTripClicked() {
+  FuelLog& log = EnsureFuelLog();
+  TripLog::LogDecision decision;
+  bool decided = false;
+  application_.Guard([&] {
+    decision = log.logging.LogTrip(model_, settings_.Record(), Runtime::Now(), log.store);
+    decided = true;
+  });
+  if (!decided) return;
+  if (decision.verdict == TripLog::LogVerdict::Failed) {
+    const std::string& message = decision.outcome.message;
+    const std::size_t line_break = message.find('\n');
+    messages_.ShowNotice(message.substr(0, line_break),
+                         line_break == std::string::npos ? "" : message.substr(line_break + 1));
+    return;
+  }
+  ShowLogNotice(QString::fromStdString(decision.notice));
+  if (decision.verdict == TripLog::LogVerdict::Logged && log.history) log.history->Reload();
+}
+
+void MainWindow::ShowLogNotice(const QString& text) {
+  FuelLog& log = EnsureFuelLog();
+  if (log.notice == nullptr) {
+    log.notice = new PanelLabel(this, kPanelColors);
+    Place(log.notice, kLogNotice);
+    log.notice->setFont(UiFont("Arial", 11, true));
+    log.notice->setWordWrap(true);
+    // Seen, not reached: screen readers hear the notice itself.
+    log.notice->setFocusPolicy(Qt::NoFocus);
+    log.notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    log.notice_time = new QTimer(log.notice);
+    log.notice_time->setSingleShot(true);
+    log.notice_time->setInterval(kLogNoticeTime);
+    connect(log.notice_time, &QTimer::timeout, log.notice, &QWidget::hide);
+  }
+  log.notice->setText(text);
+  log.notice->show();
+  log.notice->raise();
+  log.notice_time->start();
+  results_notice_->Say(text);
+}
+
+void MainWindow::ShowHistory() {
+  FuelLog& log = EnsureFuelLog();
+  if (!log.history) {
+    log.history = std::make_unique<HistoryWindow>(log.store, settings_, messages_);
+    connect(log.history.get(), &HistoryWindow::useAgainRequested, this, &MainWindow::UseTripAgain);
+  }
+  log.history->ShowFresh();
+}
+
+void MainWindow::UseTripAgain(const TripLog::LoggedTrip& trip) {
+  TripLog::UseAgain(trip, *this);
+  // The lists' signals have named the boxes for what they now choose.
+  show();
+  raise();
+  activateWindow();
+}
+
+QMenu* MainWindow::ShowLogMenu(const QPoint& global_position, QLineEdit* box) {
+  QMenu* menu = box != nullptr ? box->createStandardContextMenu() : new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
+  menu->insertActions(first, {log_trip_action_, history_action_});
+  if (first != nullptr) menu->insertSeparator(first);
+  menu->popup(global_position, log_trip_action_);
+  // The first item chosen, so that Enter logs and a screen reader names it.
+  menu->setActiveAction(log_trip_action_);
+  return menu;
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // Reached from the background, the captions, the buttons and a panel
+  // without a menu of its own; a box, and a panel that offers Copy, show
+  // their own menus (the panel's with the log's actions after Copy).
+  ShowLogMenu(event->globalPos(), nullptr);
+  event->accept();
 }
 
 void MainWindow::NameForScreenReaders() {
