@@ -21,18 +21,36 @@ struct PlotMeasures {
   QSize size_hint;
   QSize minimum_size;
   int gap;              // between a label and what it labels, and at the edges
-  int tick_length;      // a tick mark outside the axis
+  int tick_length;      // of a tick mark, outside the axis
   int inset;            // from the axes to the plot area, so dots stay clear of them
   int max_value_ticks;  // the value axis's round numbers aim at this many
   int max_date_ticks;
-  int date_label_gap;  // least room between two date labels
+  int date_label_gap;  // the least room between two date labels
   qreal line_width;
   qreal dot_radius;
   int max_dots;              // more points than this are drawn as the line alone
-  qreal grid_share;          // how much of the text colour the grid lines take from the field
+  int piece;                 // points of the line stroked at once
+  qreal grid_share;          // how much of the text colour the grid lines take
   double min_line_contrast;  // the least contrast of Highlight on Base for the line
 };
-constexpr PlotMeasures kPlot{{360, 200}, {200, 120}, 6, 4, 4, 5, 6, 16, 2.0, 3.0, 400, 0.25, 3.0};
+// clang-format off
+constexpr PlotMeasures kPlot{
+    .size_hint = {360, 200},
+    .minimum_size = {200, 120},
+    .gap = 6,
+    .tick_length = 4,
+    .inset = 4,
+    .max_value_ticks = 5,
+    .max_date_ticks = 6,
+    .date_label_gap = 16,
+    .line_width = 2.0,
+    .dot_radius = 3.0,
+    .max_dots = 400,
+    .piece = 32,
+    .grid_share = 0.25,
+    .min_line_contrast = 3.0,
+};
+// clang-format on
 
 constexpr const char* kNoPoints = "No trips.";
 // %1 the count, %2 and %3 the first and last date, %4 the unit, %5 to %7
@@ -292,7 +310,13 @@ void TrendPlot::paintEvent(QPaintEvent*) {
     flush();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(line, kPlot.line_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(polyline);
+    // In short pieces: the stroke of one long zigzag is one polygon that
+    // crosses itself everywhere, which takes the rasteriser long to fill.
+    for (qsizetype start = 0; start + 1 < polyline.size(); start += kPlot.piece - 1) {
+      painter.drawPolyline(
+          polyline.constData() + start,
+          static_cast<int>(std::min<qsizetype>(kPlot.piece, polyline.size() - start)));
+    }
     if (points_.size() <= static_cast<std::size_t>(kPlot.max_dots)) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(line);

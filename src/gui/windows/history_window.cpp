@@ -54,7 +54,15 @@ struct WindowMeasures {
   int plot_stretch;    // the plots' share of the height, against the table's
   int table_stretch;
 };
-constexpr WindowMeasures kWindow{{1000, 720}, 8, 6, 6, 16, 2, 3};
+constexpr WindowMeasures kWindow{
+    .size = {1000, 720},
+    .margin = 8,
+    .spacing = 6,
+    .row_padding = 6,
+    .column_padding = 16,
+    .plot_stretch = 2,
+    .table_stretch = 3,
+};
 
 // The captions (with their access keys) and what screen readers call the
 // control each labels.
@@ -384,13 +392,13 @@ void HistoryWindow::BuildControls() {
 }
 
 void HistoryWindow::SetTabOrder() {
-  const QWidget* order[] = {
+  QWidget* const order[] = {
       vehicle_list_, from_check_,       from_date_,     to_check_,        to_date_,
       sort_list_,    descending_check_, table_,         summary_,         economy_plot_,
       saving_plot_,  import_problems_,  new_date_,      set_date_button_, delete_button_,
       undo_button_,  use_again_button_, export_button_, import_button_,   close_button_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-    setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    setTabOrder(order[i], order[i + 1]);
   }
 }
 
@@ -614,38 +622,43 @@ void HistoryWindow::HeaderSorted(int section, Qt::SortOrder order) {
 
 void HistoryWindow::SelectionChanged() {
   EnableActions();
-  // The new date starts from the one trip's own; a long selection is not
-  // copied to find it.
-  const QModelIndexList rows = table_->selectionModel()->selectedRows();
-  if (rows.size() == 1 && rows.front().row() < static_cast<int>(model_->Trips().size())) {
-    new_date_->setDate(ToQDate(model_->Trips()[std::size_t(rows.front().row())].date));
+  // The new date starts from the one trip's own.
+  const std::vector<int> rows = SelectedRows();
+  if (rows.size() == 1) {
+    new_date_->setDate(ToQDate(model_->Trips()[std::size_t(rows.front())].date));
   }
 }
 
 void HistoryWindow::EnableActions() {
-  const qsizetype selected = table_->selectionModel()->selectedRows().size();
+  const std::size_t selected = SelectedRows().size();
   set_date_button_->setEnabled(selected == 1);
   use_again_button_->setEnabled(selected == 1);
   delete_button_->setEnabled(selected > 0);
   undo_button_->setEnabled(!undo_.empty());
 }
 
+std::vector<int> HistoryWindow::SelectedRows() const {
+  // From the selection's ranges: a list of every selected cell, as
+  // selectedRows() builds it, is slow for a long selection.
+  std::vector<int> rows;
+  const int count = model_->rowCount();
+  for (const QItemSelectionRange& range : table_->selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom() && row < count; ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
 std::vector<std::int64_t> HistoryWindow::SelectedIds() const {
   std::vector<std::int64_t> ids;
-  for (const LoggedTrip& trip : SelectedTrips()) ids.push_back(trip.id);
+  for (int row : SelectedRows()) ids.push_back(model_->Trips()[std::size_t(row)].id);
   return ids;
 }
 
 std::vector<LoggedTrip> HistoryWindow::SelectedTrips() const {
   std::vector<LoggedTrip> trips;
-  QModelIndexList rows = table_->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(),
-            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  for (const QModelIndex& row : rows) {
-    if (row.row() < static_cast<int>(model_->Trips().size())) {
-      trips.push_back(model_->Trips()[std::size_t(row.row())]);
-    }
-  }
+  for (int row : SelectedRows()) trips.push_back(model_->Trips()[std::size_t(row)]);
   return trips;
 }
 

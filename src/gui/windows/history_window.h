@@ -123,6 +123,8 @@ class HistoryWindow : public QWidget {
   void ShowPlots();
   void ShowHeaders();
   void EnableActions();
+  // The selected rows, in order.
+  std::vector<int> SelectedRows() const;
   std::vector<std::int64_t> SelectedIds() const;
   std::vector<TripLog::LoggedTrip> SelectedTrips() const;
   // Shows `outcome`'s two lines when it is a failure; whether it was ok.
