@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of the three windows under Xvfb, from a fresh empty folder:
+# Screenshots of the four windows under Xvfb, from a fresh empty folder:
 #   scripts/screenshots.sh [--dark] OUTPUT_FOLDER [PROGRAM]
-# writes main-window.png, settings.png and message.png; --dark runs the
+# writes main-window.png, settings.png, message.png and history-window.png
+# (three trips logged with Ctrl+L, then Ctrl+H); --dark runs the
 # program under a dark desktop palette (qt6ct's "darker" scheme); PROGRAM is
 # build/tovycalc unless given (another build, to compare pictures).
 set -euo pipefail
@@ -40,4 +41,30 @@ e2e_click "$win" 468 340   # Setup
 dialog=$(e2e_wait_window "Change Default Settings")
 sleep 0.3
 import -window "$dialog" "$out/settings.png"
+e2e_press "Change Default Settings" Close
+e2e_wait_gone "Change Default Settings"
+# The fuel log: three trips, each applied and logged, then the history, all
+# by keys under a window manager (openbox), which gives the window the
+# keyboard as a desktop does.
+openbox --sm-disable >/dev/null 2>&1 &
+e2e_pids+=($!)
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+xdotool windowactivate "$win" 2>/dev/null || true
+/usr/bin/python3 "$e2e_dir/atspi_wait_active.py" tovycalc "Odrey - V 3.00"
+for trip in "320 40 60" "250 30 45" "380 45 66"; do
+  read -r distance litres cost <<<"$trip"
+  e2e_type_in "Odrey - V 3.00" "Trip Distance in Miles" "$distance"
+  xdotool key Tab
+  e2e_clear_and_type "$litres"
+  xdotool key Tab
+  e2e_clear_and_type "$cost"
+  xdotool key alt+a
+  sleep 0.5
+  xdotool key ctrl+l
+  sleep 0.5
+done
+xdotool key ctrl+h
+history=$(e2e_wait_window "Trip History")
+sleep 1
+import -window "$history" "$out/history-window.png"
 echo "$out"

@@ -61,6 +61,9 @@ texts=(
   "TovyV300.cfg" "is not a valid floating point value." "Floating point overflow."
   "Cannot open clipboard." "Could not remove" "TovyV300.cfg half-written"
   "Old settings kept in" "Old settings could not be kept." "Check them in Setup and Save."
+  # The fuel log
+  "Log This Trip" "Trip History" "Trip logged." "Nothing to LOG - Apply first."
+  "Trip already logged." "TovyTrips.db" "Ctrl+L" "Ctrl+H" "Use Again" "Export CSV" "Import CSV"
   # Help
   "No help file Tovyhelp.chm in this folder." "No viewer for CHM help files installed."
   "Tovyhelp.chm in this folder cannot be read." "The CHM viewer could not open Tovyhelp.chm."
