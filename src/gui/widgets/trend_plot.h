@@ -1,7 +1,8 @@
 // TrendPlot: a figure over time as a line, drawn with QPainter: a value axis
 // on the left with its unit above it, a date axis below, tick labels in the
 // user's locale (QLocale(): "1.5" or "1,5", short dates), a light grid, and
-// the points joined in date order with a dot at each.
+// the points joined in date order with a dot at each (a long series, of
+// more than 400 points, as the line alone).
 //
 // The points span the plot area exactly: the earliest date on its left edge,
 // the latest on its right, the lowest value on its bottom edge, the highest
@@ -13,14 +14,15 @@
 //   plot->SetSeries({{{2024, 3, 1}, 10}, {{2024, 3, 11}, 30}, {{2024, 3, 21}, 20}}, "MPG (UK)");
 //   // the point of 11 Mar at the middle of the top edge of PlotArea(),
 //   // ValueLabels() {"10", "15", "20", "25", "30"}, DateLabels() from "01/03/2024"
+//   // to "21/03/2024" in a British locale, "01.03.24" to "21.03.24" in a German one
 //
 // Colours come from the palette, fonts from font(), so that dark and high
 // contrast palettes and any scale read as the desktop does: the field is
 // Base, text and axes Text, the line Highlight where it stands out from Base
 // at least 3:1, else Text. The plot is a tab stop with a focus frame; screen
 // readers hear its name (the caller's) and a description of the figures it
-// shows ("3 points, 01/03/2024 to 21/03/2024; MPG (UK) from 10 to 30, last
-// 20."), and read each figure in the table beside it.
+// shows ("3 points, 01/03/2024 to 21/03/2024; MPG (UK) from 10.00 to 30.00,
+// last 20.00."), and read each figure in the table beside it.
 #pragma once
 
 #include <QRect>

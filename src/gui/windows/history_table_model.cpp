@@ -57,7 +57,7 @@ enum class Shown { Date, Vehicle, Figure };
 
 // The table's columns, left to right. `header` takes the gallon kind for %1;
 // `spoken` is what screen readers say for it.
-struct ColumnSpec {
+struct ColumnLayout {
   const char* header;
   const char* spoken;
   Shown shown;
@@ -67,7 +67,7 @@ struct ColumnSpec {
   double widest;  // the figure the column must have room for
 };
 // clang-format off
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnLayout kColumns[] = {
     {"Date", "Date", Shown::Date, Column::Date, nullptr, 0, 0},
     {"Vehicle", "Vehicle", Shown::Vehicle, Column::Vehicle, nullptr, 0, 0},
     {"Distance (mi)", "Distance in miles", Shown::Figure, Column::Distance, Miles, 1, 99999.9},
@@ -135,9 +135,9 @@ QString HistoryTableModel::Header(int column, int gallon_kind) {
 
 QString HistoryTableModel::WidestText(int column) {
   if (!ValidColumn(column)) return {};
-  const ColumnSpec& spec = kColumns[column];
+  const ColumnLayout& layout = kColumns[column];
   const QLocale locale;
-  switch (spec.shown) {
+  switch (layout.shown) {
     case Shown::Date:
       return locale.toString(QDate(2024, 12, 28), QLocale::ShortFormat);
     case Shown::Vehicle:
@@ -145,7 +145,7 @@ QString HistoryTableModel::WidestText(int column) {
     case Shown::Figure:
       break;
   }
-  return locale.toString(spec.widest, 'f', spec.decimals);
+  return locale.toString(layout.widest, 'f', layout.decimals);
 }
 
 int HistoryTableModel::rowCount(const QModelIndex& parent) const {
@@ -158,14 +158,14 @@ int HistoryTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || !ValidColumn(index.column())) return {};
-  const ColumnSpec& spec = kColumns[index.column()];
+  const ColumnLayout& layout = kColumns[index.column()];
   if (role == Qt::TextAlignmentRole) {
-    return QVariant::fromValue(spec.shown == Shown::Figure ? Qt::AlignRight | Qt::AlignVCenter
-                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant::fromValue(layout.shown == Shown::Figure ? Qt::AlignRight | Qt::AlignVCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
   const LoggedTrip& trip = trips_[static_cast<std::size_t>(index.row())];
-  switch (spec.shown) {
+  switch (layout.shown) {
     case Shown::Date:
       return QLocale().toString(QDate(trip.date.Year, trip.date.Month, trip.date.Day),
                                 QLocale::ShortFormat);
@@ -174,9 +174,9 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
     case Shown::Figure:
       break;
   }
-  const double figure = spec.figure(trip, gallon_kind_);
+  const double figure = layout.figure(trip, gallon_kind_);
   if (std::isnan(figure)) return QString();
-  return QLocale().toString(figure, 'f', spec.decimals);
+  return QLocale().toString(figure, 'f', layout.decimals);
 }
 
 QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

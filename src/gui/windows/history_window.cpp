@@ -33,7 +33,6 @@
 #include "gui/buttons/program_button.h"
 #include "gui/widgets/screen_reader_notice.h"
 #include "gui/widgets/trend_plot.h"
-#include "gui/windows/form_builder.h"
 #include "gui/windows/history_table_model.h"
 #include "gui/windows/keyboard_navigation.h"
 
@@ -66,22 +65,22 @@ constexpr WindowMeasures kWindow{
 
 // The captions (with their access keys) and what screen readers call the
 // control each labels.
-struct CaptionSpec {
+struct CaptionRow {
   const char* caption;
   const char* name;
 };
 // clang-format off
-constexpr CaptionSpec kVehicle{"&Vehicle", "Vehicle"};
-constexpr CaptionSpec kFrom{"&From", "From date"};
-constexpr CaptionSpec kTo{"&To", "To date"};
-constexpr CaptionSpec kSortBy{"Sort &by", "Sort by"};
-constexpr CaptionSpec kDescending{"Descendin&g", "Descending"};
-constexpr CaptionSpec kTrips{"Tri&ps", "Trips"};
-constexpr CaptionSpec kSummary{"Su&mmary", "Summary"};
-constexpr CaptionSpec kEconomy{"Econom&y over time", "Economy over time"};
-constexpr CaptionSpec kSavings{"Savi&ng over time", "Cumulative saving over time"};
-constexpr CaptionSpec kProblems{"Import p&roblems", "Import problems"};
-constexpr CaptionSpec kNewDate{"Ne&w date", "New date"};
+constexpr CaptionRow kVehicle{"&Vehicle", "Vehicle"};
+constexpr CaptionRow kFrom{"&From", "From date"};
+constexpr CaptionRow kTo{"&To", "To date"};
+constexpr CaptionRow kSortBy{"Sort &by", "Sort by"};
+constexpr CaptionRow kDescending{"Descendin&g", "Descending"};
+constexpr CaptionRow kTrips{"Tri&ps", "Trips"};
+constexpr CaptionRow kSummary{"Su&mmary", "Summary"};
+constexpr CaptionRow kEconomy{"Econom&y over time", "Economy over time"};
+constexpr CaptionRow kSavings{"Savi&ng over time", "Cumulative saving over time"};
+constexpr CaptionRow kProblems{"Import p&roblems", "Import problems"};
+constexpr CaptionRow kNewDate{"Ne&w date", "New date"};
 // clang-format on
 
 // What screen readers read after a control's name.
@@ -91,19 +90,19 @@ constexpr const char* kFromDateHint = "Changing it sets From.";
 constexpr const char* kToDateHint = "Changing it sets To.";
 constexpr const char* kTableHint = "Newest first. Delete deletes the selected trips.";
 
-struct ButtonSpec {
+struct ButtonRow {
   const char* caption;
   const char* hint;
   const char* keys;  // the window's shortcut, in Qt's portable text; nullptr: none
 };
 // clang-format off
-constexpr ButtonSpec kSetDate{"&Set Date", "Gives the selected trip the new date.", nullptr};
-constexpr ButtonSpec kDelete{"&Delete", "Deletes the selected trips; Undo brings them back.", "Del"};
-constexpr ButtonSpec kUndo{"&Undo", "Undoes the last change to the log.", "Ctrl+Z"};
-constexpr ButtonSpec kUseAgain{"Use &Again", "Fills the main window with the selected trip.", "Ctrl+U"};
-constexpr ButtonSpec kExport{"&Export CSV…", "Writes the trips shown to a CSV file.", "Ctrl+E"};
-constexpr ButtonSpec kImport{"&Import CSV…", "Adds the trips of a CSV file to the log.", "Ctrl+I"};
-constexpr ButtonSpec kClose{"&Close", "Closes the window.", "Esc"};
+constexpr ButtonRow kSetDate{"&Set Date", "Gives the selected trip the new date.", nullptr};
+constexpr ButtonRow kDelete{"&Delete", "Deletes the selected trips; Undo brings them back.", "Del"};
+constexpr ButtonRow kUndo{"&Undo", "Undoes the last change to the log.", "Ctrl+Z"};
+constexpr ButtonRow kUseAgain{"Use &Again", "Fills the main window with the selected trip.", "Ctrl+U"};
+constexpr ButtonRow kExport{"&Export CSV…", "Writes the trips shown to a CSV file.", "Ctrl+E"};
+constexpr ButtonRow kImport{"&Import CSV…", "Adds the trips of a CSV file to the log.", "Ctrl+I"};
+constexpr ButtonRow kClose{"&Close", "Closes the window.", "Esc"};
 // clang-format on
 
 constexpr const char* kAllVehicles = "All vehicles";
@@ -177,10 +176,10 @@ QDateEdit* NewDateBox(QWidget* parent) {
   return box;
 }
 
-QLabel* NewCaption(const CaptionSpec& spec, QWidget* control, QWidget* parent) {
-  auto* label = new QLabel(Text(spec.caption), parent);
+QLabel* NewCaption(const CaptionRow& row, QWidget* control, QWidget* parent) {
+  auto* label = new QLabel(Text(row.caption), parent);
   label->setBuddy(control);
-  control->setAccessibleName(Text(spec.name));
+  control->setAccessibleName(Text(row.name));
   return label;
 }
 
@@ -243,12 +242,12 @@ void HistoryWindow::BuildControls() {
   saving_plot_ = new TrendPlot(this);
   import_problems_ = new QPlainTextEdit(this);
   new_date_ = NewDateBox(this);
-  const auto button = [this](const ButtonSpec& spec) {
+  const auto button = [this](const ButtonRow& row) {
     auto* made = new ColorButton(this);
-    made->setText(Text(spec.caption));
+    made->setText(Text(row.caption));
     made->SetColor(kProgramButtonColor);
     made->setCursor(Qt::PointingHandCursor);
-    made->setToolTip(Text(spec.hint));
+    made->setToolTip(Text(row.hint));
     made->setAccessibleName(QString(made->text()).remove(QLatin1Char('&')));
     return made;
   };
@@ -403,16 +402,16 @@ void HistoryWindow::SetTabOrder() {
 }
 
 void HistoryWindow::AddShortcuts() {
-  const std::pair<const ButtonSpec*, ColorButton*> keyed[] = {
+  const std::pair<const ButtonRow*, ColorButton*> keyed[] = {
       {&kDelete, delete_button_}, {&kUndo, undo_button_},     {&kUseAgain, use_again_button_},
       {&kExport, export_button_}, {&kImport, import_button_}, {&kClose, close_button_},
   };
-  for (const auto& [spec, target] : keyed) {
-    const QKeySequence keys(Text(spec->keys), QKeySequence::PortableText);
+  for (const auto& [row, target] : keyed) {
+    const QKeySequence keys(Text(row->keys), QKeySequence::PortableText);
     // Delete acts in the table alone: in a date box it deletes a digit.
-    QWidget* scope = spec == &kDelete ? static_cast<QWidget*>(table_) : this;
+    QWidget* scope = row == &kDelete ? static_cast<QWidget*>(table_) : this;
     auto* shortcut = new QShortcut(keys, scope);
-    shortcut->setContext(spec == &kDelete ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    shortcut->setContext(row == &kDelete ? Qt::WidgetShortcut : Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, target, [target] {
       if (target->isEnabled()) target->click();
     });

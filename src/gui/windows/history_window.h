@@ -2,7 +2,10 @@
 // logged trips (newest first, sorted by any column, filtered by vehicle and
 // dates), a summary of what the filter lets through, two plots (economy and
 // the running saving over time), and the changes a user makes to the log:
-// a trip's date, deleting trips, each undone by Undo; CSV export and import.
+// a trip's date, deleting trips and importing a CSV file, each undone by
+// Undo (last change first); CSV export of the trips the table shows, in its
+// order. An import is all or nothing: a file with a bad line adds no trip,
+// and every bad line is listed in the window with its number and why.
 //
 // What it shows is worked out by the log's core (core/log/trip_views.h):
 // this class lays out the controls, reads and writes the log through the
@@ -27,7 +30,6 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/log/log_store.h"

@@ -22,9 +22,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
