@@ -7,6 +7,8 @@
 //   FilterNumericKey("99999.9", key, Real48(99999.99L)); // key == '9' (equals limit)
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/text/real48.h"
@@ -26,5 +28,27 @@ void FilterNumericKey(std::string_view box_text, char32_t& key, Runtime::Real48 
 // locale's separator, so that what the user types is what Apply reads.
 void FilterLocalisedKey(std::string_view box_text, char32_t& key, Runtime::Real48 limit,
                         std::string_view decimal);
+
+// Whether a box may hold `text` whole, as a paste leaves it: every character
+// a digit or ".", and the text judged as FilterNumericKey judges a box's
+// text with its last character just typed (the first 12 characters, "0"
+// after a final "."). So a paste lets in what typing lets in, and no more.
+// The empty text is refused. No beep: the box that asked sounds it.
+//
+//   NumberTextAccepted("12.5", Real48(99999.99L))     == true
+//   NumberTextAccepted("12.", Real48(99999.99L))      == true   (judged "12.0")
+//   NumberTextAccepted("1e3", Real48(99999.99L))      == false  ("e" is no digit)
+//   NumberTextAccepted("100000", Real48(99999.99L))   == false  (above the limit)
+bool NumberTextAccepted(std::string_view text, Runtime::Real48 limit);
+
+// NumberTextAccepted for a locale whose decimal separator is `decimal`:
+// that separator and "." both stand for the point, as FilterLocalisedKey
+// takes either key. Gives the text as the box is to hold it, each point
+// written as the locale's separator, or nothing when the box refuses it.
+//
+//   LocalisedTextAccepted("1.5", Real48(99999.99L), ",")  == "1,5"
+//   LocalisedTextAccepted("1,5", Real48(99999.99L), ".")  == nullopt
+std::optional<std::string> LocalisedTextAccepted(std::string_view text, Runtime::Real48 limit,
+                                                 std::string_view decimal);
 
 }  // namespace NumericEntry

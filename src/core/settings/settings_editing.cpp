@@ -298,4 +298,11 @@ void FilterSettingsKey(std::string_view box_text, char32_t& key) {
                                    fs.DecimalSeparator);
 }
 
+std::optional<std::string> AcceptedSettingsText(std::string_view text) {
+  const Runtime::LocaleFormat& fs = Runtime::FormatSettings();
+  const std::optional<std::string> plain = PlainNumberText(text, fs);
+  if (plain && NumericEntry::NumberTextAccepted(*plain, kSettingsLimit)) return std::string(text);
+  return NumericEntry::LocalisedTextAccepted(text, kSettingsLimit, fs.DecimalSeparator);
+}
+
 }  // namespace Settings

@@ -41,6 +41,16 @@ std::optional<std::string> PlainNumberText(std::string_view text, const Runtime:
 // point key types ",".
 void FilterSettingsKey(std::string_view box_text, char32_t& key);
 
+// The rule for a numeric box's whole text, as a paste or a drop would leave
+// it: the text grouped as the dialog writes it is kept as it stands when its
+// plain number passes NumericEntry::NumberTextAccepted with the limit
+// 9999.99; any other text is judged by LocalisedTextAccepted, a point
+// becoming the locale's separator. Nothing when the box refuses it.
+//
+//   AcceptedSettingsText("1,234.50")  == "1,234.50"   (a "." locale)
+//   AcceptedSettingsText("12345")     == nullopt
+std::optional<std::string> AcceptedSettingsText(std::string_view text);
+
 // What Save reads from the dialog, once, after the empty boxes were given
 // their default texts.
 struct SaveInputs {

@@ -183,4 +183,9 @@ void FilterTripKey(std::string_view box_text, char32_t& key) {
                                    Runtime::FormatSettings().DecimalSeparator);
 }
 
+std::optional<std::string> AcceptedTripText(std::string_view text) {
+  return NumericEntry::LocalisedTextAccepted(text, kMainWindowLimit,
+                                             Runtime::FormatSettings().DecimalSeparator);
+}
+
 }  // namespace Trip

@@ -115,4 +115,10 @@ TripOutcome WorkOutTrip(const TripInputs& inputs, const TripFigures& before,
 // locale's decimal separator and the limit 99999.99.
 void FilterTripKey(std::string_view box_text, char32_t& key);
 
+// The main window's rule for a box's whole text, as a paste or a drop would
+// leave it: NumericEntry::LocalisedTextAccepted with the locale's decimal
+// separator and the limit 99999.99. The text as the box is to hold it, or
+// nothing when the box refuses it.
+std::optional<std::string> AcceptedTripText(std::string_view text);
+
 }  // namespace Trip

@@ -84,4 +84,74 @@ TEST(LocalisedKeyFilterTest, CommaLocaleTypesEitherPointKeyAsTheLocalesSeparator
   EXPECT_EQ(comma, U'\0') << "with a \".\" locale the comma is refused";
 }
 
+// A box's whole text, as a paste leaves it, judged as typing it would be.
+struct TextCase {
+  const char* text;
+  long double limit;
+  bool accepted;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
+class WholeTextTest : public ::testing::TestWithParam<TextCase> {
+ protected:
+  void SetUp() override {
+    Runtime::SetBeepHandler([this](unsigned t) { beeps_.push_back(t); });
+  }
+  void TearDown() override { Runtime::SetBeepHandler({}); }
+  std::vector<unsigned> beeps_;
+};
+
+TEST_P(WholeTextTest, AcceptsWhatTypingWouldAndNeverBeeps) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(NumericEntry::NumberTextAccepted(c.text, Runtime::Real48(c.limit)), c.accepted);
+  EXPECT_EQ(beeps_, std::vector<unsigned>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WholeTextTest,
+    ::testing::Values(TextCase{"12.5", kMain, true}, TextCase{"5", kMain, true},
+                      TextCase{"12.", kMain, true}, TextCase{".5", kMain, true},
+                      TextCase{".", kMain, true}, TextCase{"", kMain, false},
+                      TextCase{"99999.99", kMain, true}, TextCase{"99999.991", kMain, false},
+                      TextCase{"100000", kMain, false}, TextCase{"9999.99", kSettings, true},
+                      TextCase{"10000", kSettings, false}, TextCase{"1.2.3", kMain, false},
+                      // What the filter refuses as a key is refused anywhere in the text.
+                      TextCase{"1e3", kMain, false}, TextCase{"1,5", kMain, false},
+                      TextCase{"-5", kMain, false}, TextCase{"+5", kMain, false},
+                      TextCase{" 12.5", kMain, false}, TextCase{"12.5 ", kMain, false},
+                      TextCase{"x1,5abc", kMain, false}, TextCase{"1239x1,", kMain, false},
+                      // Only the first 12 characters are judged, as for a key typed last;
+                      // a letter past them is still no digit.
+                      TextCase{"0000000000001234", kMain, true},
+                      TextCase{"000000000000123a", kMain, false},
+                      TextCase{"00000000001.", kMain, true}));
+
+TEST(LocalisedTextTest, EitherPointIsTheLocalesSeparatorInTheTextHeld) {
+  const Runtime::Real48 limit(99999.99L);
+  struct Case {
+    const char* text;
+    const char* decimal;
+    const char* held;  // nullptr: refused
+  };
+  for (const Case c :
+       {Case{"1,5", ",", "1,5"}, Case{"1.5", ",", "1,5"}, Case{"12", ",", "12"},
+        Case{"1,5", ".", nullptr}, Case{"1.5", ".", "1.5"}, Case{"1,5,0", ",", nullptr},
+        Case{"1.5,0", ",", nullptr}, Case{"99999,99", ",", "99999,99"},
+        Case{"99999,991", ",", nullptr}, Case{"1e3", ",", nullptr}, Case{"", ",", nullptr},
+        // A separator of more than one byte (a narrow no-break space).
+        Case{"1\u202f5", "\u202f", "1\u202f5"}, Case{"1.5", "\u202f", "1\u202f5"}}) {
+    const std::optional<std::string> held =
+        NumericEntry::LocalisedTextAccepted(c.text, limit, c.decimal);
+    if (c.held == nullptr) {
+      EXPECT_EQ(held, std::nullopt) << c.text << " under \"" << c.decimal << '"';
+    } else {
+      EXPECT_EQ(held, std::optional<std::string>(c.held))
+          << c.text << " under \"" << c.decimal << '"';
+    }
+  }
+}
+
 }  // namespace

@@ -882,6 +882,26 @@ TEST(FilterTripKeyTest, DigitsUpToTheMainWindowLimit) {
   EXPECT_EQ(recorder.beeps.size(), 2u);
 }
 
+// A paste into a main window box is judged whole by the key filter's
+// rule, with the limit 99999.99 and the locale's decimal separator.
+TEST(AcceptedTripTextTest, WholeTextsUpToTheMainWindowLimit) {
+  struct Case {
+    const char* decimal;
+    const char* text;
+    const char* held;  // nullptr: refused
+  };
+  for (const Case c :
+       {Case{".", "99999.99", "99999.99"}, Case{".", "99999.991", nullptr},
+        Case{".", "100000", nullptr}, Case{".", "1,5", nullptr}, Case{",", "1,5", "1,5"},
+        Case{",", "1.5", "1,5"}, Case{",", "1e3", nullptr}}) {
+    Runtime::FormatSettings().DecimalSeparator = c.decimal;
+    const std::optional<std::string> held = Trip::AcceptedTripText(c.text);
+    EXPECT_EQ(held, c.held ? std::optional<std::string>(c.held) : std::nullopt)
+        << c.text << " under \"" << c.decimal << '"';
+  }
+  Runtime::FormatSettings() = {};
+}
+
 TEST(IsNearZeroTest, BoundsAreStrictAndUseTheStoredValue) {
   EXPECT_FALSE(Trip::IsNearZero(Real48(0.05L)));
   EXPECT_FALSE(Trip::IsNearZero(Real48(-0.05L)));
