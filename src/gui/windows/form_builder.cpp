@@ -68,9 +68,11 @@ FilteredBox* FormBuilder::NewBox() {
 }
 
 FilteredBox* FormBuilder::NumberBox(const BoxLayout& layout, ColorPair colors,
-                                    FilteredBox::KeyPressHandler handler) {
+                                    FilteredBox::KeyPressHandler handler,
+                                    FilteredBox::TextRule rule) {
   auto* box = NewBox();
   box->SetKeyPressHandler(std::move(handler));
+  box->SetTextRule(std::move(rule));
   Box(box, layout, colors);
   return box;
 }

@@ -9,7 +9,7 @@
 //   constexpr const CaptionLayout* kCaptions[] = {&kMaxMpg};  // in the order drawn
 //   build.Captions(kCaptions);        // before the controls they name
 //   FilteredBox* box = build.NumberBox({{262, 96, 68, 22}, 8, "Maximum MPG Warning", kMaxMpg},
-//                                      kBoxColors, key_handler);
+//                                      kBoxColors, key_handler, text_rule);
 //   ColorButton* save = build.Button(kSaveButton);
 #pragma once
 
@@ -160,8 +160,10 @@ class FormBuilder {
   // not made here stops the program: its pairing is a fault of the tables.
   void Captions(std::span<const CaptionLayout* const> captions);
 
+  // A box for a number: `handler` filters its keys, `rule` judges a paste
+  // whole (FilteredBox::SetTextRule).
   FilteredBox* NumberBox(const BoxLayout& layout, ColorPair colors,
-                         FilteredBox::KeyPressHandler handler);
+                         FilteredBox::KeyPressHandler handler, FilteredBox::TextRule rule);
   // A box for any text, with no filter but the one on command keys.
   FilteredBox* TextBox(const BoxLayout& layout, ColorPair colors);
   DropDownList* List(const ListLayout& layout);

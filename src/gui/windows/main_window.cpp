@@ -303,7 +303,8 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   build.Captions(kCaptions);
   const auto key_pressed = [this](FilteredBox& box, char32_t& key) { NumericKeyPressed(box, key); };
   for (const BoxSpec& spec : kBoxes) {
-    controls_[spec.id] = build.NumberBox(spec.layout, kBoxColors, key_pressed);
+    controls_[spec.id] = build.NumberBox(spec.layout, kBoxColors, key_pressed,
+                                         FilteredBox::RuleOf(Trip::AcceptedTripText));
   }
   for (const ListSpec& spec : kLists) controls_[spec.id] = build.List(spec.layout);
   for (const PanelSpec& spec : kPanels) {

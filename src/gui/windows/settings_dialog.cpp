@@ -272,8 +272,10 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
   QWidget* previous_stop = nullptr;
   for (int i = 0; i < static_cast<int>(std::size(kBoxes)); ++i) {
     const BoxSpec& spec = kBoxes[i];
-    QLineEdit* box = spec.numeric ? build.NumberBox(spec.layout, kBoxColors, key_pressed)
-                                  : build.TextBox(spec.layout, kBoxColors);
+    QLineEdit* box = spec.numeric
+                         ? build.NumberBox(spec.layout, kBoxColors, key_pressed,
+                                           FilteredBox::RuleOf(Settings::AcceptedSettingsText))
+                         : build.TextBox(spec.layout, kBoxColors);
     if (!spec.numeric) box->setValidator(new NameValidator(box));
     // Any change of a box's text counts, whichever way it came: a key, a
     // paste, Delete (which the key handler never sees), a screen reader's

@@ -276,8 +276,9 @@ class ApplyWindowTest : public QObject {
                                              << "50000" << 1;
     QTest::newRow("only twelve characters judged") << 4 << "99999.990000" << -1 << "55"
                                                    << "99999.99000055" << 0;
+    // Refused for the box's length, with the beep of any refused key.
     QTest::newRow("maximum length seven") << 0 << "1.23456" << -1 << "7"
-                                          << "1.23456" << 0;
+                                          << "1.23456" << 1;
     QTest::newRow("blank and comma") << 0 << "1" << -1 << " ,"
                                      << "1" << 2;
   }
@@ -310,13 +311,15 @@ class ApplyWindowTest : public QObject {
     QCOMPARE(beeps_, 0);
   }
 
+  // Ctrl with a letter that is no editing command types a control
+  // character, which the filter refuses.
   void controlKeysAndEnterBeep() {
     QApplication::clipboard()->setText("123");
     FilteredBox* edit = window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox);
     edit->setText("4");
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Escape);
     QCOMPARE(edit->text(), QString("4"));

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointingDevice>
@@ -929,6 +930,32 @@ class MainWindowTest : public QObject {
     window_->close();
     QVERIFY(program_->application.Terminated());
     QCOMPARE(std::filesystem::last_write_time("TovyV300.cfg"), written);
+  }
+
+  // A paste into a box is judged whole: a text the key filter would not
+  // let in, or longer than the box takes (7 characters), is refused with a
+  // beep; blanks around a number are trimmed.
+  void aPasteIntoABoxIsJudgedWhole() {
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto* box = window_->ControlAs<FilteredBox>(Trip::Control::DistanceBox);
+    struct Case {
+      const char* pasted;
+      const char* held;
+      int beeps;
+    };
+    for (const Case c : {Case{"x1,5abc", "0", 1}, Case{"100000", "0", 1}, Case{" 12.5 ", "12.5", 0},
+                         Case{"99999.9", "99999.9", 0}, Case{"99999.99", "0", 1}}) {
+      box->setText("0");
+      box->selectAll();
+      QGuiApplication::clipboard()->setText(c.pasted);
+      beeps_ = 0;
+      const QKeyCombination paste = QKeySequence::keyBindings(QKeySequence::Paste).value(0)[0];
+      QTest::keyClick(box, paste.key(), paste.keyboardModifiers());
+      QCOMPARE(box->text(), QString(c.held));
+      QCOMPARE(beeps_, c.beeps);
+    }
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QtTest>
 #include <chrono>
 #include <cstddef>
@@ -875,6 +876,36 @@ class SettingsDialogTest : public QObject {
       }
     });
     QCOMPARE(texts, shown + "|" + shown + "|");
+  }
+
+  // A paste into a number box is judged whole, as the dialog's key filter
+  // judges a number: within 9999.99, digits and one point.
+  void aPasteIntoANumberBoxIsJudgedWhole() {
+    struct Case {
+      const char* pasted;
+      const char* held;
+      int beeps;
+    };
+    QStringList held;
+    QList<int> beeps;
+    RunSetup([&] {
+      auto* box = dialog_->ControlAs<QLineEdit>(Settings::Control::MaxMpgBox);
+      for (const Case c : {Case{"12345", "40.00", 1}, Case{"x1,5abc", "40.00", 1},
+                           Case{" 45.5 ", "45.5", 0}, Case{"9999.99", "9999.99", 0}}) {
+        box->setFocus();
+        box->setText("40.00");
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        beeps_ = 0;
+        const QKeyCombination paste = QKeySequence::keyBindings(QKeySequence::Paste).value(0)[0];
+        QTest::keyClick(box, paste.key(), paste.keyboardModifiers());
+        held << box->text();
+        beeps << beeps_;
+        QCOMPARE(held.last(), QString(c.held));
+        QCOMPARE(beeps.last(), c.beeps);
+      }
+    });
+    QCOMPARE(held.size(), 4);
   }
 
   // Twelve "é" typed as decomposed pairs are saved as twelve bytes E9.
