@@ -454,6 +454,23 @@ QString AccessiblePanel::Shown() const {
   return static_cast<const QLabel*>(widget())->text();
 }
 
+QStringList AccessiblePanel::actionNames() const {
+  QStringList names = AccessibleLine::actionNames();
+  if (static_cast<const PanelLabel*>(widget())->OffersCopy()) {
+    names << PanelLabel::CopyActionName();
+  }
+  return names;
+}
+
+void AccessiblePanel::doAction(const QString& action) {
+  auto* panel = static_cast<PanelLabel*>(widget());
+  if (action == PanelLabel::CopyActionName() && panel->OffersCopy()) {
+    if (!Blocked()) panel->Copy();
+    return;
+  }
+  AccessibleLine::doAction(action);
+}
+
 QString AccessiblePanel::text(QAccessible::Text kind) const {
   if (kind == QAccessible::Value) return Shown();
   // A figure panel has no name of its own: a reader names a label by its

@@ -35,6 +35,7 @@
 #include <QAccessibleWidget>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class DropDownList;
@@ -185,10 +186,14 @@ class AccessibleList : public AccessibleLine {
   QString Shown() const override;
 };
 
-// A panel: its figure as its text, read only.
+// A panel: its figure as its text, read only; a panel that offers Copy
+// has the action "Copy" (PanelLabel::Copy), which a modal window blocks.
 class AccessiblePanel : public AccessibleLine {
  public:
   explicit AccessiblePanel(PanelLabel* panel);
+
+  QStringList actionNames() const override;
+  void doAction(const QString& action) override;
 
   QString text(QAccessible::Text kind) const override;
   using AccessibleLine::text;

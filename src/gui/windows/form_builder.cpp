@@ -100,6 +100,7 @@ DropDownList* FormBuilder::List(const ListLayout& layout) {
 PanelLabel* FormBuilder::Panel(const PanelLayout& layout, ColorPair colors) {
   auto* panel = new PanelLabel(&form_, colors);
   Place(panel, layout.geometry);
+  panel->OfferCopy();
   panel->setToolTip(Utf8(layout.hint));
   Name(panel, layout.name);
   panel->setCursor(Qt::WhatsThisCursor);

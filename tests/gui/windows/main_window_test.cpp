@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/desktop/beep.h"
+#include "core/desktop/clipboard.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_record.h"
 #include "gui/app/application.h"
@@ -930,6 +931,76 @@ class MainWindowTest : public QObject {
     window_->close();
     QVERIFY(program_->application.Terminated());
     QCOMPARE(std::filesystem::last_write_time("TovyV300.cfg"), written);
+  }
+
+  // Each result panel copies its figure alone: from its menu, whose first
+  // entry is Copy, or as a screen reader does, by its accessible action
+  // "Copy". The text goes to the clipboard as the panel shows it.
+  void eachResultPanelCopiesItsFigure_data() {
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("way");
+    for (const Trip::Control panel :
+         {Trip::Control::MilesPerGallonPanel, Trip::Control::MilesPerLitrePanel,
+          Trip::Control::KmPerLitrePanel, Trip::Control::CostPer100MilesPanel,
+          Trip::Control::CostPer100KmPanel, Trip::Control::MilesPerTankPanel,
+          Trip::Control::KmPerTankPanel, Trip::Control::TankLitresPanel,
+          Trip::Control::CurrencyPanel, Trip::Control::TotalCostPanel, Trip::Control::SavingPanel,
+          Trip::Control::VehicleNamePanel}) {
+      for (const char* way : {"menu", "accessible action"}) {
+        QTest::addRow("panel %d, %s", static_cast<int>(panel), way)
+            << static_cast<int>(panel) << QString(way);
+      }
+    }
+  }
+
+  void eachResultPanelCopiesItsFigure() {
+    QFETCH(int, panel);
+    QFETCH(QString, way);
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto* shown = window_->ControlAs<PanelLabel>(static_cast<Trip::Control>(panel));
+    shown->setText("1,234.57");
+    std::vector<std::string> copied;
+    Runtime::SetClipboardHandler([&](const std::string& text) { copied.push_back(text); });
+    if (way == "menu") {
+      const QPoint at = shown->rect().center();
+      QContextMenuEvent request(QContextMenuEvent::Mouse, at, shown->mapToGlobal(at));
+      QCoreApplication::sendEvent(shown, &request);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      QCOMPARE(menu->actions().value(0)->text(), QString("Copy"));
+      menu->actions().constFirst()->trigger();
+      menu->close();
+    } else {
+      QAccessibleActionInterface* actions =
+          QAccessible::queryAccessibleInterface(shown)->actionInterface();
+      QVERIFY(actions != nullptr);
+      QVERIFY(actions->actionNames().contains("Copy"));
+      actions->doAction("Copy");
+    }
+    Runtime::SetClipboardHandler({});
+    QCOMPARE(copied, std::vector<std::string>{"1,234.57"});
+  }
+
+  // Behind the settings dialog a panel's Copy does nothing for a screen
+  // reader, as a click there does nothing.
+  void aPanelsCopyWaitsForTheSettingsDialog() {
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto* panel = window_->ControlAs<PanelLabel>(Trip::Control::MilesPerGallonPanel);
+    std::vector<std::string> copied;
+    Runtime::SetClipboardHandler([&](const std::string& text) { copied.push_back(text); });
+    TestingSupport::WhenModalShows([&](QWidget* modal) {
+      QAccessible::queryAccessibleInterface(panel)->actionInterface()->doAction("Copy");
+      static_cast<QDialog*>(modal)->reject();
+    });
+    FindButton(*window_, "Setup")->click();
+    QVERIFY(copied.empty());
+    QAccessible::queryAccessibleInterface(panel)->actionInterface()->doAction("Copy");
+    Runtime::SetClipboardHandler({});
+    QCOMPARE(copied, std::vector<std::string>{"0"});
   }
 
   // A paste into a box is judged whole: a text the key filter would not
