@@ -100,8 +100,8 @@ text | Minimum Fuel Cost | Minimum Fuel Cost Warning | labelled by: Minimum Fuel
 text | Estimated Price | Current Commercial Pump Price per Litre. | labelled by: Estimated Price | text: 1.50
 text | Tank Size 1 in Litres | Primary Tank Size. | labelled by: Tank Size 1 in Litres | text: 55.00
 text | Tank Size 2 in Litres | Tank Size 2 in Litres | labelled by: Tank Size 2 in Litres | text: 0.00
-text | Vehicle Number | Vehicle Number | labelled by: Vehicle Number | text: Mazda Bongo
-text | Metric Currency | Metric Currency | labelled by: Metric Currency | text: UK Sterling
+text | Vehicle Number | Vehicle Number. At most 12 characters. | labelled by: Vehicle Number | text: Mazda Bongo
+text | Metric Currency | Metric Currency. At most 12 characters. | labelled by: Metric Currency | text: UK Sterling
 combo box | Odometer | Miles or Kilometres. Alt+Down or Space opens the list. | labelled by: Odometer | text:   Miles
 combo box | Miles per Gallon Selector | Select US or UK Gallons. Alt+Down or Space opens the list. | labelled by: Miles per Gallon Selector | text: UK Gallons
 combo box | Fuel Cost 1 | Total or Per Litre. Alt+Down or Space opens the list. | labelled by: Fuel Cost 1 | text: Total Fuel Cost

@@ -43,6 +43,8 @@ Mazda Bongo
 selected
 Vehicle Number text.
 Mazda Bongo selected.
+Vehicle Number.
+ At most 12 characters.
 EOF
 keys V a n
 expect "Van typed" <<'EOF'
@@ -148,6 +150,8 @@ Van
 selected
 Vehicle Number text.
 Van selected.
+Vehicle Number.
+ At most 12 characters.
 EOF
 pass_over ctrl+shift+Tab
 keys ctrl+shift+Tab

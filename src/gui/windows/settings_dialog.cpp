@@ -164,6 +164,9 @@ constexpr ButtonLayout kHelpButton{{{362, kButtonTop}, kButtonSize},
 
 // Heard, never drawn: a save has no other sign that it reached the file.
 constexpr const char* kSavedSpoken = "Settings saved.";
+// Heard, never drawn: a name box stops at its limit with a beep alone.
+constexpr const char* kNameLimitSpoken = "At most 12 characters.";
+static_assert(Settings::Name12::kCapacity == 12, "kNameLimitSpoken names the limit");
 
 // Characters as the settings file counts them: code points, a surrogate
 // pair being one.
@@ -276,7 +279,10 @@ SettingsDialog::SettingsDialog(DesktopApplication& application, Settings::Settin
                          ? build.NumberBox(spec.layout, kBoxColors, key_pressed,
                                            FilteredBox::RuleOf(Settings::AcceptedSettingsText))
                          : build.TextBox(spec.layout, kBoxColors);
-    if (!spec.numeric) box->setValidator(new NameValidator(box));
+    if (!spec.numeric) {
+      box->setValidator(new NameValidator(box));
+      DescribeKeys(*box, Utf8(kNameLimitSpoken));
+    }
     // Any change of a box's text counts, whichever way it came: a key, a
     // paste, Delete (which the key handler never sees), a screen reader's
     // edit. PrepareToShow's own texts are forgotten as it clears the flag.

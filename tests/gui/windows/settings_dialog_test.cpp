@@ -878,6 +878,35 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(texts, shown + "|" + shown + "|");
   }
 
+  // A name box at its limit beeps for each character it refuses, as an edit
+  // box does, and its description says the limit; the number boxes'
+  // descriptions stay their hints.
+  void aNameBoxAtItsLimitBeepsAndSaysSo() {
+    QStringList texts;
+    QList<int> beeps;
+    RunSetup([&] {
+      for (QLineEdit* box : {dialog_->ControlAs<QLineEdit>(Settings::Control::VehicleNameBox),
+                             dialog_->ControlAs<QLineEdit>(Settings::Control::CurrencyBox)}) {
+        TypeInto(box, "");
+        beeps_ = 0;
+        QTest::keyClicks(box, "Skoda Octavia LPG");
+        texts << box->text();
+        beeps << beeps_;
+      }
+    });
+    QCOMPARE(texts, (QStringList{"Skoda Octavi", "Skoda Octavi"}));
+    QCOMPARE(beeps, (QList<int>{5, 5}));  // "a LPG"
+    const auto described = [this](Settings::Control id) {
+      return QAccessible::queryAccessibleInterface(dialog_->ControlAs<QWidget>(id))
+          ->text(QAccessible::Description);
+    };
+    QCOMPARE(described(Settings::Control::VehicleNameBox),
+             QString("Vehicle Number. At most 12 characters."));
+    QCOMPARE(described(Settings::Control::CurrencyBox),
+             QString("Metric Currency. At most 12 characters."));
+    QCOMPARE(described(Settings::Control::MaxMpgBox), QString("Maximum MPG Warning"));
+  }
+
   // A paste into a number box is judged whole, as the dialog's key filter
   // judges a number: within 9999.99, digits and one point.
   void aPasteIntoANumberBoxIsJudgedWhole() {
