@@ -229,6 +229,15 @@ void FilteredBox::focusOutEvent(QFocusEvent* event) {
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !into_popup) {
     focus_enters_anew_ = true;
   }
+  if (into_popup && reason != Qt::PopupFocusReason) {
+    // Qt's line edit drops its selection when the focus leaves for a
+    // reason other than a popup or the window's activation; the list's
+    // items taking the focus are the popup's, and the selection is to be
+    // there when the list closes.
+    QFocusEvent popup_reason(event->type(), Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(&popup_reason);
+    return;
+  }
   QLineEdit::focusOutEvent(event);
 }
 

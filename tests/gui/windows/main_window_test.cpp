@@ -933,6 +933,49 @@ class MainWindowTest : public QObject {
     QCOMPARE(std::filesystem::last_write_time("TovyV300.cfg"), written);
   }
 
+  // A box whose value was selected finds it selected again when a list
+  // opened from it closes, by a pick or by Escape: what is typed next
+  // replaces the value.
+  void theSelectionComesBackWhenAListOpenedFromTheBoxCloses_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("closing");
+    const auto row = [](const char* name, Trip::Control box, Trip::Control list, Qt::Key key) {
+      QTest::newRow(name) << static_cast<int>(box) << static_cast<int>(list) << int(key);
+    };
+    row("distance, a pick", Trip::Control::DistanceBox, Trip::Control::DistanceUnitList,
+        Qt::Key_Return);
+    row("distance, Escape", Trip::Control::DistanceBox, Trip::Control::DistanceUnitList,
+        Qt::Key_Escape);
+    row("cost 1, a pick", Trip::Control::Fuel1CostBox, Trip::Control::Fuel1CostModeList,
+        Qt::Key_Return);
+    row("cost 2, a pick", Trip::Control::Fuel2CostBox, Trip::Control::Fuel2CostModeList,
+        Qt::Key_Return);
+  }
+
+  void theSelectionComesBackWhenAListOpenedFromTheBoxCloses() {
+    QFETCH(int, box);
+    QFETCH(int, list);
+    QFETCH(int, closing);
+    Create();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto* edit = window_->ControlAs<FilteredBox>(static_cast<Trip::Control>(box));
+    auto* opened = window_->ControlAs<DropDownList>(static_cast<Trip::Control>(list));
+    edit->setText("320");
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(opened->view()->isVisible());
+    QTest::keyClick(opened->view(), Qt::Key_Down);
+    QTest::keyClick(opened->view(), static_cast<Qt::Key>(closing));
+    QTRY_VERIFY(!opened->view()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+    QCOMPARE(edit->selectedText(), QString("320"));
+    QTest::keyClicks(edit, "5");
+    QCOMPARE(edit->text(), QString("5"));
+  }
+
   // Each result panel copies its figure alone: from its menu, whose first
   // entry is Copy, or as a screen reader does, by its accessible action
   // "Copy". The text goes to the clipboard as the panel shows it.
