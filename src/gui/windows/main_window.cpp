@@ -264,9 +264,10 @@ constexpr QRect kFuelGauge{184, 68, 65, 65};
 // in the empty corner left of the title banner, over nothing else.
 constexpr const char* kLogTripCaption = "Log This Trip";
 constexpr const char* kHistoryCaption = "Trip History";
-constexpr const char* kLogTripKeys = "Ctrl+L";
-constexpr const char* kHistoryKeys = "Ctrl+H";
-constexpr const char* kMenuKeys[] = {"Menu", "Shift+F10"};
+// Keys as key codes: no text to parse while the window is made.
+constexpr QKeyCombination kLogTripKeys = Qt::CTRL | Qt::Key_L;
+constexpr QKeyCombination kHistoryKeys = Qt::CTRL | Qt::Key_H;
+constexpr QKeyCombination kMenuKeys[] = {QKeyCombination(Qt::Key_Menu), Qt::SHIFT | Qt::Key_F10};
 constexpr QRect kLogNotice{10, 10, 128, 40};
 
 }  // namespace
@@ -335,17 +336,17 @@ MainWindow::MainWindow(DesktopApplication& application, Settings::SettingsStore&
   // Each an action of the window (its key) and of every panel, whose own
   // menu (Copy) shows them after its own entries.
   log_trip_action_ = new QAction(Utf8(kLogTripCaption), this);
-  log_trip_action_->setShortcut(QKeySequence(Utf8(kLogTripKeys)));
+  log_trip_action_->setShortcut(QKeySequence(kLogTripKeys));
   connect(log_trip_action_, &QAction::triggered, this, &MainWindow::LogTripClicked);
   history_action_ = new QAction(Utf8(kHistoryCaption), this);
-  history_action_->setShortcut(QKeySequence(Utf8(kHistoryKeys)));
+  history_action_->setShortcut(QKeySequence(kHistoryKeys));
   connect(history_action_, &QAction::triggered, this, &MainWindow::ShowHistory);
   addActions({log_trip_action_, history_action_});
   for (const PanelSpec& spec : kPanels) {
     controls_[spec.id]->addActions({log_trip_action_, history_action_});
   }
-  for (const char* keys : kMenuKeys) {
-    connect(new QShortcut(QKeySequence(Utf8(keys)), this), &QShortcut::activated, this, [this] {
+  for (const QKeyCombination keys : kMenuKeys) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this] {
       QWidget* at = QApplication::focusWidget();
       if (at == nullptr || at->window() != this) at = this;
       // From a box the box's own menu comes too, after the log's actions:
