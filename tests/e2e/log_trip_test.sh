@@ -10,6 +10,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 command -v openbox >/dev/null || e2e_fail "openbox is not installed (scripts/install-deps.sh test)"
 
+# --help names the option that shows the history at start.
+"$E2E_APP" --help | grep -q -- '^  --history  *Shows the trip history window' ||
+  e2e_fail "--help does not list --history"
+
 main="Odrey - V 3.00"
 folder="$e2e_tmp/home"
 mkdir -p "$folder"
