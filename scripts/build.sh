@@ -38,7 +38,10 @@ run)
     cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
       >>"$log" 2>&1 || failed
   fi
-  cmake --build "$build" -j"$jobs" --target tovycalc help_document >>"$log" 2>&1 || failed
+  # Ninja itself, not through cmake --build: with nothing to do it answers in
+  # half the time, and it configures again by itself when a CMakeLists.txt
+  # has changed.
+  ninja -C "$build" -j"$jobs" tovycalc help_document >>"$log" 2>&1 || failed
   ;;
 *)
   echo "usage: scripts/build.sh [test|run]" >&2
