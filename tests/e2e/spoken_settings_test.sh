@@ -4,7 +4,9 @@
 # the settings dialog (Ctrl+, opens it), the unit picked from its list, Save
 # pressed and announced, and each value read back at the dialog's next
 # showing; the distance box then named in kilometres, and a cost box named by
-# the cost mode its list picks. The file's bytes are checked at the end.
+# the cost mode its list picks, that list spoken as expanded while it is open
+# (after the settings closed, when its description had changed). The file's
+# bytes are checked at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/orca_lib.sh"
@@ -60,6 +62,7 @@ Miles or Kilometres.
 EOF
 keys space
 expect "Space opens the list" <<'EOF'
+Odometer combo box expanded
 List with 2 items.
 EOF
 keys Down
@@ -119,8 +122,7 @@ Fuel 1 Cost in UK Sterling.
 EOF
 keys alt+Down
 expect "Alt+Down: its list" <<'EOF'
-Text unselected.
-Fuel Cost 1 combo box collapsed
+Fuel Cost 1 combo box expanded
 List with 2 items.
 EOF
 keys Down

@@ -402,7 +402,9 @@ QAccessible::State AccessibleList::state() const {
   QAccessible::State state = QAccessibleWidget::state();
   const auto* list = static_cast<const DropDownList*>(widget());
   state.expandable = true;
-  const bool open = list->view() != nullptr && list->view()->isVisible();
+  // The open list's window: the list it holds is still visible as that
+  // window hides.
+  const bool open = list->view() != nullptr && list->view()->window()->isVisible();
   state.expanded = open;
   state.collapsed = !open;
   return state;

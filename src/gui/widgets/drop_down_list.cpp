@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "gui/app/embedded_pictures.h"
 #include "gui/widgets/accessibility.h"
+#include "gui/widgets/expanded_state.h"
 
 namespace {
 
@@ -21,9 +24,6 @@ constexpr QRgb kOpenListBackground = qRgb(0xef, 0xef, 0xef);
 constexpr int kButtonWidth = 14;
 // Room for the longest item ("Total Fuel Cost") in the designed 94 pixels.
 constexpr int kTextIndent = 2;
-// The open list is as wide as the list, or as its widest item and this much
-// more: the borders, the indent, the button and 2 pixels of room.
-constexpr int kOpenListRoom = 1 + kTextIndent + 2 + 1 + kButtonWidth + 1;
 
 }  // namespace
 
@@ -83,23 +83,42 @@ void DropDownList::showPopup() {
   QComboBox::showPopup();
 }
 
+int DropDownList::OpenListWidth() const {
+  // The items are drawn by the view's delegate (a menu's items, in most
+  // styles, with room for a check mark), in the open list's font: the
+  // delegate's own size for them is what each needs whole. The list's own
+  // font and text widths leave out that room and cut the widest item.
+  QAbstractItemView* items = view();
+  const QWidget* popup = items->window();
+  int width = items->sizeHintForColumn(modelColumn());
+  width += 2 * items->frameWidth();
+  width += popup->contentsMargins().left() + popup->contentsMargins().right();
+  if (count() > maxVisibleItems()) {
+    width += items->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, items);
+  }
+  return width;
+}
+
 bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType() && watched == view()->window()) {
+  const bool shown = event->type() == QEvent::Show;
+  if ((shown || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+      watched == view()->window()) {
     auto* popup = static_cast<QWidget*>(watched);
-    int widest = 0;
-    for (int row = 0; row < count(); ++row) {
-      widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(row)));
+    if (shown) {
+      const int wanted = std::max(width(), OpenListWidth());
+      QRect place = popup->geometry();
+      if (place.width() != wanted) {
+        // Under the list, or moved left as far as it has to be to stay on
+        // the screen, but never past the screen's left edge.
+        const QRect screen_area = screen()->availableGeometry();
+        const int left = mapToGlobal(QPoint(0, 0)).x();
+        place.setWidth(wanted);
+        place.moveLeft(
+            std::max(screen_area.left(), std::min(left, screen_area.right() - wanted + 1)));
+        popup->setGeometry(place);
+      }
     }
-    const int wanted = std::max(width(), widest + kOpenListRoom);
-    QRect place = popup->geometry();
-    if (place.width() > wanted) {
-      // Under the list, or moved left as far as it had to be to stay on the
-      // screen, or right to the screen's left edge.
-      const int left = mapToGlobal(QPoint(0, 0)).x();
-      place.moveLeft(std::max(place.left(), std::min(left, place.right() - wanted + 1)));
-      place.setWidth(wanted);
-      popup->setGeometry(place);
-    }
+    TellExpanded(*this, shown);
   }
   return QComboBox::eventFilter(watched, event);
 }

@@ -8,6 +8,11 @@
 // on it. Its open list is black on #efefef, the item under the pointer or
 // selected white in a grey frame, under any palette. No style sheet is used:
 // one costs every list the style sheet machinery at start-up.
+//
+// The open list is as wide as the list, or wider where an item needs it:
+// every item whole, as the open list's own font and style draw it, at any
+// scale. Its opening and closing are told to screen readers as its
+// expanded and collapsed states (expanded_state.h).
 #pragma once
 
 #include <QComboBox>
@@ -22,6 +27,12 @@ class DropDownList : public QComboBox {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  // Sizes the open list as it is shown.
+  // Sizes the open list as it is shown; tells its showing and hiding.
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The width that shows every item whole: the widest item as the open
+  // list's view draws it, with the view's frame, the open list's frame and
+  // margins, and the scroll bar when there are more items than it shows.
+  int OpenListWidth() const;
 };

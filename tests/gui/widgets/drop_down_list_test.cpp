@@ -8,7 +8,9 @@
 #include "gui/widgets/drop_down_list.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QProcess>
 #include <QStyle>
 #include <QtTest>
 #include <map>
@@ -17,6 +19,7 @@
 #include "core/trip/main_window_view.h"
 #include "gui/app/application.h"
 #include "gui/app/fonts.h"
+#include "gui/widgets/expanded_state.h"
 #include "gui/windows/main_window.h"
 #include "gui/windows/settings_dialog.h"
 #include "support/program_fixture.h"
@@ -84,6 +87,23 @@ QRgb CommonColour(const QImage& shot, QRect area) {
     if (count > most) common = colour, most = count;
   }
   return common;
+}
+
+// Where the ink of a text drawn dark on a light row lies, in the row's
+// device pixels: its first and last column, or -1 for none. A smoothed
+// letter's edge counts from a quarter dark.
+std::pair<int, int> InkColumns(const QImage& shot, QRect row) {
+  int first = -1, last = -1;
+  for (int x = row.left(); x <= row.right(); ++x) {
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      if (qRed(shot.pixel(x, y)) < 0xC0) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
 }
 
 }  // namespace
@@ -280,7 +300,8 @@ class DropDownListTest : public QObject {
     list->showPopup();
     QWidget* popup = list->view()->window();
     QVERIFY(QTest::qWaitForWindowExposed(popup));
-    QCOMPARE(popup->width(), 94);
+    // At least as wide as the list: "Total Fuel Cost" needs more.
+    QVERIFY(popup->width() >= 94);
     const QImage shot = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const auto row = [&](int index) {
       const QRect rect = list->view()->visualRect(list->model()->index(index, 0));
@@ -307,6 +328,133 @@ class DropDownListTest : public QObject {
                qPrintable(QStringLiteral("row %1 darkest %2").arg(index).arg(darkest, 0, 16)));
     }
     list->hidePopup();
+  }
+
+  // The open list shows every item whole, however wide the list is, at any
+  // scale and under either palette: each item's ink is as wide as its text
+  // in the open list's font, and ends inside its row. A scale other than
+  // this process's runs in a process of its own.
+  void theOpenListShowsEveryItemWhole_data() {
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QStringList>("items");
+    const QStringList costs{QStringLiteral("Total Fuel Cost"), QStringLiteral("Cost per Litre")};
+    const QStringList units{QStringLiteral("  Miles"), QStringLiteral("  Kilometres")};
+    for (const int scale : {1, 2}) {
+      for (const bool dark : {false, true}) {
+        const char* palette = dark ? "dark" : "light";
+        QTest::addRow("scale %d, %s, costs", scale, palette) << scale << dark << costs;
+        QTest::addRow("scale %d, %s, units", scale, palette) << scale << dark << units;
+      }
+    }
+  }
+
+  void theOpenListShowsEveryItemWhole() {
+    QFETCH(int, scale);
+    QFETCH(bool, dark);
+    QFETCH(QStringList, items);
+    if (qRound(qApp->devicePixelRatio()) != scale) {
+      QVERIFY2(qEnvironmentVariableIsEmpty("TOVY_SCALED_RUN"), "QT_SCALE_FACTOR was not taken");
+      QProcess scaled;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+      environment.insert(QStringLiteral("TOVY_SCALED_RUN"), QStringLiteral("1"));
+      scaled.setProcessEnvironment(environment);
+      scaled.setProcessChannelMode(QProcess::MergedChannels);
+      scaled.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("theOpenListShowsEveryItemWhole:") +
+                    QString::fromLatin1(QTest::currentDataTag())});
+      QVERIFY(scaled.waitForFinished(120000));
+      const QByteArray output = scaled.readAll();
+      QVERIFY2(scaled.exitStatus() == QProcess::NormalExit && scaled.exitCode() == 0,
+               output.constData());
+      QVERIFY2(output.contains("PASS   : DropDownListTest::theOpenListShowsEveryItemWhole("),
+               output.constData());
+      return;
+    }
+    const PaletteFor palette(dark);
+    QWidget window;
+    window.resize(200, 120);
+    auto* list = new DropDownList(&window);
+    list->setGeometry(20, 20, 94, 22);
+    list->setFont(UiFont("Arial", 11));
+    list->addItems(items);
+    list->SetItemIndex(0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    list->showPopup();
+    QWidget* popup = list->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    const QFontMetrics metrics(list->view()->font());
+    int widest = 0;
+    for (const QString& item : items) widest = std::max(widest, metrics.horizontalAdvance(item));
+    QVERIFY2(
+        popup->width() >= widest + 2,
+        qPrintable(QStringLiteral("open %1 px for %2 px of text").arg(popup->width()).arg(widest)));
+    const QImage shot = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    QCOMPARE(qRound(ratio), scale);
+    for (int index = 0; index < items.size(); ++index) {
+      const QRect rect = list->view()->visualRect(list->model()->index(index, 0));
+      // Where the row shows, inside the frame a selected item is drawn in.
+      QWidget* viewport = list->view()->viewport();
+      const QRect shows(viewport->mapTo(popup, QPoint(0, 0)), viewport->size());
+      const QRect row = (QRect(viewport->mapTo(popup, rect.topLeft()), rect.size()) & shows)
+                            .adjusted(2, 2, -2, -2);
+      const QRect pixels(qRound(row.left() * ratio), qRound(row.top() * ratio),
+                         qRound(row.width() * ratio), qRound(row.height() * ratio));
+      const auto [first, last] = InkColumns(shot, pixels & shot.rect());
+      QVERIFY2(first >= 0, qPrintable(items[index]));
+      const int ink = qRound((last - first + 1) / ratio);
+      // Ink only: the blanks in front of "  Miles" draw none.
+      const int text = metrics.tightBoundingRect(items[index].trimmed()).width();
+      QVERIFY2(
+          ink >= text - 2,
+          qPrintable(
+              QStringLiteral("%1: ink %2 px, text %3 px").arg(items[index]).arg(ink).arg(text)));
+      QVERIFY2(last < pixels.right(), qPrintable(items[index]));
+    }
+    list->hidePopup();
+  }
+
+  // Opening the list makes its state expanded, closing it collapsed, and
+  // each is told as it happens (expanded_state.h): a reader that keeps the
+  // states it read learns of both. Opened from a box, by a key, or closed
+  // by a pick, the same.
+  void theOpenStateIsToldAsItChanges() {
+    QWidget window;
+    window.resize(200, 120);
+    auto* list = new DropDownList(&window);
+    list->setGeometry(20, 20, 94, 22);
+    list->addItems({QStringLiteral("Total Fuel Cost"), QStringLiteral("Cost per Litre")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<std::pair<QWidget*, bool>> told;
+    QList<bool> open_when_told;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    SetExpandedTeller([&](QWidget& control, bool expanded) {
+      told << std::pair(&control, expanded);
+      open_when_told << accessible->state().expanded;
+    });
+    const QList<std::pair<QWidget*, bool>> opened{{list, true}};
+
+    list->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(list->view()->window()));
+    const auto told_opening = told;
+    const auto state_opening = open_when_told;
+    told.clear();
+    open_when_told.clear();
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list->view()->isVisible());
+    const auto told_closing = told;
+    const auto state_closing = open_when_told;
+    SetExpandedTeller({});
+    QCOMPARE(told_opening, opened);
+    QCOMPARE(state_opening, QList<bool>{true});
+    QCOMPARE(told_closing, (QList<std::pair<QWidget*, bool>>{{list, false}}));
+    QCOMPARE(state_closing, QList<bool>{false});
+    QCOMPARE(list->currentIndex(), 1);
   }
 
   // Every list of the program, in the main window and in the settings
