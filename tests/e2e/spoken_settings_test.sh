@@ -131,8 +131,6 @@ Cost per Litre.
 EOF
 keys Return
 expect "Return: the box, per litre" <<'EOF'
-0
-selected
 Fuel Cost 1, per Litre text.
 0 selected.
 Fuel 1 Cost in UK Sterling.
