@@ -383,7 +383,10 @@ class HelpDeskTest : public QObject {
   void noSecondOpenerWhileTheFirstRuns() {
     // Start N appends a line to "starts" and ends once "end.N" is there
     // (60 s at most, so that none outlives a failed test for long).
+    // The program's PATH holds only the opener: the script finds its own
+    // tools, or its wait would spin through "sleep: not found" and end early.
     WriteOpener(
+        "PATH=/usr/bin:/bin\n"
         "echo started >> starts\n"
         "n=$(wc -l < starts)\n"
         "i=0\n"
