@@ -91,8 +91,9 @@ TEST(LoggedTripOf, EveryNumberIsTheSixByteRealTheCalculationStored) {
     inputs.distance_unit = worked.lists[0];
     inputs.fuel1_cost_mode = worked.lists[1];
     inputs.fuel2_cost_mode = worked.lists[2];
-    const auto& f =
-        std::get<Trip::TripResults>(Trip::WorkOutTrip(inputs, {}, settings).then).figures;
+    // Held whole: a reference into the returned outcome would outlive it.
+    const Trip::TripOutcome outcome = Trip::WorkOutTrip(inputs, {}, settings);
+    const Trip::TripFigures& f = std::get<Trip::TripResults>(outcome.then).figures;
     const LoggedTrip t =
         TripLog::LoggedTripOf(f, TripLog::TypedEntryOf(inputs), settings, {2024, 1, 1});
     const std::pair<double, Real48> pairs[] = {
